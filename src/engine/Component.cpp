@@ -1,0 +1,39 @@
+#include "engine/Component.h"
+
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return owner_->transform; }
+World& Component::world() const { return owner_->world(); }
+const Time& Component::time() const { return owner_->world().time; }
+Random& Component::random() const { return owner_->world().random; }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (enabled) {
+    world().RunEnable(*this);
+  } else {
+    world().RunDisable(*this);
+  }
+}
+
+bool Component::isActiveAndEnabled() const { return running_; }
+
+RoutineHandle Component::StartRoutine(Routine routine) { return world().StartRoutine(*this, std::move(routine)); }
+void Component::StopRoutine(RoutineHandle handle) { world().StopRoutine(handle); }
+void Component::StopAllRoutines() { world().StopRoutinesOf(*this); }
+
+InvokeHandle Component::Invoke(std::function<void()> fn, double seconds) {
+  return world().Invoke(*this, std::move(fn), seconds);
+}
+void Component::CancelInvoke(InvokeHandle handle) { world().CancelInvoke(handle); }
+bool Component::IsInvokePending(InvokeHandle handle) const { return world().IsInvokePending(handle); }
+
+void Component::OnMessage(std::string name, std::function<void(std::string_view)> handler) {
+  messageHandlers_.emplace_back(std::move(name), std::move(handler));
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+// Base of every behaviour attached to a scene object.
+//
+// Lifecycle hooks, in the order they fire for one component:
+//   Awake      once, when its object is first live and active in the hierarchy
+//              (at instantiation, at scene load, or at the first activation of an inactive object);
+//   OnEnable   after Awake, and whenever it becomes enabled and active again;
+//   Start      once, before its first Update, in the frame loop's start phase;
+//   Update     every frame while enabled and active;
+//   OnDisable  when it stops being enabled and active (also before teardown);
+//   OnDestroy  once, at teardown (only for components that had their Awake).
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class World;
+struct Time;
+class Random;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  [[nodiscard]] SceneObject& gameObject() const { return *owner_; }
+  [[nodiscard]] Transform& transform() const;
+  [[nodiscard]] World& world() const;
+  [[nodiscard]] const Time& time() const;
+  [[nodiscard]] Random& random() const;
+
+  [[nodiscard]] bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  [[nodiscard]] bool isActiveAndEnabled() const;
+
+  // Staged routines owned by this component (see Routine.h for the exact contract).
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Calls `fn` once after `seconds` of scaled game time; the handle cancels it.
+  InvokeHandle Invoke(std::function<void()> fn, double seconds);
+  void CancelInvoke(InvokeHandle handle);
+  [[nodiscard]] bool IsInvokePending(InvokeHandle handle) const;
+
+  // Named messages sent to this component's object (`SceneObject::SendMessage`).
+  void OnMessage(std::string name, std::function<void(std::string_view)> handler);
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class SceneObject;
+  friend class World;
+
+  SceneObject* owner_ = nullptr;
+  std::uint64_t order_ = 0;        // creation order, the order of Update
+  std::size_t updateSlot_ = 0;     // index in the world's update list
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool running_ = false;  // enabled, active and awoken: OnEnable has fired without OnDisable
+  bool destroyed_ = false;
+  std::vector<std::pair<std::string, std::function<void(std::string_view)>>> messageHandlers_;
+};
+
+}  // namespace engine

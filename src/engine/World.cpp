@@ -1,0 +1,539 @@
+#include "engine/World.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+// Frame times are floats; sums of them may fall a hair short of a wait's end.
+constexpr double kTimeTolerance = 1e-5;
+
+void MarkLiveTree(SceneObject& object, std::vector<SceneObject*>& order) {
+  order.push_back(&object);
+  for (std::size_t i = 0; i < object.childCount(); ++i) MarkLiveTree(object.child(i), order);
+}
+
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() noexcept {
+  LogError("a routine threw an exception");
+  std::terminate();
+}
+
+SceneObject& Scene::CreateObject(std::string objectName) {
+  auto object = std::make_unique<SceneObject>(*world_, this, std::move(objectName));
+  SceneObject& ref = *object;
+  ref.live_ = live_;
+  roots_.push_back(std::move(object));
+  return ref;
+}
+
+World::World(WorldConfig config, std::unique_ptr<Prefs> prefs)
+    : random(config.seed),
+      config_(config),
+      prefs_(prefs ? std::move(prefs) : std::make_unique<MemoryPrefs>()),
+      active_(std::make_unique<Scene>(*this, -1, "")),
+      persistent_(std::make_unique<Scene>(*this, -1, "DontDestroyOnLoad")) {
+  active_->live_ = true;
+  persistent_->live_ = true;
+}
+
+World::~World() {
+  UnloadScene(*active_);
+  UnloadScene(*persistent_);
+  for (auto& slot : routines_) {
+    if (slot.handle) slot.handle.destroy();
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Frame loop
+
+void World::Tick(float dt) {
+  const float clamped = std::clamp(dt, 0.0f, config_.maxDeltaTime);
+  time.unscaledDeltaTime = clamped;
+  time.deltaTime = clamped * std::max(0.0f, time.timeScale);
+  time.unscaledTime += clamped;
+  time.time += time.deltaTime;
+  ++time.frameCount;
+
+  RunStarts();
+  RunUpdates();
+  for (std::size_t i = 0; i < systems_.size(); ++i) {
+    if (systems_[i].step) systems_[i].step(time.deltaTime);
+  }
+  std::erase_if(systems_, [](const System& s) { return !s.step; });
+  RunRoutines();
+  RunInvokes();
+  RunDestroys();
+  RunSceneLoad();
+}
+
+void World::RunStarts() {
+  while (!pendingStarts_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(pendingStarts_);
+    for (Component* c : batch) {
+      if (c == nullptr) continue;
+      c->startQueued_ = false;
+      if (c->destroyed_ || c->started_) continue;
+      // Disabled again before its first frame: it starts when next enabled.
+      if (!c->running_) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void World::RunUpdates() {
+  const std::size_t count = updateOrder_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = updateOrder_[i];
+    if (c != nullptr && c->running_ && c->started_) c->Update();
+  }
+}
+
+void World::RunRoutines() {
+  const std::uint64_t frame = time.frameCount;
+  const std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const RoutineSlot& slot = routines_[i];
+    if (slot.stopped || !slot.handle || frame <= slot.startedFrame) continue;
+    bool due = false;
+    switch (slot.kind) {
+      case WaitKind::Seconds: due = time.time + kTimeTolerance >= slot.wakeTime; break;
+      case WaitKind::RealSeconds: due = time.unscaledTime + kTimeTolerance >= slot.wakeTime; break;
+      case WaitKind::NextFrame:
+      case WaitKind::None: due = true; break;
+    }
+    if (due) Resume(i);
+  }
+  if (routinesDirty_) {
+    std::erase_if(routines_, [](const RoutineSlot& s) { return s.stopped; });
+    routinesDirty_ = false;
+  }
+}
+
+void World::RunInvokes() {
+  const std::uint64_t frame = time.frameCount;
+  const std::size_t count = invokes_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    InvokeSlot& slot = invokes_[i];
+    if (slot.cancelled || frame <= slot.madeFrame || time.time + kTimeTolerance < slot.dueTime) continue;
+    // Take the call out first: it may make more delayed calls and grow the list.
+    std::function<void()> fn = std::move(slot.fn);
+    slot.cancelled = true;
+    invokesDirty_ = true;
+    fn();
+  }
+  if (invokesDirty_) {
+    std::erase_if(invokes_, [](const InvokeSlot& s) { return s.cancelled; });
+    invokesDirty_ = false;
+  }
+}
+
+void World::RunDestroys() {
+  while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+    std::vector<Ref<Component>> components;
+    components.swap(pendingComponentDestroy_);
+    for (const Ref<Component>& ref : components) {
+      Component* c = ref.Get();
+      if (c == nullptr) continue;
+      SceneObject& owner = c->gameObject();
+      TearDownComponent(*c);
+      std::erase_if(owner.components_, [c](const auto& owned) { return owned.get() == c; });
+    }
+
+    std::vector<Ref<SceneObject>> batch;
+    batch.swap(pendingDestroy_);
+    std::vector<SceneObject*> objects;
+    for (const Ref<SceneObject>& ref : batch) {
+      if (SceneObject* o = ref.Get(); o != nullptr && !o->tornDown_) objects.push_back(o);
+    }
+    // Tear everything down before freeing anything, and free only the topmost objects:
+    // an object queued together with one of its ancestors goes with that ancestor.
+    std::vector<SceneObject*> topmost;
+    for (SceneObject* o : objects) {
+      const bool ancestorQueued =
+          std::any_of(objects.begin(), objects.end(), [o](SceneObject* other) { return other != o && o->IsDescendantOf(*other); });
+      if (!ancestorQueued) topmost.push_back(o);
+    }
+    for (SceneObject* o : topmost) TearDown(*o);
+    for (SceneObject* o : topmost) {
+      if (o->parent_ != nullptr) {
+        o->parent_->DetachChild(*o);  // freed here
+      } else {
+        auto& roots = o->scene_->roots_;
+        std::erase_if(roots, [o](const auto& r) { return r.get() == o; });
+      }
+    }
+  }
+  if (nullUpdateEntries_ > 256 && nullUpdateEntries_ * 4 > updateOrder_.size()) {
+    std::erase(updateOrder_, nullptr);
+    for (std::size_t i = 0; i < updateOrder_.size(); ++i) updateOrder_[i]->updateSlot_ = i;
+    nullUpdateEntries_ = 0;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Lifecycle
+
+void World::Register(Component& c) {
+  c.order_ = nextComponentOrder_++;
+  c.updateSlot_ = updateOrder_.size();
+  updateOrder_.push_back(&c);
+  ++liveComponents_;
+}
+
+void World::Awaken(SceneObject& object) {
+  if (!object.live_ || !object.activeInHierarchy_ || object.tornDown_) return;
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (c.destroyed_) continue;
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      c.Awake();
+    }
+    // Awake may have switched the object off again.
+    if (!object.activeInHierarchy_) return;
+    RunEnable(c);
+  }
+}
+
+void World::RunEnable(Component& c) {
+  SceneObject& o = c.gameObject();
+  if (c.running_ || !c.awoken_ || !c.enabled_ || c.destroyed_ || !o.activeInHierarchy_ || !o.live_) return;
+  c.running_ = true;
+  c.OnEnable();
+  if (!c.started_ && !c.startQueued_ && c.running_) {
+    c.startQueued_ = true;
+    pendingStarts_.push_back(&c);
+  }
+}
+
+void World::RunDisable(Component& c) {
+  if (!c.running_) return;
+  c.running_ = false;
+  c.OnDisable();
+}
+
+void World::TearDownComponent(Component& c) {
+  if (c.destroyed_) return;
+  RunDisable(c);
+  StopRoutinesOf(c);
+  CancelInvokesOf(c);
+  if (c.awoken_) c.OnDestroy();
+  c.destroyed_ = true;
+  c.MarkTornDown();
+  c.messageHandlers_.clear();
+  updateOrder_[c.updateSlot_] = nullptr;
+  ++nullUpdateEntries_;
+  std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
+  --liveComponents_;
+}
+
+void World::TearDown(SceneObject& object) {
+  if (object.tornDown_) return;
+  object.tornDown_ = true;
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    RunDisable(*object.components_[i]);
+    StopRoutinesOf(*object.components_[i]);
+  }
+  for (std::size_t i = 0; i < object.children_.size(); ++i) TearDown(*object.children_[i]);
+  for (std::size_t i = 0; i < object.components_.size(); ++i) TearDownComponent(*object.components_[i]);
+  object.MarkTornDown();
+}
+
+void World::Destroy(SceneObject& object) {
+  if (object.destroyQueued_ || object.tornDown_) return;
+  object.destroyQueued_ = true;
+  pendingDestroy_.emplace_back(&object);
+}
+
+void World::Destroy(Component& component) {
+  if (component.destroyed_) return;
+  for (const auto& queued : pendingComponentDestroy_) {
+    if (queued == &component) return;
+  }
+  pendingComponentDestroy_.emplace_back(&component);
+}
+
+SceneObject& World::Instantiate(const Template& tmpl, SceneObject* parent, std::string name) {
+  Scene* scene = parent != nullptr ? parent->scene_ : active_.get();
+  auto object = std::make_unique<SceneObject>(*this, scene, std::move(name));
+  SceneObject& root = *object;
+  // The template assembles the tree first; lifecycle hooks run once it is complete.
+  tmpl(root);
+  if (parent != nullptr) {
+    root.parent_ = parent;
+    parent->children_.push_back(std::move(object));
+  } else {
+    scene->roots_.push_back(std::move(object));
+  }
+  std::vector<SceneObject*> order;
+  MarkLiveTree(root, order);
+  // Set the active flags of the whole tree from its new place before anything wakes up.
+  root.ResetActiveFlags(parent == nullptr || parent->activeInHierarchy_);
+  const bool destinationLive = parent != nullptr ? parent->live_ : scene->live_;
+  if (destinationLive) {
+    for (SceneObject* o : order) o->live_ = true;
+    for (const Ref<SceneObject>& o : std::vector<Ref<SceneObject>>(order.begin(), order.end())) {
+      if (o) Awaken(*o.Get());
+    }
+  }
+  return root;
+}
+
+// ---------------------------------------------------------------------------------------
+// Scenes
+
+void World::RegisterScene(int index, std::string name, SceneBuilder builder) {
+  scenes_[index] = {std::move(name), std::move(builder)};
+}
+
+void World::LoadScene(int index) {
+  if (!scenes_.contains(index)) {
+    LogWarning("no scene with index " + std::to_string(index));
+    return;
+  }
+  pendingLoad_ = index;
+}
+
+void World::LoadScene(std::string_view name) {
+  for (const auto& [index, entry] : scenes_) {
+    if (entry.first == name) {
+      pendingLoad_ = index;
+      return;
+    }
+  }
+  LogWarning("no scene named " + std::string(name));
+}
+
+void World::LoadSceneNow(int index) {
+  LoadScene(index);
+  RunDestroys();
+  RunSceneLoad();
+}
+
+void World::RunSceneLoad() {
+  if (pendingLoad_ < 0) return;
+  const int index = std::exchange(pendingLoad_, -1);
+  UnloadScene(*active_);
+  const auto& [name, builder] = scenes_.at(index);
+  active_ = std::make_unique<Scene>(*this, index, name);
+  builder(*active_);
+  active_->live_ = true;
+  std::vector<SceneObject*> order;
+  for (std::size_t i = 0; i < active_->roots_.size(); ++i) MarkLiveTree(*active_->roots_[i], order);
+  for (SceneObject* o : order) o->live_ = true;
+  for (const Ref<SceneObject>& o : std::vector<Ref<SceneObject>>(order.begin(), order.end())) {
+    if (o) Awaken(*o.Get());
+  }
+}
+
+void World::UnloadScene(Scene& scene) {
+  for (std::size_t i = 0; i < scene.roots_.size(); ++i) TearDown(*scene.roots_[i]);
+  scene.roots_.clear();
+  RunDestroys();
+}
+
+void World::DontDestroyOnLoad(SceneObject& object) {
+  if (object.scene_ == persistent_.get()) return;
+  if (object.parent_ != nullptr) object.SetParent(nullptr);
+  auto& roots = object.scene_->roots_;
+  const auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& r) { return r.get() == &object; });
+  if (it == roots.end()) return;
+  std::unique_ptr<SceneObject> owned = std::move(*it);
+  roots.erase(it);
+  std::vector<SceneObject*> order;
+  MarkLiveTree(*owned, order);
+  for (SceneObject* o : order) o->scene_ = persistent_.get();
+  persistent_->roots_.push_back(std::move(owned));
+}
+
+void World::ForEachRoot(const std::function<void(SceneObject&)>& fn) const {
+  for (const Scene* scene : {active_.get(), persistent_.get()}) {
+    for (std::size_t i = 0; i < scene->roots_.size(); ++i) {
+      if (!scene->roots_[i]->tornDown_) fn(*scene->roots_[i]);
+    }
+  }
+}
+
+namespace {
+SceneObject* FindInTree(SceneObject& o, const std::function<bool(const SceneObject&)>& match, bool includeInactive) {
+  if (!includeInactive && !o.activeInHierarchy()) return nullptr;
+  if (match(o)) return &o;
+  for (std::size_t i = 0; i < o.childCount(); ++i) {
+    if (SceneObject* found = FindInTree(o.child(i), match, includeInactive)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+SceneObject* World::FindObject(std::string_view name, bool includeInactive) const {
+  SceneObject* found = nullptr;
+  ForEachRoot([&](SceneObject& root) {
+    if (found == nullptr) found = FindInTree(root, [&](const SceneObject& o) { return o.name == name; }, includeInactive);
+  });
+  return found;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+  SceneObject* found = nullptr;
+  ForEachRoot([&](SceneObject& root) {
+    if (found == nullptr) found = FindInTree(root, [&](const SceneObject& o) { return o.tag == tag; }, false);
+  });
+  return found;
+}
+
+SceneObject* World::FindPath(std::string_view path) const {
+  const std::size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  SceneObject* found = nullptr;
+  ForEachRoot([&](SceneObject& root) {
+    if (found != nullptr || root.name != rootName) return;
+    found = slash == std::string_view::npos ? &root : root.Find(path.substr(slash + 1));
+  });
+  return found;
+}
+
+bool World::SendMessage(std::string_view objectName, std::string_view message, std::string_view argument) {
+  SceneObject* target = FindObject(objectName);
+  if (target == nullptr) return false;
+  target->SendMessage(message, argument);
+  return true;
+}
+
+std::uint64_t World::AddSystem(std::function<void(float)> step) {
+  const std::uint64_t id = nextSystemId_++;
+  systems_.push_back({id, std::move(step)});
+  return id;
+}
+
+void World::RemoveSystem(std::uint64_t id) {
+  for (auto& s : systems_) {
+    if (s.id == id) s.step = nullptr;  // erased after the systems phase
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Routines and delayed calls
+
+RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return {};
+  if (owner.destroyed_ || !owner.gameObject().activeInHierarchy()) {
+    // Like any routine of an inactive object, it never runs.
+    h.destroy();
+    return {};
+  }
+  RoutineSlot slot;
+  slot.id = nextRoutineId_++;
+  slot.owner = &owner;
+  slot.handle = h;
+  routines_.push_back(slot);
+  const RoutineHandle handle{slot.id};
+  Resume(routines_.size() - 1);
+  return handle;
+}
+
+void World::Resume(std::size_t slotIndex) {
+  routines_[slotIndex].running = true;
+  const Routine::Handle h = routines_[slotIndex].handle;
+  h.resume();
+  // The list may have grown during the step; the index is still valid.
+  RoutineSlot& slot = routines_[slotIndex];
+  slot.running = false;
+  if (h.done() || slot.stopped) {
+    h.destroy();
+    slot.handle = {};
+    slot.stopped = true;
+    routinesDirty_ = true;
+    return;
+  }
+  Park(slot);
+}
+
+void World::Park(RoutineSlot& slot) {
+  auto& promise = slot.handle.promise();
+  slot.kind = promise.wait;
+  slot.startedFrame = time.frameCount;
+  switch (promise.wait) {
+    case WaitKind::Seconds: slot.wakeTime = time.time + promise.seconds; break;
+    case WaitKind::RealSeconds: slot.wakeTime = time.unscaledTime + promise.seconds; break;
+    case WaitKind::NextFrame:
+    case WaitKind::None: slot.wakeTime = 0.0; break;
+  }
+  promise.wait = WaitKind::None;
+}
+
+void World::StopRoutine(RoutineHandle handle) {
+  if (!handle.Valid()) return;
+  for (auto& slot : routines_) {
+    if (slot.id != handle.id || slot.stopped) continue;
+    slot.stopped = true;
+    routinesDirty_ = true;
+    // A routine that is running right now is discarded when its step returns.
+    if (!slot.running && slot.handle) {
+      slot.handle.destroy();
+      slot.handle = {};
+    }
+  }
+}
+
+void World::StopRoutinesOf(const Component& owner) {
+  for (auto& slot : routines_) {
+    if (slot.owner != &owner || slot.stopped) continue;
+    slot.stopped = true;
+    routinesDirty_ = true;
+    if (!slot.running && slot.handle) {
+      slot.handle.destroy();
+      slot.handle = {};
+    }
+  }
+}
+
+std::size_t World::RoutineCount() const {
+  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s.stopped; }));
+}
+
+InvokeHandle World::Invoke(Component& owner, std::function<void()> fn, double seconds) {
+  InvokeSlot slot;
+  slot.id = nextInvokeId_++;
+  slot.owner = &owner;
+  slot.fn = std::move(fn);
+  slot.dueTime = time.time + seconds;
+  slot.madeFrame = time.frameCount;
+  invokes_.push_back(std::move(slot));
+  return {invokes_.back().id};
+}
+
+void World::CancelInvoke(InvokeHandle handle) {
+  for (auto& slot : invokes_) {
+    if (slot.id == handle.id && !slot.cancelled) {
+      slot.cancelled = true;
+      slot.fn = nullptr;
+      invokesDirty_ = true;
+    }
+  }
+}
+
+void World::CancelInvokesOf(const Component& owner) {
+  for (auto& slot : invokes_) {
+    if (slot.owner == &owner && !slot.cancelled) {
+      slot.cancelled = true;
+      slot.fn = nullptr;
+      invokesDirty_ = true;
+    }
+  }
+}
+
+bool World::IsInvokePending(InvokeHandle handle) const {
+  return std::any_of(invokes_.begin(), invokes_.end(),
+                     [&](const InvokeSlot& s) { return s.id == handle.id && !s.cancelled; });
+}
+
+}  // namespace engine

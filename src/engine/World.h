@@ -1,0 +1,204 @@
+#pragma once
+// The world runs the scenes of one game session on a single thread.
+//
+// Order of one `Tick(dt)`; the game relies on it:
+//   1. Clock: dt is clamped to `maxDeltaTime` (a laptop waking from sleep must not simulate an
+//      hour in one frame), scaled by `time.timeScale`, and added to the clocks.
+//   2. Start: every component that is enabled and active and has not started gets `Start`,
+//      in the order it was enabled; components enabled by a `Start` start in the same phase.
+//   3. Update: every started, enabled and active component in creation order. Components
+//      created during this phase have their Start and first Update in the next frame.
+//   4. Systems: steppers added with `AddSystem` (navigation agents move here).
+//   5. Routines that are due resume, in the order they were started; then delayed calls that
+//      are due run, in the order they were made. Nothing started in this phase resumes in it.
+//   6. Teardown of destroyed objects (OnDisable, OnDestroy, then memory), then a queued scene
+//      load (the old scene is torn down, the new one built and awoken; its Starts run next frame).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+class World;
+
+// An object template: a function that fills in a fresh root object.
+using Template = std::function<void(SceneObject& root)>;
+
+class Scene {
+ public:
+  Scene(World& world, int index, std::string name) : world_(&world), index_(index), name_(std::move(name)) {}
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  [[nodiscard]] int index() const { return index_; }
+  [[nodiscard]] const std::string& name() const { return name_; }
+  [[nodiscard]] World& world() const { return *world_; }
+  [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+
+  // A new root object. Inside a scene builder it awakes with the scene; later at once.
+  SceneObject& CreateObject(std::string name);
+
+ private:
+  friend class World;
+  friend class SceneObject;
+  World* world_;
+  int index_;
+  std::string name_;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  bool live_ = false;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+struct WorldConfig {
+  std::uint64_t seed = 1;
+  float maxDeltaTime = 0.1f;
+};
+
+class World {
+ public:
+  explicit World(WorldConfig config = {}, std::unique_ptr<Prefs> prefs = nullptr);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  void Tick(float dt);
+
+  Time time;
+  Random random;
+  [[nodiscard]] Prefs& prefs() { return *prefs_; }
+  [[nodiscard]] const WorldConfig& config() const { return config_; }
+
+  // Scenes by index and name; loading happens at the end of the frame.
+  void RegisterScene(int index, std::string name, SceneBuilder builder);
+  void LoadScene(int index);
+  void LoadScene(std::string_view name);
+  // Loads the queued scene immediately; for start-up and tests, never from a component.
+  void LoadSceneNow(int index);
+  [[nodiscard]] Scene* activeScene() const { return active_.get(); }
+  [[nodiscard]] Scene& persistentScene() const { return *persistent_; }
+  [[nodiscard]] bool IsSceneLoadQueued() const { return pendingLoad_ >= 0; }
+  // Keeps a root object alive across scene loads.
+  void DontDestroyOnLoad(SceneObject& root);
+
+  // Clones a template under `parent` (or as a root of the active scene) and awakes it.
+  SceneObject& Instantiate(const Template& tmpl, SceneObject* parent = nullptr, std::string name = {});
+  // Deferred to the end of the frame; the object and its subtree are torn down together.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+
+  // Look-ups across the loaded scenes (the active one, then the persistent one).
+  [[nodiscard]] SceneObject* FindObject(std::string_view name, bool includeInactive = false) const;
+  [[nodiscard]] SceneObject* FindWithTag(std::string_view tag) const;
+  // Finds by path from a root: "Canvas/HUD/money".
+  [[nodiscard]] SceneObject* FindPath(std::string_view path) const;
+  template <class T>
+  [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
+    T* found = nullptr;
+    ForEachRoot([&](SceneObject& root) {
+      if (found == nullptr) found = root.GetComponentInChildren<T>(includeInactive);
+    });
+    return found;
+  }
+  void ForEachRoot(const std::function<void(SceneObject&)>& fn) const;
+
+  // Sends a named message to the first active object with that name.
+  bool SendMessage(std::string_view objectName, std::string_view message, std::string_view argument = {});
+
+  // A stepper run every frame in the systems phase; remove with the returned id.
+  std::uint64_t AddSystem(std::function<void(float dt)> step);
+  void RemoveSystem(std::uint64_t id);
+
+  [[nodiscard]] std::size_t RoutineCount() const;
+  [[nodiscard]] std::size_t ComponentCount() const { return liveComponents_; }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class Scene;
+
+  struct RoutineSlot {
+    std::uint64_t id = 0;
+    Component* owner = nullptr;
+    Routine::Handle handle{};
+    double wakeTime = 0.0;  // scaled or unscaled, by the wait's kind
+    WaitKind kind = WaitKind::None;
+    std::uint64_t startedFrame = 0;
+    bool running = false;
+    bool stopped = false;
+  };
+  struct InvokeSlot {
+    std::uint64_t id = 0;
+    Component* owner = nullptr;
+    std::function<void()> fn;
+    double dueTime = 0.0;
+    std::uint64_t madeFrame = 0;
+    bool cancelled = false;
+  };
+  struct System {
+    std::uint64_t id;
+    std::function<void(float)> step;
+  };
+
+  // Lifecycle plumbing.
+  void Awaken(SceneObject& object);
+  void RunEnable(Component& c);
+  void RunDisable(Component& c);
+  void Register(Component& c);
+  void TearDown(SceneObject& object);
+  void TearDownComponent(Component& c);
+  void RunStarts();
+  void RunUpdates();
+  void RunRoutines();
+  void RunInvokes();
+  void RunDestroys();
+  void RunSceneLoad();
+  void UnloadScene(Scene& scene);
+
+  // Routines.
+  RoutineHandle StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopRoutinesOf(const Component& owner);
+  void Resume(std::size_t slotIndex);
+  void Park(RoutineSlot& slot);
+  InvokeHandle Invoke(Component& owner, std::function<void()> fn, double seconds);
+  void CancelInvoke(InvokeHandle handle);
+  void CancelInvokesOf(const Component& owner);
+  [[nodiscard]] bool IsInvokePending(InvokeHandle handle) const;
+
+  WorldConfig config_;
+  std::unique_ptr<Prefs> prefs_;
+  std::map<int, std::pair<std::string, SceneBuilder>> scenes_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  int pendingLoad_ = -1;
+
+  std::vector<Component*> updateOrder_;  // creation order; torn-down entries become null
+  std::vector<Component*> pendingStarts_;
+  std::vector<Ref<SceneObject>> pendingDestroy_;
+  std::vector<Ref<Component>> pendingComponentDestroy_;
+  std::vector<RoutineSlot> routines_;
+  std::vector<InvokeSlot> invokes_;
+  std::vector<System> systems_;
+  std::uint64_t nextComponentOrder_ = 1;
+  std::uint64_t nextRoutineId_ = 1;
+  std::uint64_t nextInvokeId_ = 1;
+  std::uint64_t nextSystemId_ = 1;
+  std::size_t liveComponents_ = 0;
+  std::size_t nullUpdateEntries_ = 0;
+  bool routinesDirty_ = false;
+  bool invokesDirty_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// The game root: builds the managers of one game when the game scene is created, hands
+// them out through static accessors, holds the management settings that the player's
+// controls write, counts consecutive days that begin in debt and ends the game.
+
+#include <memory>
+
+#include "engine/Event.h"
+#include "game/core/GameStats.h"
+#include "game/core/MoneyManager.h"
+#include "game/core/Singleton.h"
+
+namespace cubiklo {
+
+class TimeManager;
+
+class GameMetaManager : public Singleton<GameMetaManager> {
+ public:
+  // Management settings, read and written through Instance().
+  int workLevel = 0;
+  bool isHoliday = true;
+  bool isAutoRecruit = false;
+  int recruitMoney = 0;
+  bool isAutoRise = false;
+  int riseMoney = 0;
+  int randomEvent = 0;
+
+  // Run-long events; every subscriber from a game scene drops its subscription at teardown.
+  static inline engine::Event<> OnLoseGame;
+  static inline engine::Event<> OnUIButtonClicked;
+
+  // Set with the scene.
+  GameStats gameStats;
+
+  // Accessors; all but Instance() require a game root.
+  [[nodiscard]] static MoneyManager& Money() { return *Instance()->money; }
+  [[nodiscard]] static TimeManager& Time() { return *Instance()->time; }
+  [[nodiscard]] static int DaysWithNegativeMoney() { return Instance()->consecutiveDaysWithNegativeMoney; }
+  [[nodiscard]] static int MaxDaysWithNegativeMoney() { return Instance()->gameStats.MaxDaysWithNegativeMoney; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void OnDayPassed();
+  void OnMoneyChangeToPositive();
+  void NotifyOnLoseGame();
+
+  std::unique_ptr<MoneyManager> money;
+  TimeManager* time = nullptr;  // on the game root's own scene object
+  int consecutiveDaysWithNegativeMoney = 0;
+
+  engine::Subscription positiveSubscription_;
+  engine::Subscription daySubscription_;
+};
+
+}  // namespace cubiklo

@@ -1,0 +1,83 @@
+#include "game/core/TimeManager.h"
+
+#include <string>
+
+#include "engine/World.h"
+#include "game/core/GameMetaManager.h"
+#include "game/localization/languageKey.h"
+#include "game/localization/languages.h"
+
+namespace cubiklo {
+namespace {
+
+bool IsGoodNews(int eventNumber) {
+  return eventNumber == 1 || eventNumber == 3 || eventNumber == 6 || eventNumber == 7 || eventNumber == 8;
+}
+
+}  // namespace
+
+void TimeManager::Start() {
+  loseSubscription_ = GameMetaManager::OnLoseGame.Subscribe([this] { OnLoseGame(); });
+  DaysPassed_ = 0;
+  StartRoutine(DaysCounter(static_cast<double>(gameStats.DayDurationInSeconds)));
+}
+
+engine::Routine TimeManager::DaysCounter(double dayLengthSeconds) {
+  for (;;) {
+    co_await engine::Wait::Seconds(dayLengthSeconds);
+    ++DaysPassed_;
+    NotifyOnDayPassed();
+    // A game lost by this very day step shows its game-over screen, not a quarterly report.
+    if (lost_) co_return;
+    if (DaysPassed_ % kDaysPerQuarter == 0) OpenRandomEvent();
+  }
+}
+
+void TimeManager::NotifyOnDayPassed() {
+  if (OnDayPassed.HasSubscribers()) OnDayPassed.Raise();
+}
+
+void TimeManager::OpenRandomEvent() {
+  engine::SceneObject* panel = randomEvent.Get();
+  if (panel == nullptr) return;
+  panel->SetActive(true);
+  index_ = random().Range(1, 10);
+  if (engine::SceneObject* up = panel->Find("bg/up")) up->SetActive(IsGoodNews(index_));
+  if (engine::SceneObject* down = panel->Find("bg/down")) down->SetActive(!IsGoodNews(index_));
+  if (engine::SceneObject* text = panel->Find("bg/bg2/Text")) {
+    if (auto* label = text->GetComponent<languageKey>()) {
+      label->key = "event" + std::to_string(index_);
+      label->changeLanguage(languages::currentLanguage);
+    }
+  }
+  CancelInvoke(pendingPause_);
+  pendingPause_ = Invoke([this] { pauseGame(); }, kPauseDelaySeconds);
+  OnQuarterOpened.Raise(index_);
+}
+
+void TimeManager::pauseGame() { world().time.timeScale = 0.0f; }
+
+void TimeManager::closeRandomEvent() {
+  engine::SceneObject* panel = randomEvent.Get();
+  if (panel == nullptr || !panel->activeSelf()) return;
+  // Closed before the pause set in: the pause must not freeze a game with no panel open.
+  CancelInvoke(pendingPause_);
+  pendingPause_ = {};
+  if (GameMetaManager* root = GameMetaManager::Instance()) root->randomEvent = index_;
+  world().time.timeScale = 1.0f;
+  if (engine::SceneObject* up = panel->Find("bg/up")) up->SetActive(false);
+  if (engine::SceneObject* down = panel->Find("bg/down")) down->SetActive(false);
+  panel->SetActive(false);
+  if (GameMetaManager::Instance() != nullptr) {
+    if (index_ == 6) GameMetaManager::Money().AddMoney(200);
+    if (index_ == 4) GameMetaManager::Money().RemoveMoney(200);
+  }
+  OnQuarterClosed.Raise(index_);
+}
+
+void TimeManager::OnLoseGame() {
+  lost_ = true;
+  StopAllRoutines();
+}
+
+}  // namespace cubiklo

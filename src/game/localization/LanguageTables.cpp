@@ -1,0 +1,58 @@
+#include "game/localization/LanguageTables.h"
+
+namespace cubiklo {
+
+// Every text of the game, one row per key: simplified Chinese, English, traditional Chinese.
+// Texts stand exactly as written, blanks included.
+const std::vector<LanguageRow>& LanguageRows() {
+  static const std::vector<LanguageRow> rows = {
+      {"", "N/A", "N/A", "N/A"},
+      {"languageName", "简", "EN", "繁"},
+      {"title", "Cubiklo", "Cubiklo", "Cubiklo"},
+      {"play", "开始游戏", "PLAY", "開始游戲"},
+      {"best", "最高", "BEST -", "最高"},
+      {"days", "天", "Days", "天"},
+      {"how1", "你是老板！", "You are the boss!", "你是老闆！"},
+      {"how2_1", "雇佣", "Hire", "雇傭"},
+      {"how2_2", "和", "and", "和"},
+      {"how2_3", "或者", "or", "或者"},
+      {"how2_4", "他们的要求。", "their requests.", "他們的要求。"},
+      {"how3", "你的决策将会使他们", "Your decisions will make them", "你的決策將會使他們"},
+      {"how4_1", "如果心情值太低，", "If motivation is too low,", "如果心情值太低，"},
+      {"how4_2", "会做疯狂的事。", "will do crazy things.", "會做出瘋狂的事。"},
+      {"how5", "赚钱后发展出更大的办公室！", "Make money to have a bigger office!", "賺錢后發展出更大的辦公室！"},
+      {"short", "下一级", "Next level", "下一級"},
+      {"expanding", "扩大办公室！", "Expanding Office!", "擴大辦公室！"},
+      {"gameover", "游戏结束", "GAME OVER", "游戲結束"},
+      {"reached", "达到", "Reached", "達到"},
+      {"playagain", "再玩一次", "PLAY AGAIN", "再玩一次"},
+      {"menu", "主菜单", "MENU", "主菜單"},
+      {"low", "低", "low", "低"},
+      {"normal", "中", "nor\nmal", "中"},
+      {"high", "高", "high", "高"},
+      {"intensity", "工作强度", "Work\nintensity", "工作强度"},
+      {"approve", "自动加薪", "Auto\napprove", "自動加薪"},
+      {"hire", "自动招聘", "Auto\nhire", "自動招聘"},
+      {"instructions1", "批准所有放假申请", "Approve all holiday applications", "批准所有放假申請"},
+      {"instructions2", "批准一次，拒绝一次", "Approve once, reject once", "批准一次，拒絕一次"},
+      {"instructions3", "拒绝所有放假申请", "Reject all holiday applications", "拒絕所有放假申請"},
+      {"instructions4", "滑动滑块以调整金额\n然后可以自动批准该金额以下的加薪申请", "Slide the slider to adjust the amount\nthen you can automatically approve the salary increase application below the amount", "滑動滑塊以調整金額\n然後可以自動批准該金額以下的加薪申請"},
+      {"instructions5", "滑动滑块以调整金额\n然后可以自动批准该金额以下的入职申请", "Slide the slider to adjust the amount\nthen you can automatically approve the entry application below the amount", "滑動滑塊以調整金額\n然後可以自動批准該金額以下的入職申請"},
+      {"instructions6", "取消自动", "Cancel Auto", "取消自動"},
+      {"playVideo", "播放", "PLAY", "播放"},
+      {"randomEvent", "季度总结", "Quarterly\nsummary", "季度總結"},
+      {"event1", "    本月公司盈利，员工心情上升，员工请假频率降低", "    The company made profits, the mood of employees increased, and the frequency of employees asking for leave decreased", "    本月公司盈利，員工心情上升，員工請假頻率降低"},
+      {"event2", "    由于行政安排不当，员工心情下降，员工请假频率提高", "    Due to the improper administrative arrangement, the mood of employees declined, and the frequency of employees asking for leave increased", "    由於行政安排不當，員工心情下降，員工請假頻率提高"},
+      {"event3", "    IT行业稳步上升，每个员工生产力提高", "    The IT industry is rising steadily, and the productivity employee will increase", "    IT行業穩步上升，每個員工生產力提高"},
+      {"event4", "    公司产品出现漏洞，大部分用户退款，扣除200$", "    The company product appears loophole, most users refund, deduct 200$", "    公司產品出現漏洞，大部分用戶退款，扣除200$"},
+      {"event5", "    生活压力增大，员工更容易做出疯狂行为", "    With the increase of life pressure, employees are more likely to make crazy behavior", "    生活壓力增大，員工更容易做出瘋狂行爲"},
+      {"event6", "    获得外商投资，增加200$", "    Get foreign investment, increase 200$", "    獲得外商投資，增加200$"},
+      {"event7", "    参与校招，将有更多廉价员工应聘", "    More cheap employees will apply in the next quarter", "    參與校招，將有更多廉價員工應聘"},
+      {"event8", "    员工对公司不满，员工加薪申请增多", "    Employees are dissatisfied with the company and their applications for salary increase are increasing", "    員工對公司不滿，員工加薪申請增多"},
+      {"event9", "    IT行业不景气，每个员工生产力下降", "    The IT industry is in recession, and the productivity of every employee is declining", "    IT行業不景氣，每個員工生產力下降"},
+      {"ok", "好的", "OK", "好的"},
+  };
+  return rows;
+}
+
+}  // namespace cubiklo

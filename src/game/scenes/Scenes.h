@@ -1,0 +1,20 @@
+#pragma once
+// The game's two scenes, registered by index and name.
+
+#include <memory>
+
+#include "engine/World.h"
+#include "game/scenes/Tuning.h"
+
+namespace cubiklo {
+
+inline constexpr int kMainMenuSceneIndex = 0;
+inline constexpr int kGameSceneIndex = 1;
+inline constexpr const char* kGameSceneName = "Game";
+
+void RegisterScenes(engine::World& world, std::shared_ptr<const Tuning> tuning);
+
+void BuildMainMenuScene(engine::Scene& scene, const Tuning& tuning);
+void BuildGameScene(engine::Scene& scene, const Tuning& tuning);
+
+}  // namespace cubiklo

@@ -1,0 +1,54 @@
+#pragma once
+// Reads one table of a tuning file and checks every value it hands out. Each failure is a
+// TuningError whose message is one line naming the file, the key and the reason.
+
+#include <climits>
+#include <cfloat>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <toml++/toml.h>
+
+namespace cubiklo {
+
+class TuningError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TableReader {
+ public:
+  TableReader(std::string file, std::string table, const toml::table& values)
+      : file_(std::move(file)), table_(std::move(table)), values_(&values) {}
+
+  [[nodiscard]] int Int(const std::string& key, long long min = INT_MIN, long long max = INT_MAX);
+  [[nodiscard]] float Float(const std::string& key, double min = -FLT_MAX, double max = FLT_MAX);
+  [[nodiscard]] bool Bool(const std::string& key);
+  [[nodiscard]] std::string String(const std::string& key);
+  // A list of at least `minCount` integers, each within [min, max].
+  [[nodiscard]] std::vector<int> IntList(const std::string& key, std::size_t minCount, long long min = INT_MIN,
+                                         long long max = INT_MAX);
+  [[nodiscard]] std::vector<std::string> StringList(const std::string& key, std::size_t minCount);
+  // A sub-table, for data with structure of its own (the state graph).
+  [[nodiscard]] const toml::table& Table(const std::string& key);
+
+  // A rule over several values, such as min <= max.
+  void Require(bool ok, const std::string& key, const std::string& reason) const;
+  [[noreturn]] void Fail(const std::string& key, const std::string& reason) const;
+  // Every key of the table must have been read: an unknown key is a typo, never ignored.
+  void Finish() const;
+
+  [[nodiscard]] const std::string& file() const { return file_; }
+  [[nodiscard]] const std::string& table() const { return table_; }
+
+ private:
+  [[nodiscard]] const toml::node& Node(const std::string& key);
+  std::string file_;
+  std::string table_;
+  const toml::table* values_;
+  std::set<std::string> read_;
+};
+
+}  // namespace cubiklo

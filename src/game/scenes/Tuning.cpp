@@ -1,0 +1,107 @@
+#include "game/scenes/Tuning.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace cubiklo {
+namespace {
+
+GameStats ReadGameStats(TableReader& in) {
+  GameStats s;
+  s.DayDurationInSeconds = in.Int("DayDurationInSeconds", 1, 86400);
+  s.InitialMoney = in.Int("InitialMoney");
+  s.MaxDaysWithNegativeMoney = in.Int("MaxDaysWithNegativeMoney", 0);
+  s.OfficeInitialSize = in.Int("OfficeInitialSize", 1, 60);
+  return s;
+}
+
+struct TableSchema {
+  const char* name;
+  std::function<void(TableReader&, Tuning&)> read;
+};
+
+const std::vector<TableSchema>& Schema() {
+  static const std::vector<TableSchema> schema = {
+      {"GameStats", [](TableReader& in, Tuning& t) { t.gameStats = ReadGameStats(in); }},
+  };
+  return schema;
+}
+
+bool KnownTable(std::string_view name) {
+  for (const TableSchema& table : Schema()) {
+    if (name == table.name) return true;
+  }
+  return false;
+}
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+void ApplyOverride(toml::table& doc, const TuningOverride& o, const std::string& fileName) {
+  const std::string where = "--set " + o.table + "." + o.key;
+  if (!KnownTable(o.table)) throw TuningError(where + ": unknown table " + o.table);
+  toml::table* table = doc[o.table].as_table();
+  if (table == nullptr || !table->contains(o.key)) throw TuningError(where + ": unknown key " + o.key + " in " + fileName);
+  toml::table parsed;
+  try {
+    parsed = toml::parse("value = " + o.value);
+  } catch (const toml::parse_error& e) {
+    throw TuningError(where + ": not a TOML value: " + o.value);
+  }
+  if (parsed.size() != 1 || !parsed.contains("value")) throw TuningError(where + ": not a single TOML value: " + o.value);
+  table->insert_or_assign(o.key, *parsed.get("value"));
+}
+
+}  // namespace
+
+TuningOverride ParseOverride(const std::string& text) {
+  const std::size_t eq = text.find('=');
+  const std::size_t dot = text.find('.');
+  if (eq == std::string::npos || dot == std::string::npos || dot > eq || dot == 0 || dot + 1 == eq) {
+    throw TuningError("--set " + text + ": expected Table.Key=VALUE");
+  }
+  return {text.substr(0, dot), text.substr(dot + 1, eq - dot - 1), text.substr(eq + 1)};
+}
+
+Tuning LoadTuningText(const std::string& text, const std::string& fileName, const std::vector<TuningOverride>& overrides) {
+  toml::table doc;
+  try {
+    doc = toml::parse(text, fileName);
+  } catch (const toml::parse_error& e) {
+    std::ostringstream line;
+    line << fileName << ":" << e.source().begin.line << ": " << e.description();
+    throw TuningError(line.str());
+  }
+  for (const TuningOverride& o : overrides) ApplyOverride(doc, o, fileName);
+
+  for (const auto& [name, node] : doc) {
+    if (!KnownTable(name.str())) throw TuningError(fileName + ": [" + std::string(name.str()) + "]: unknown table");
+    if (!node.is_table()) throw TuningError(fileName + ": " + std::string(name.str()) + ": expected a table");
+  }
+  Tuning tuning;
+  for (const TableSchema& schema : Schema()) {
+    const toml::table* table = doc[schema.name].as_table();
+    if (table == nullptr) throw TuningError(fileName + ": [" + schema.name + "]: missing table");
+    TableReader reader(fileName, schema.name, *table);
+    schema.read(reader, tuning);
+    reader.Finish();
+  }
+  return tuning;
+}
+
+Tuning LoadTuningFile(const std::string& path, const std::vector<TuningOverride>& overrides) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw TuningError(path + ": cannot be read");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return LoadTuningText(buffer.str(), FileName(path), overrides);
+}
+
+std::string DefaultTuningPath() {
+  if (const char* env = std::getenv("CUBIKLO_ASSETS")) return std::string(env) + "/tuning.toml";
+  return std::string(CUBIKLO_ASSETS_DIR) + "/tuning.toml";
+}
+
+}  // namespace cubiklo

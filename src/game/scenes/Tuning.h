@@ -1,0 +1,35 @@
+#pragma once
+// Every designer value of the game, loaded from assets/tuning.toml (one table per tuning
+// asset, keys named after the fields) with command-line overrides.
+
+#include <string>
+#include <vector>
+
+#include "game/core/GameStats.h"
+#include "game/scenes/TableReader.h"
+
+namespace cubiklo {
+
+struct Tuning {
+  GameStats gameStats;
+};
+
+// "Table.Key=VALUE" with VALUE in TOML syntax.
+struct TuningOverride {
+  std::string table;
+  std::string key;
+  std::string value;
+};
+
+// Parses "Table.Key=VALUE"; throws TuningError on a malformed override.
+[[nodiscard]] TuningOverride ParseOverride(const std::string& text);
+
+// Loads and checks a tuning file; throws TuningError with one line naming file, key, reason.
+[[nodiscard]] Tuning LoadTuningFile(const std::string& path, const std::vector<TuningOverride>& overrides = {});
+[[nodiscard]] Tuning LoadTuningText(const std::string& text, const std::string& fileName,
+                                    const std::vector<TuningOverride>& overrides = {});
+
+// The tuning file shipped with the game.
+[[nodiscard]] std::string DefaultTuningPath();
+
+}  // namespace cubiklo
