@@ -44,6 +44,7 @@ void ApplyOverride(toml::table& doc, const TuningOverride& o, const std::string&
   if (!KnownTable(o.table)) throw TuningError(where + ": unknown table " + o.table);
   toml::table* table = doc[o.table].as_table();
   if (table == nullptr || !table->contains(o.key)) throw TuningError(where + ": unknown key " + o.key + " in " + fileName);
+  if (o.value.find_first_of("\r\n") != std::string::npos) throw TuningError(where + ": the value must be on one line");
   toml::table parsed;
   try {
     parsed = toml::parse("value = " + o.value);

@@ -1,0 +1,37 @@
+# The only commands a newcomer needs. Both install what is missing first.
+#   make play   build and run the game
+#   make test   build with sanitizers and run every test
+#   make sim ARGS="--days 365 --seed 7"   run the headless simulator
+#   make bench  run every benchmark
+
+JOBS ?= $(shell nproc)
+SIM := build/release/apps/sim/cubiklo-sim
+
+.PHONY: play test sim bench deps debug release clean
+
+deps:
+	@scripts/install-deps
+
+debug: deps
+	@cmake --preset debug > /dev/null
+	@cmake --build --preset debug -j $(JOBS)
+
+release: deps
+	@cmake --preset release > /dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+test: debug
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --preset debug -j $(JOBS)
+
+play: release
+	@$(SIM) --days 180
+
+sim: release
+	@$(SIM) $(ARGS)
+
+bench: release
+	@scripts/run-benchmarks
+
+clean:
+	rm -rf build

@@ -1,0 +1,42 @@
+#pragma once
+// Runs the Game scene headless at a fixed step until enough days have passed or the game
+// is lost, with a policy playing, and reports what happened.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/scenes/Tuning.h"
+
+namespace cubiklo::sim {
+
+struct SimOptions {
+  int days = 100;
+  std::uint64_t seed = 1;
+  std::string policy = "idle";
+  std::string tracePath;  // empty: no trace
+  double dt = 1.0 / 60.0;
+  std::string prefsDir;  // empty: prefs in memory only
+};
+
+struct SimResult {
+  std::uint64_t seed = 0;
+  std::string policy;
+  int days = 0;
+  bool lost = false;
+  std::optional<int> lostOnDay;
+  int money = 0;
+  std::optional<int> officeSize;
+  int employees = 0;
+  double gameSeconds = 0.0;
+  double wallSeconds = 0.0;
+  bool stalled = false;  // paused with nobody to resume it
+
+  [[nodiscard]] std::string ToJson() const;
+};
+
+// Throws std::runtime_error for an unknown policy or an unwritable trace file.
+[[nodiscard]] SimResult RunSimulation(const SimOptions& options, const Tuning& tuning);
+
+}  // namespace cubiklo::sim

@@ -1,0 +1,29 @@
+#pragma once
+// Writes one JSON line per game event: {"t":gameSeconds,"day":DaysPassed,"event":NAME,...}.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "Json.h"
+#include "engine/World.h"
+
+namespace cubiklo::sim {
+
+class Trace {
+ public:
+  Trace(engine::World& world, const std::string& path);  // empty path: writes nothing
+  ~Trace();
+  Trace(const Trace&) = delete;
+  Trace& operator=(const Trace&) = delete;
+
+  [[nodiscard]] bool enabled() const { return file_ != nullptr; }
+  // `fields` holds the event's own fields, written after the common ones.
+  void Emit(const std::string& event, const JsonObject& fields = {});
+
+ private:
+  engine::World* world_;
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace cubiklo::sim

@@ -1,0 +1,118 @@
+#include "Simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/GameFixture.h"
+
+namespace cubiklo::sim {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class SimulatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("cubiklo-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+};
+
+TEST_F(SimulatorTest, SameSeedGivesTheSameTraceByteForByte) {
+  const Tuning tuning = testsupport::TuningWith({"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=1000"});
+  SimOptions options;
+  options.days = 200;
+  options.seed = 11;
+  options.tracePath = (dir / "a.jsonl").string();
+  const SimResult a = RunSimulation(options, tuning);
+  options.tracePath = (dir / "b.jsonl").string();
+  const SimResult b = RunSimulation(options, tuning);
+  const std::string trace = ReadFile(dir / "a.jsonl");
+  EXPECT_EQ(trace, ReadFile(dir / "b.jsonl"));
+  EXPECT_EQ(a.days, 200);
+  EXPECT_EQ(a.money, b.money);
+  // The first day ends one day length after the clock's first frame.
+  // Two quarters passed: the idle player closed both panels.
+  EXPECT_NE(trace.find("\"event\":\"QuarterOpened\""), std::string::npos);
+  EXPECT_NE(trace.find("\"event\":\"QuarterClosed\""), std::string::npos);
+  EXPECT_NE(trace.find("{\"t\":1.017,\"day\":1,\"event\":\"DayPassed\",\"money\":"), std::string::npos) << trace.substr(0, 200);
+}
+
+TEST_F(SimulatorTest, LosingGameStopsAndIsTraced) {
+  const Tuning tuning = testsupport::TuningWith(
+      {"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=-5", "GameStats.MaxDaysWithNegativeMoney=2"});
+  SimOptions options;
+  options.days = 50;
+  options.tracePath = (dir / "lose.jsonl").string();
+  const SimResult r = RunSimulation(options, tuning);
+  EXPECT_TRUE(r.lost);
+  ASSERT_TRUE(r.lostOnDay.has_value());
+  EXPECT_EQ(*r.lostOnDay, 3);
+  EXPECT_EQ(r.days, 3);
+  const std::string trace = ReadFile(dir / "lose.jsonl");
+  const std::string expectedTail =
+      "{\"t\":3.017,\"day\":3,\"event\":\"NegativeDay\",\"count\":3}\n"
+      "{\"t\":3.017,\"day\":3,\"event\":\"Lose\"}\n"
+      "{\"t\":3.017,\"day\":3,\"event\":\"DayPassed\",\"money\":-5}\n";
+  ASSERT_GE(trace.size(), expectedTail.size());
+  EXPECT_EQ(trace.substr(trace.size() - expectedTail.size()), expectedTail);
+  const std::string json = r.ToJson();
+  EXPECT_NE(json.find("\"lost\":true,\"lostOnDay\":3"), std::string::npos) << json;
+}
+
+TEST_F(SimulatorTest, UnknownPolicyIsRefused) {
+  SimOptions options;
+  options.policy = "nope";
+  EXPECT_THROW((void)RunSimulation(options, testsupport::TuningWith()), std::runtime_error);
+}
+
+// The binary itself: one line on stderr and exit 2 for bad input, nothing written.
+TEST_F(SimulatorTest, BadFlagsExitWithTwoAndOneLine) {
+  const std::string prefs = (dir / "prefs").string();
+  const char* cases[] = {
+      "--days 0",
+      "--days abc",
+      "--bogus",
+      "--dt 0",
+      "--policy nope",
+      "--set GameStats.DayDurationInSeconds=0",
+      "--set Nope.x=1",
+      "--tuning /nonexistent/tuning.toml",
+  };
+  for (const char* flags : cases) {
+    const std::string command = std::string(CUBIKLO_SIM_BINARY) + " --prefs-dir " + prefs + " " + flags + " 2>" +
+                                (dir / "err.txt").string() + " >/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << flags;
+    const std::string err = ReadFile(dir / "err.txt");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << flags << ": " << err;
+    EXPECT_EQ(err.rfind("cubiklo-sim: ", 0), 0u) << err;
+    EXPECT_FALSE(std::filesystem::exists(prefs + "/prefs.txt")) << flags;
+  }
+}
+
+TEST_F(SimulatorTest, SummaryIsOneJsonObject) {
+  const std::string command = std::string(CUBIKLO_SIM_BINARY) + " --days 3 --seed 4 > " + (dir / "out.txt").string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string out = ReadFile(dir / "out.txt");
+  EXPECT_EQ(out.rfind("{\"seed\":4,\"policy\":\"idle\",\"days\":3,\"lost\":false,\"lostOnDay\":null,", 0), 0u) << out;
+  EXPECT_NE(out.find("\"simSecondsPerWallSecond\":"), std::string::npos);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+}
+
+}  // namespace
+}  // namespace cubiklo::sim

@@ -1,0 +1,92 @@
+#include "game/core/GameMetaManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Object.h"
+#include "game/core/TimeManager.h"
+#include "game/scenes/Scenes.h"
+#include "support/GameFixture.h"
+
+namespace cubiklo {
+namespace {
+
+using testsupport::GameFixture;
+
+class LoseRuleTest : public GameFixture {
+ protected:
+  void StartInDebt(int maxDays, int initialMoney) {
+    StartGame({"GameStats.DayDurationInSeconds=1", "GameStats.MaxDaysWithNegativeMoney=" + std::to_string(maxDays),
+               "GameStats.InitialMoney=" + std::to_string(initialMoney)});
+    losses = 0;
+    loseSubscription = GameMetaManager::OnLoseGame.Subscribe([this] { ++losses; });
+  }
+  int losses = 0;
+  engine::Subscription loseSubscription;
+};
+
+TEST_F(LoseRuleTest, LostAtTheBoundaryAfterMaxDaysInDebt) {
+  struct Case {
+    int maxDays;
+    int lostOnDay;
+  };
+  for (const Case c : {Case{0, 1}, Case{1, 2}, Case{3, 4}}) {
+    SCOPED_TRACE(c.maxDays);
+    StartInDebt(c.maxDays, -10);
+    for (int day = 1; day < c.lostOnDay; ++day) {
+      AdvanceDays(1);
+      EXPECT_EQ(GameMetaManager::DaysWithNegativeMoney(), day);
+      EXPECT_EQ(losses, 0);
+    }
+    AdvanceDays(1);
+    EXPECT_EQ(losses, 1);
+    EXPECT_EQ(GameMetaManager::DaysWithNegativeMoney(), c.maxDays + 1);
+    AdvanceSeconds(30.0);
+    EXPECT_EQ(Days(), c.lostOnDay) << "no day is counted after the loss";
+    EXPECT_EQ(losses, 1);
+  }
+}
+
+TEST_F(LoseRuleTest, ReturningToNonNegativeMoneyResetsTheCount) {
+  StartInDebt(3, -10);
+  AdvanceDays(1);
+  ASSERT_EQ(GameMetaManager::DaysWithNegativeMoney(), 1);
+  GameMetaManager::Money().AddMoney(10);  // back to exactly 0 during the day
+  EXPECT_EQ(GameMetaManager::DaysWithNegativeMoney(), 0);
+  GameMetaManager::Money().RemoveMoney(1);
+  EXPECT_EQ(GameMetaManager::DaysWithNegativeMoney(), 0) << "going negative does not count by itself";
+  AdvanceDays(1);
+  EXPECT_EQ(GameMetaManager::DaysWithNegativeMoney(), 1);
+}
+
+TEST_F(LoseRuleTest, ZeroMoneyIsNotADebt) {
+  StartInDebt(0, 0);
+  AdvanceDays(5);
+  EXPECT_EQ(GameMetaManager::DaysWithNegativeMoney(), 0);
+  EXPECT_EQ(losses, 0);
+}
+
+TEST_F(LoseRuleTest, ReloadingTheSceneGivesAFreshRootAndOldObjectsHearNothing) {
+  StartInDebt(5, -10);
+  AdvanceDays(2);
+  engine::Ref<GameMetaManager> first(GameMetaManager::Instance());
+  engine::Ref<TimeManager> firstClock(&GameMetaManager::Time());
+  first->workLevel = 3;
+  first->randomEvent = 7;
+  world->LoadScene(kGameSceneName);
+  AdvanceFrames(2);
+  ASSERT_FALSE(first);
+  ASSERT_FALSE(firstClock);
+  GameMetaManager* second = GameMetaManager::Instance();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(GameMetaManager::DaysWithNegativeMoney(), 0);
+  EXPECT_EQ(second->workLevel, 0);
+  EXPECT_EQ(second->randomEvent, 0);
+  EXPECT_TRUE(second->isHoliday);
+  EXPECT_EQ(Days(), 0);
+  // The old clock would have stopped itself; the new one must be the only listener left.
+  const std::size_t listeners = GameMetaManager::OnLoseGame.SubscriberCount();
+  EXPECT_EQ(listeners, 2u) << "this test's own handler and the new clock";
+}
+
+}  // namespace
+}  // namespace cubiklo

@@ -1,0 +1,130 @@
+#include "game/localization/languages.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/World.h"
+#include "engine/ui/Text.h"
+#include "game/localization/LanguageTables.h"
+#include "game/localization/languageKey.h"
+#include "game/localization/languageKeyImage.h"
+#include "engine/ui/Image.h"
+
+namespace cubiklo {
+namespace {
+
+TEST(LanguageTables, EveryKeyInEveryLanguage) {
+  EXPECT_EQ(LanguageRows().size(), 45u);
+  for (const auto* table : {&languages::cn(), &languages::en(), &languages::tw()}) {
+    EXPECT_EQ(table->size(), 45u);
+    for (const LanguageRow& row : LanguageRows()) EXPECT_TRUE(table->contains(std::string(row.key))) << row.key;
+  }
+}
+
+TEST(LanguageTables, GetTextLooksUpExactTexts) {
+  struct Case {
+    int language;
+    const char* key;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, "normal", "nor\nmal"},
+      {3, "ok", ""},
+      {-1, "ok", ""},
+      {0, "", "N/A"},
+      {2, "", "N/A"},
+      {0, "play", "开始游戏"},
+      {2, "play", "開始游戲"},
+      {1, "best", "BEST -"},
+      {1, "event6", "    Get foreign investment, increase 200$"},
+      {0, "instructions4", "滑动滑块以调整金额\n然后可以自动批准该金额以下的加薪申请"},
+      {1, "missing-key", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(languages::getText(c.language, c.key), c.text) << c.language << " " << c.key;
+}
+
+class LanguagesComponentTest : public ::testing::Test {
+ protected:
+  void SetUp() override { languages::currentLanguage = languages::CN; }
+  void TearDown() override { languages::currentLanguage = languages::CN; }
+
+  // A scene with a languages component (default `fallback`) and one keyed text.
+  engine::SceneObject& Build(languages::languageName fallback, const std::string& key) {
+    world.Instantiate([&](engine::SceneObject& root) { root.AddComponent<languages>().defaultLanguage = fallback; });
+    return world.Instantiate([&](engine::SceneObject& root) {
+      root.AddComponent<engine::Text>();
+      root.AddComponent<languageKey>().key = key;
+    });
+  }
+  engine::World world;
+};
+
+TEST_F(LanguagesComponentTest, StoredLanguageWinsAndBadValuesFallBackToTheDefault) {
+  struct Case {
+    bool stored;
+    int value;
+    languages::languageName fallback;
+    int expected;
+  };
+  const Case cases[] = {
+      {false, 0, languages::EN, languages::EN}, {true, 1, languages::CN, languages::EN}, {true, 2, languages::EN, languages::TW},
+      {true, 7, languages::EN, languages::EN},  {true, -1, languages::TW, languages::TW}, {true, -5, languages::CN, languages::CN},
+  };
+  for (const Case& c : cases) {
+    engine::World w;
+    if (c.stored) w.prefs().SetInt(languages::kPrefsKey, c.value);
+    w.Instantiate([&](engine::SceneObject& root) { root.AddComponent<languages>().defaultLanguage = c.fallback; });
+    EXPECT_EQ(languages::currentLanguage, c.expected) << c.value;
+    if (!c.stored) {
+      EXPECT_FALSE(w.prefs().HasKey(languages::kPrefsKey)) << "nothing is stored until the button is pressed";
+    }
+  }
+}
+
+TEST_F(LanguagesComponentTest, KeyedTextDrawsOnFirstFrameAndFollowsChanges) {
+  engine::SceneObject& label = Build(languages::EN, "play");
+  auto* text = label.GetComponent<engine::Text>();
+  world.Tick(0.016f);
+  EXPECT_EQ(text->text, "PLAY");
+  languages::changeLanguages.Raise(languages::TW);
+  EXPECT_EQ(text->text, "開始游戲");
+  world.Destroy(label);
+  world.Tick(0.016f);
+  languages::changeLanguages.Raise(languages::CN);  // a destroyed text hears nothing
+  EXPECT_FALSE(languages::changeLanguages.HasSubscribers());
+}
+
+TEST_F(LanguagesComponentTest, MissingKeyKeepsWhatTheTextShowed) {
+  engine::SceneObject& label = Build(languages::EN, "no-such-key");
+  auto* text = label.GetComponent<engine::Text>();
+  text->text = "before";
+  world.Tick(0.016f);
+  EXPECT_EQ(text->text, "before");
+}
+
+TEST_F(LanguagesComponentTest, WorldTextTakesPrecedenceOverUiText) {
+  world.Instantiate([](engine::SceneObject& root) { root.AddComponent<languages>().defaultLanguage = languages::EN; });
+  engine::SceneObject& both = world.Instantiate([](engine::SceneObject& root) {
+    root.AddComponent<engine::Text>().text = "ui";
+    root.AddComponent<engine::TextMesh>();
+    root.AddComponent<languageKey>().key = "ok";
+  });
+  world.Tick(0.016f);
+  EXPECT_EQ(both.GetComponent<engine::TextMesh>()->text, "OK");
+  EXPECT_EQ(both.GetComponent<engine::Text>()->text, "ui");
+}
+
+TEST_F(LanguagesComponentTest, KeyedPictureTakesTheCurrentLanguagesSprite) {
+  world.Instantiate([](engine::SceneObject& root) { root.AddComponent<languages>().defaultLanguage = languages::TW; });
+  engine::SceneObject& pic = world.Instantiate([](engine::SceneObject& root) {
+    root.AddComponent<engine::Image>().sprite = "start";
+    root.AddComponent<languageKeyImage>().sprites = {"logo_cn", "logo_en", "logo_tw"};
+  });
+  world.Tick(0.016f);
+  EXPECT_EQ(pic.GetComponent<engine::Image>()->sprite, "logo_tw");
+  languages::currentLanguage = 5;
+  pic.GetComponent<languageKeyImage>()->changeLanguagesImage();
+  EXPECT_EQ(pic.GetComponent<engine::Image>()->sprite, "logo_tw") << "out of range keeps the picture";
+}
+
+}  // namespace
+}  // namespace cubiklo
