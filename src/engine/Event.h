@@ -59,6 +59,13 @@ class Event {
  public:
   using Handler = std::function<void(Args...)>;
 
+  Event() = default;
+  // Copying would share one handler list between two events; moving hands it over.
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+  Event(Event&&) noexcept = default;
+  Event& operator=(Event&&) noexcept = default;
+
   [[nodiscard]] Subscription Subscribe(Handler handler) {
     const std::uint64_t id = state_->nextId++;
     state_->handlers.push_back({id, std::move(handler), false});

@@ -47,6 +47,8 @@ World::~World() {
   for (auto& slot : routines_) {
     if (slot.handle) slot.handle.destroy();
   }
+  routines_.clear();
+  services_.clear();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Prefs.h"
@@ -120,6 +122,20 @@ class World {
   std::uint64_t AddSystem(std::function<void(float dt)> step);
   void RemoveSystem(std::uint64_t id);
 
+  // A world-wide subsystem (navigation, for instance), made on first use from `World&`
+  // and kept until the world goes.
+  template <class T>
+  [[nodiscard]] T& Service() {
+    auto& slot = services_[std::type_index(typeid(T))];
+    if (!slot) slot = std::shared_ptr<void>(std::make_shared<T>(*this));
+    return *static_cast<T*>(slot.get());
+  }
+  template <class T>
+  [[nodiscard]] T* FindService() const {
+    const auto it = services_.find(std::type_index(typeid(T)));
+    return it != services_.end() ? static_cast<T*>(it->second.get()) : nullptr;
+  }
+
   [[nodiscard]] std::size_t RoutineCount() const;
   [[nodiscard]] std::size_t ComponentCount() const { return liveComponents_; }
 
@@ -191,6 +207,7 @@ class World {
   std::vector<RoutineSlot> routines_;
   std::vector<InvokeSlot> invokes_;
   std::vector<System> systems_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::uint64_t nextComponentOrder_ = 1;
   std::uint64_t nextRoutineId_ = 1;
   std::uint64_t nextInvokeId_ = 1;

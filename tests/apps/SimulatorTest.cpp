@@ -33,7 +33,8 @@ class SimulatorTest : public ::testing::Test {
 };
 
 TEST_F(SimulatorTest, SameSeedGivesTheSameTraceByteForByte) {
-  const Tuning tuning = testsupport::TuningWith({"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=1000"});
+  const Tuning tuning = testsupport::TuningWith(
+      {"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=1000", "OfficeStats.officeDailyCost=[0]"});
   SimOptions options;
   options.days = 200;
   options.seed = 11;
@@ -54,7 +55,8 @@ TEST_F(SimulatorTest, SameSeedGivesTheSameTraceByteForByte) {
 
 TEST_F(SimulatorTest, LosingGameStopsAndIsTraced) {
   const Tuning tuning = testsupport::TuningWith(
-      {"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=-5", "GameStats.MaxDaysWithNegativeMoney=2"});
+      {"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=-5", "GameStats.MaxDaysWithNegativeMoney=2",
+       "OfficeStats.officeDailyCost=[0]"});
   SimOptions options;
   options.days = 50;
   options.tracePath = (dir / "lose.jsonl").string();

@@ -109,7 +109,9 @@ TEST_F(RoutineTest, DeactivatingOrDestroyingTheObjectStopsItsRoutines) {
     c.end(world, kid);
     for (int i = 0; i < 5; ++i) world.Tick(kStep);
     EXPECT_EQ(world.RoutineCount(), 0u);
-    if (s) EXPECT_EQ(s->ticks, 1);
+    if (s) {
+      EXPECT_EQ(s->ticks, 1);
+    }
     if (parentRef) {
       world.Destroy(parent);
       world.Tick(kStep);

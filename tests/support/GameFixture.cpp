@@ -15,6 +15,7 @@ cubiklo::Tuning TuningWith(const std::vector<std::string>& overrides) {
 
 void GameFixture::StartGame(const cubiklo::Tuning& tuning, std::uint64_t seed) {
   world.reset();
+  dayLength = tuning.gameStats.DayDurationInSeconds;
   engine::WorldConfig config;
   config.seed = seed;
   world = std::make_unique<engine::World>(config);
@@ -30,8 +31,9 @@ void GameFixture::LoadMainMenu() {
 
 void GameFixture::AdvanceDays(int days) {
   const int target = Days() + days;
-  int frames = 0;
-  while (Days() < target && frames < 5'000'000) {
+  const long long budget = static_cast<long long>(days) * dayLength * 60 + 120;
+  long long frames = 0;
+  while (Days() < target && frames < budget) {
     world->Tick(kFrame);
     ++frames;
   }

@@ -26,7 +26,8 @@ class GameFixture : public ::testing::Test {
   }
   void LoadMainMenu();
 
-  // Ticks until the day counter has moved on by `days` (or the game stopped counting).
+  // Ticks until the day counter has moved on by `days`, or until that much game time would
+  // have been enough (the game was lost or paused).
   void AdvanceDays(int days);
   void AdvanceSeconds(double seconds) { testsupport::AdvanceSeconds(*world, seconds); }
   void AdvanceFrames(int frames) { testsupport::AdvanceFrames(*world, frames); }
@@ -37,6 +38,7 @@ class GameFixture : public ::testing::Test {
   [[nodiscard]] int Money() const;
 
   std::unique_ptr<engine::World> world;
+  int dayLength = 10;
 };
 
 }  // namespace testsupport

@@ -13,15 +13,17 @@ using engine::Vec3;
 MeshBuilder& MeshBuilder::Place(Quat rotation, Vec3 origin) {
   rotation_ = rotation.Normalized();
   origin_ = origin;
+  placed_ = !(rotation_ == Quat{} && origin_ == Vec3{});
   return *this;
 }
 
 MeshBuilder& MeshBuilder::ResetPlacement() { return Place(Quat{}, Vec3{}); }
 
 MeshBuilder& MeshBuilder::Triangle(Vec3 a, Vec3 b, Vec3 c, Color color) {
-  const Vec3 pa = origin_ + rotation_ * a;
-  const Vec3 pb = origin_ + rotation_ * b;
-  const Vec3 pc = origin_ + rotation_ * c;
+  // Most pieces are not placed; skipping the rotation keeps start-up quick in debug builds.
+  const Vec3 pa = placed_ ? origin_ + rotation_ * a : a;
+  const Vec3 pb = placed_ ? origin_ + rotation_ * b : b;
+  const Vec3 pc = placed_ ? origin_ + rotation_ * c : c;
   const Vec3 n = Vec3::Cross(pb - pa, pc - pa).Normalized();
   for (const Vec3& p : {pa, pb, pc}) {
     vertices_.push_back({p.x, p.y, p.z, n.x, n.y, n.z, color.r, color.g, color.b, color.a});
@@ -50,8 +52,8 @@ MeshBuilder& MeshBuilder::Box(Vec3 min, Vec3 max, Color color) {
   return *this;
 }
 
-MeshBuilder& MeshBuilder::Frustum(Vec3 baseCentre, float bottomRadius, float topRadius, float height,
-                                  int segments, Color color) {
+MeshBuilder& MeshBuilder::Frustum(Vec3 baseCentre, float bottomRadius, float topRadius, float height, int segments,
+                                  Color color) {
   const Vec3 top = baseCentre + Vec3{0, height, 0};
   auto ring = [&](Vec3 centre, float radius, int i) {
     const float angle = 2.0f * engine::kPi * static_cast<float>(i % segments) / static_cast<float>(segments);
@@ -110,8 +112,8 @@ MeshBuilder& MeshBuilder::Octahedron(Vec3 centre, Vec3 radii, Color color) {
 MeshBuilder& MeshBuilder::Quad(Vec3 centre, float width, float height, Color color) {
   const float hw = width * 0.5f;
   const float hh = height * 0.5f;
-  QuadFace(centre + Vec3{-hw, -hh, 0}, centre + Vec3{hw, -hh, 0}, centre + Vec3{hw, hh, 0},
-           centre + Vec3{-hw, hh, 0}, color);
+  QuadFace(centre + Vec3{-hw, -hh, 0}, centre + Vec3{hw, -hh, 0}, centre + Vec3{hw, hh, 0}, centre + Vec3{-hw, hh, 0},
+           color);
   return *this;
 }
 

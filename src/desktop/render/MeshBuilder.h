@@ -14,6 +14,8 @@ struct Vertex {
   float nx = 0.0f, ny = 0.0f, nz = 0.0f;
   float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
 };
+// Interleaved for upload as is: position at 0, normal at 12, colour at 24 bytes.
+static_assert(sizeof(Vertex) == 10 * sizeof(float));
 
 class MeshBuilder {
  public:
@@ -26,10 +28,9 @@ class MeshBuilder {
   MeshBuilder& Box(engine::Vec3 min, engine::Vec3 max, engine::Color color);
   // Upright prism with `segments` flat sides; radii may differ (a lamp shade, a pot),
   // a top radius of zero makes a cone.
-  MeshBuilder& Frustum(engine::Vec3 baseCentre, float bottomRadius, float topRadius, float height,
-                       int segments, engine::Color color);
-  MeshBuilder& Cylinder(engine::Vec3 baseCentre, float radius, float height, int segments,
-                        engine::Color color);
+  MeshBuilder& Frustum(engine::Vec3 baseCentre, float bottomRadius, float topRadius, float height, int segments,
+                       engine::Color color);
+  MeshBuilder& Cylinder(engine::Vec3 baseCentre, float radius, float height, int segments, engine::Color color);
   // Triangular prism filling the lower-back half of the box: full height at min.z,
   // sloping down to nothing at max.z (a ramp, a roof, a cushion bevel).
   MeshBuilder& Wedge(engine::Vec3 min, engine::Vec3 max, engine::Color color);
@@ -47,6 +48,7 @@ class MeshBuilder {
   std::vector<Vertex> vertices_;
   engine::Quat rotation_{};
   engine::Vec3 origin_{};
+  bool placed_ = false;
 };
 
 }  // namespace cubiklo::desktop

@@ -138,6 +138,8 @@ Model BuildWall() {
   return m;
 }
 
+enum WindowPart : size_t { kWindowFrame, kSashLeft, kSashRight };
+
 constexpr float kWindowHalfWidth = 0.3f;
 // The sill sits above everyone's head, so a swinging sash never meets the person at the window.
 constexpr float kWindowBottom = 0.48f;
@@ -187,6 +189,8 @@ Model BuildWindowWall() {
   m.parts.push_back(BuildSash("sash_right", w - kFrame, 0.0f));
   return m;
 }
+
+enum DoorPart : size_t { kDoorFrame, kDoorLeaf };
 
 constexpr float kDoorHalfWidth = 0.3f;
 constexpr float kDoorHeight = 0.8f;
@@ -499,6 +503,8 @@ std::pair<PartPose, Rigid> Chain(const Rigid& parent, Vec3 pivot, const LocalPos
   return {pose, Rigid{r, movedPivot - r * pivot}};
 }
 
+enum BossPart : size_t { kBossDesk, kBossChair, kBossPlant, kBossFigure, kBossHead };
+
 constexpr float kBossSeat = 0.28f;
 constexpr float kBossChairZ = -0.2f;
 
@@ -606,7 +612,7 @@ Model BuildWaterCooler() {
   MeshBuilder mb;
   mb.Box({-0.44f, 0.0f, -0.09f}, {-0.26f, 0.32f, 0.09f}, pal::kWhite);
   mb.Box({-0.445f, 0.0f, -0.095f}, {-0.255f, 0.02f, 0.095f}, pal::kGreyLight);
-  mb.Box({-0.26f, 0.03f, -0.07f}, {-0.255f, 0.12f, 0.07f}, pal::kGreyLight);  // cup cupboard
+  mb.Box({-0.26f, 0.03f, -0.07f}, {-0.255f, 0.12f, 0.07f}, pal::kGreyLight);    // cup cupboard
   mb.Box({-0.27f, 0.14f, -0.055f}, {-0.252f, 0.155f, 0.055f}, pal::kCharcoal);  // drip tray
   mb.Box({-0.27f, 0.215f, -0.045f}, {-0.252f, 0.245f, -0.015f}, pal::kSky);
   mb.Box({-0.27f, 0.215f, 0.015f}, {-0.252f, 0.245f, 0.045f}, pal::kCoral);
@@ -693,7 +699,9 @@ constexpr std::array<AnimationClip, 1> kDoorClips{{{"Door", 1.2f, false}}};
 // 0 -> 1 over [a, b].
 [[nodiscard]] float Ramp(float t, float a, float b) { return Smooth((t - a) / (b - a)); }
 // Up over [a, b], held, down over [c, d].
-[[nodiscard]] float Envelope(float t, float a, float b, float c, float d) { return Ramp(t, a, b) * (1.0f - Ramp(t, c, d)); }
+[[nodiscard]] float Envelope(float t, float a, float b, float c, float d) {
+  return Ramp(t, a, b) * (1.0f - Ramp(t, c, d));
+}
 // k whole cycles per clip, so looping clips wrap without a jump.
 [[nodiscard]] float Wave(float t, float duration, int k) {
   return std::sin(2.0f * engine::kPi * static_cast<float>(k) * t / duration);
@@ -845,18 +853,17 @@ void PosePerson(const Model& model, std::string_view state, float t, float d, st
   if (state == "Destroy") return PoseFromRig(Destroy(t), model, out);
 }
 
-void PoseBoss(const Model& model, float t, float d, std::vector<PartPose>& out) {
+void PoseBoss(float t, float d, std::vector<PartPose>& out) {
   const float b = Wave(t, d, 1);
-  out[3].translation.y = 0.003f * b;
-  out[4].translation.y = 0.003f * b;
-  out[4].rotation = Ry(15.0f * b) * Rx(4.0f * Wave(t, d, 2));
-  (void)model;
+  out[kBossFigure].translation.y = 0.003f * b;
+  out[kBossHead].translation.y = 0.003f * b;
+  out[kBossHead].rotation = Ry(15.0f * b) * Rx(4.0f * Wave(t, d, 2));
 }
 
 void PoseWindow(std::string_view state, float t, float d, std::vector<PartPose>& out) {
   const float open = state == "Open" ? Ramp(t, 0.0f, d) : 1.0f - Ramp(t, 0.0f, d);
-  out[1].rotation = Ry(kSashOpenDegrees * open);
-  out[2].rotation = Ry(-kSashOpenDegrees * open);
+  out[kSashLeft].rotation = Ry(kSashOpenDegrees * open);
+  out[kSashRight].rotation = Ry(-kSashOpenDegrees * open);
 }
 
 void PoseDoor(float t, std::vector<PartPose>& out) {
@@ -869,7 +876,7 @@ void PoseDoor(float t, std::vector<PartPose>& out) {
   if (t > 1.1f) {
     angle = 4.0f * std::sin(engine::kPi * engine::Clamp01((t - 1.1f) / 0.1f));
   }
-  out[1].rotation = Ry(angle);
+  out[kDoorLeaf].rotation = Ry(angle);
 }
 
 }  // namespace
@@ -890,8 +897,8 @@ ModelCatalogue::ModelCatalogue() {
   add(BuildEmployee("employee_a", {Look::Tie, pal::kSkinLight, pal::kHairBrown, pal::kSky, pal::kTrousers,
                                    pal::kShoeBrown, pal::kCoral}),
       Rig::Person);
-  add(BuildEmployee("employee_b", {Look::LongHair, pal::kSkinTan, pal::kHairDark, pal::kLavender, pal::kTeal,
-                                   pal::kInk, pal::kMustard}),
+  add(BuildEmployee("employee_b", {Look::LongHair, pal::kSkinTan, pal::kHairDark, pal::kLavender, pal::kTeal, pal::kInk,
+                                   pal::kMustard}),
       Rig::Person);
   add(BuildEmployee("employee_c", {Look::CapHoodie, pal::kSkinDeep, pal::kHairBlack, pal::kMustard, pal::kDenim,
                                    pal::kWhite, pal::kTeal}),
@@ -919,11 +926,16 @@ std::vector<std::string_view> ModelCatalogue::Names() const {
 std::span<const AnimationClip> ModelCatalogue::Clips(const Model& model) const {
   const Entry* e = FindEntry(model.name);
   switch (e != nullptr ? e->rig : Rig::None) {
-    case Rig::Person: return kPersonClips;
-    case Rig::Boss: return kBossClips;
-    case Rig::Window: return kWindowClips;
-    case Rig::Door: return kDoorClips;
-    case Rig::None: break;
+    case Rig::Person:
+      return kPersonClips;
+    case Rig::Boss:
+      return kBossClips;
+    case Rig::Window:
+      return kWindowClips;
+    case Rig::Door:
+      return kDoorClips;
+    case Rig::None:
+      break;
   }
   return {};
 }
@@ -941,11 +953,20 @@ void ModelCatalogue::Pose(const Model& model, std::string_view state, float stat
   float t = std::isfinite(stateTime) && stateTime > 0.0f ? stateTime : 0.0f;
   t = clip->loop ? std::fmod(t, clip->duration) : std::min(t, clip->duration);
   switch (e->rig) {
-    case Rig::Person: PosePerson(e->model, state, t, clip->duration, out); break;
-    case Rig::Boss: PoseBoss(e->model, t, clip->duration, out); break;
-    case Rig::Window: PoseWindow(state, t, clip->duration, out); break;
-    case Rig::Door: PoseDoor(t, out); break;
-    case Rig::None: break;
+    case Rig::Person:
+      PosePerson(e->model, state, t, clip->duration, out);
+      break;
+    case Rig::Boss:
+      PoseBoss(t, clip->duration, out);
+      break;
+    case Rig::Window:
+      PoseWindow(state, t, clip->duration, out);
+      break;
+    case Rig::Door:
+      PoseDoor(t, out);
+      break;
+    case Rig::None:
+      break;
   }
 }
 

@@ -4,6 +4,14 @@
 //
 // Space: y up, right-handed, one office cell is 1x1 centred at the origin, floor top
 // at y = 0. Models are in their object's local space; the game applies placement.
+//
+// Parts the game and renderer address by name:
+//   desk: desk, chair, holidayCartel (drawn unless the game hides it)
+//   window_wall: wall, sash_left, sash_right      door: frame, door_leaf
+//   boss_corner: desk, chair, plant, boss, boss_head
+//   employee_a/b/c: legs_l, legs_r, body, arm_l, arm_r, head (facing +z)
+//   every other model: one part named after the model ("quad" for particle_quad)
+// Glass and the water bottle have alpha below 1; everything else is opaque.
 
 #include <span>
 #include <string>
@@ -27,7 +35,9 @@ struct Model {
   std::vector<ModelPart> parts;
 };
 
-// Moves one part about its pivot, in model space:
+// Moves one part about its pivot, in model space. Poses are final: a child part's pose
+// already includes its parent's motion, so the renderer needs no hierarchy.
+//
 //   p' = pivot + translation + rotation * (scale * (p - pivot))
 // i.e. the matrix T(pivot + translation) * R(rotation) * S(scale) * T(-pivot).
 struct PartPose {

@@ -22,13 +22,14 @@ struct FontSetFree {
 using PatternPtr = std::unique_ptr<FcPattern, PatternFree>;
 using FontSetPtr = std::unique_ptr<FcFontSet, FontSetFree>;
 
-constexpr std::string_view kInstallHint = "install fonts-wqy-microhei or fonts-noto-cjk";
-
 std::string_view LanguageName(Language lang) {
   switch (lang) {
-    case Language::SimplifiedChinese: return "simplified Chinese";
-    case Language::English: return "English";
-    case Language::TraditionalChinese: return "traditional Chinese";
+    case Language::SimplifiedChinese:
+      return "simplified Chinese";
+    case Language::English:
+      return "English";
+    case Language::TraditionalChinese:
+      return "traditional Chinese";
   }
   return "unknown language";
 }
@@ -70,8 +71,7 @@ std::optional<FontFace> FaceOf(const FcPattern* font) {
 // The closest match for `family` in `langTag` whose character map holds every sample
 // character. fontconfig ranks the candidates; coverage is checked here because its
 // ranking alone would offer a Latin font for Chinese when no CJK font is installed.
-std::optional<FontFace> FindCovering(std::string_view family, std::string_view langTag,
-                                     std::string_view sampleUtf8) {
+std::optional<FontFace> FindCovering(std::string_view family, std::string_view langTag, std::string_view sampleUtf8) {
   FcConfig* config = Config();
   const std::string name = std::string(family) + ":lang=" + std::string(langTag);
   const PatternPtr pattern(FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str())));
@@ -97,9 +97,9 @@ std::optional<FontFace> FindFor(Language lang) {
 FontFace Require(Language lang) {
   if (std::optional<FontFace> face = FindFor(lang)) return *face;
   std::string message = "no installed font covers " + std::string(LanguageName(lang)) + " (" +
-                        std::string(FontLanguageTag(lang)) + ", e.g. \"" +
-                        std::string(FontSampleText(lang)) + "\")";
-  if (lang != Language::English) message += "; " + std::string(kInstallHint);
+                        std::string(FontLanguageTag(lang)) + ", e.g. \"" + std::string(FontSampleText(lang)) + "\")";
+  message +=
+      lang == Language::English ? "; install fonts-dejavu-core" : "; install fonts-wqy-microhei or fonts-noto-cjk";
   throw std::runtime_error(message);
 }
 
@@ -114,18 +114,24 @@ void AppendUnique(std::vector<FontFace>& chain, FontFace face) {
 
 std::string_view FontLanguageTag(Language lang) {
   switch (lang) {
-    case Language::SimplifiedChinese: return "zh-cn";
-    case Language::English: return "en";
-    case Language::TraditionalChinese: return "zh-tw";
+    case Language::SimplifiedChinese:
+      return "zh-cn";
+    case Language::English:
+      return "en";
+    case Language::TraditionalChinese:
+      return "zh-tw";
   }
   return "en";
 }
 
 std::string_view FontSampleText(Language lang) {
   switch (lang) {
-    case Language::SimplifiedChinese: return "开始游戏扩大办公室，。！";
-    case Language::English: return "PLAY AGAIN, Approve once! 200$";
-    case Language::TraditionalChinese: return "開始游戲擴大辦公室，。！";
+    case Language::SimplifiedChinese:
+      return "开始游戏扩大办公室，。！";
+    case Language::English:
+      return "PLAY AGAIN, Approve once! 200$";
+    case Language::TraditionalChinese:
+      return "開始游戲擴大辦公室，。！";
   }
   return "";
 }

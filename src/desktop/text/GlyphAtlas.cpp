@@ -18,7 +18,7 @@ namespace cubiklo::desktop {
 
 namespace {
 
-constexpr int kBorder = 0;
+constexpr int kBorder = 1;
 // A glyph may go on a shelf up to this much taller than itself; beyond, a lower shelf
 // wastes less.
 constexpr float kShelfSlack = 1.4f;
@@ -36,9 +36,7 @@ std::string CodepointName(char32_t c) {
   return text.data();
 }
 
-std::string Describe(const FontFace& face) {
-  return face.path + " (face " + std::to_string(face.faceIndex) + ")";
-}
+std::string Describe(const FontFace& face) { return face.path + " (face " + std::to_string(face.faceIndex) + ")"; }
 
 // Alpha of a blended glyph surface, cropped to its ink; the offset of the crop inside
 // the surface comes back in `left` and `top`.
@@ -61,9 +59,10 @@ Ink CropInk(SDL_Surface* rendered) {
   }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return ink;
   const auto alphaAt = [surface](int x, int y) {
-    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) +
+                      static_cast<std::ptrdiff_t>(y) * static_cast<std::ptrdiff_t>(surface->pitch);
     std::uint32_t pixel = 0;
-    std::memcpy(&pixel, row + x * 4, sizeof pixel);
+    std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
     return static_cast<std::uint8_t>(pixel >> 24);
   };
   int minX = surface->w;
@@ -128,8 +127,8 @@ GlyphAtlas::GlyphAtlas(std::vector<FontFace> faces, int pixelSize, int pageSize)
   metrics_.descent = static_cast<float>(-TTF_FontDescent(primary));
   metrics_.lineSkip = static_cast<float>(TTF_FontLineSkip(primary));
   if (pageSize_ < 2 * TTF_FontHeight(primary) + 4 * kBorder) {
-    throw std::runtime_error("glyph atlas: a page of " + std::to_string(pageSize) +
-                             " texels is too small for " + std::to_string(pixelSize) + " px text");
+    throw std::runtime_error("glyph atlas: a page of " + std::to_string(pageSize) + " texels is too small for " +
+                             std::to_string(pixelSize) + " px text");
   }
 }
 
@@ -152,8 +151,7 @@ std::optional<AtlasRect> GlyphAtlas::PixelRect(char32_t codepoint) const {
 }
 
 bool GlyphAtlas::IsDirty() const {
-  return std::any_of(pages_.begin(), pages_.end(),
-                     [](const PageState& state) { return state.page.dirty.has_value(); });
+  return std::any_of(pages_.begin(), pages_.end(), [](const PageState& state) { return state.page.dirty.has_value(); });
 }
 
 std::optional<AtlasRect> GlyphAtlas::TakeDirtyRect(std::size_t page) {
@@ -223,7 +221,8 @@ GlyphAtlas::Entry GlyphAtlas::MissingGlyph(char32_t codepoint) {
 GlyphAtlas::Entry GlyphAtlas::Place(Glyph glyph, const Bitmap& bitmap) {
   const std::optional<Slot> slot = Allocate(bitmap.width, bitmap.height);
   if (!slot) {
-    engine::LogWarning("glyph atlas: glyph " + CodepointName(glyph.codepoint) + " is larger than a page of " + std::to_string(pageSize_) + " texels; drawn blank");
+    engine::LogWarning("glyph atlas: glyph " + CodepointName(glyph.codepoint) + " is larger than a page of " +
+                       std::to_string(pageSize_) + " texels; drawn blank");
     return Entry{glyph, std::nullopt};
   }
   AtlasPage& page = pages_[static_cast<std::size_t>(slot->page)].page;
@@ -280,8 +279,8 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::AllocateOnPage(PageState& state, int
     if (fits && (best == nullptr || shelf.height < best->height)) best = &shelf;
   }
   const bool pageHasRoom = state.nextShelfY + slotHeight <= pageSize_;
-  const bool wasteful = best != nullptr &&
-                        static_cast<float>(best->height) > static_cast<float>(slotHeight) * kShelfSlack;
+  const bool wasteful =
+      best != nullptr && static_cast<float>(best->height) > static_cast<float>(slotHeight) * kShelfSlack;
   if (best == nullptr || (wasteful && pageHasRoom)) {
     if (!pageHasRoom) return std::nullopt;
     state.shelves.push_back(Shelf{state.nextShelfY, slotHeight, 0});

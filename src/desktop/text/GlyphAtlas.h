@@ -61,6 +61,7 @@ class GlyphAtlas final : public GlyphMetricsSource {
   void Preload(std::string_view utf8);
 
   [[nodiscard]] int PixelSize() const { return pixelSize_; }
+  // The faces that opened, in the order they are tried for a character.
   [[nodiscard]] const std::vector<FontFace>& Faces() const { return faces_; }
   [[nodiscard]] std::size_t GlyphCount() const { return glyphs_.size(); }
   [[nodiscard]] std::size_t PageCount() const { return pages_.size(); }
@@ -117,7 +118,7 @@ class GlyphAtlas final : public GlyphMetricsSource {
 
   TtfLibrary library_;  // first member: outlives the fonts
   std::vector<FontFace> faces_;
-  std::vector<FontPtr> fonts_;  // same order as faces_, failed fallbacks left out
+  std::vector<FontPtr> fonts_;  // parallel to faces_
   int pixelSize_ = 0;
   int pageSize_ = 0;
   FontMetrics metrics_;

@@ -75,20 +75,16 @@ std::vector<DecodedChar> DecodeWithOffsets(std::string_view text) {
 }
 
 // Sorted tables for binary search.
-constexpr auto kNoLineStart = std::to_array<char32_t>({
-    U'!',   U'%',   U')',   U',',   U'.',   U':',   U';',   U'?',   U']',   U'}',
-    0x00B7, 0x2019, 0x201D, 0x2025, 0x2026, 0x2030, 0x3001, 0x3002, 0x3005, 0x3009,
-    0x300B, 0x300D, 0x300F, 0x3011, 0x3015, 0x3017, 0x3019, 0x301B, 0x301E, 0x301F,
-    0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087, 0x308E,
-    0x3095, 0x3096, 0x309D, 0x309E, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3,
-    0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6, 0x30FB, 0x30FC, 0x30FD, 0x30FE,
-    0xFE50, 0xFE51, 0xFE52, 0xFE54, 0xFE55, 0xFE56, 0xFE57, 0xFF01, 0xFF05, 0xFF09,
-    0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF3D, 0xFF5D, 0xFF60, 0xFF61, 0xFF63,
-    0xFF64, 0xFF70});
-constexpr auto kNoLineEnd = std::to_array<char32_t>({
-    U'$',   U'(',   U'[',   U'{',   0x00A3, 0x00A5, 0x00AB, 0x2018, 0x201C,
-    0x3008, 0x300A, 0x300C, 0x300E, 0x3010, 0x3014, 0x3016, 0x3018, 0x301A,
-    0x301D, 0xFF04, 0xFF08, 0xFF3B, 0xFF5B, 0xFF5F, 0xFF62, 0xFFE5});
+constexpr auto kNoLineStart = std::to_array<char32_t>(
+    {U'!',   U'%',   U')',   U',',   U'.',   U':',   U';',   U'?',   U']',   U'}',   0x00B7, 0x2019, 0x201D, 0x2025,
+     0x2026, 0x2030, 0x3001, 0x3002, 0x3005, 0x3009, 0x300B, 0x300D, 0x300F, 0x3011, 0x3015, 0x3017, 0x3019, 0x301B,
+     0x301E, 0x301F, 0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087, 0x308E, 0x3095, 0x3096,
+     0x309D, 0x309E, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6,
+     0x30FB, 0x30FC, 0x30FD, 0x30FE, 0xFE50, 0xFE51, 0xFE52, 0xFE54, 0xFE55, 0xFE56, 0xFE57, 0xFF01, 0xFF05, 0xFF09,
+     0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF3D, 0xFF5D, 0xFF60, 0xFF61, 0xFF63, 0xFF64, 0xFF70});
+constexpr auto kNoLineEnd = std::to_array<char32_t>(
+    {U'$',   U'(',   U'[',   U'{',   0x00A3, 0x00A5, 0x00AB, 0x2018, 0x201C, 0x3008, 0x300A, 0x300C, 0x300E,
+     0x3010, 0x3014, 0x3016, 0x3018, 0x301A, 0x301D, 0xFF04, 0xFF08, 0xFF3B, 0xFF5B, 0xFF5F, 0xFF62, 0xFFE5});
 
 static_assert(std::is_sorted(kNoLineStart.begin(), kNoLineStart.end()));
 static_assert(std::is_sorted(kNoLineEnd.begin(), kNoLineEnd.end()));
@@ -102,11 +98,9 @@ bool NoLineEnd(char32_t c) { return std::binary_search(kNoLineEnd.begin(), kNoLi
 
 // Scripts written without spaces, where a line may break between any two characters.
 bool IsCjk(char32_t c) {
-  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x2FDF) ||
-         (c >= 0x2FF0 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
-         (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) ||
-         (c >= 0x20000 && c <= 0x3FFFF);
+  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x2FF0 && c <= 0x9FFF) ||
+         (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
 }
 
 bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
@@ -114,16 +108,14 @@ bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 constexpr char32_t kZeroWidthSpace = 0x200B;
 
 // Characters that take no room and draw nothing ("\r" of "\r\n", other controls, BOM).
-bool IsInvisible(char32_t c) {
-  return (c < 0x20 && c != U'\t') || c == 0x7F || c == kZeroWidthSpace || c == 0xFEFF;
-}
+bool IsInvisible(char32_t c) { return (c < 0x20 && c != U'\t') || c == 0x7F || c == kZeroWidthSpace || c == 0xFEFF; }
 
 struct Unit {
   char32_t codepoint = 0;
   std::size_t begin = 0;
   std::size_t end = 0;
-  float advance = 0.0f;            // at the source's size
-  const Glyph* glyph = nullptr;    // null when nothing is drawn
+  float advance = 0.0f;          // at the source's size
+  const Glyph* glyph = nullptr;  // null when nothing is drawn
 };
 
 struct Paragraph {
@@ -190,13 +182,12 @@ bool CanBreakBefore(const std::vector<Unit>& units, const Paragraph& paragraph, 
 
 struct LineSpan {
   std::size_t first = 0;
-  std::size_t last = 0;     // one past the last unit the line measures (hanging blanks dropped)
-  float width = 0.0f;       // at the source's size
-  std::size_t byteAt = 0;   // where an empty line sits in the input
+  std::size_t last = 0;    // one past the last unit the line measures (hanging blanks dropped)
+  float width = 0.0f;      // at the source's size
+  std::size_t byteAt = 0;  // where an empty line sits in the input
 };
 
-LineSpan MakeLine(const std::vector<Unit>& units, const Paragraph& paragraph, std::size_t first,
-                  std::size_t last) {
+LineSpan MakeLine(const std::vector<Unit>& units, const Paragraph& paragraph, std::size_t first, std::size_t last) {
   LineSpan line{first, last, 0.0f, first < paragraph.last ? units[first].begin : paragraph.lineBreakByte};
   while (line.last > line.first && IsBlank(units[line.last - 1].codepoint)) --line.last;
   for (std::size_t i = line.first; i < line.last; ++i) line.width += units[i].advance;
@@ -222,8 +213,7 @@ void BreakParagraph(const std::vector<Unit>& units, const Paragraph& paragraph, 
         } else {
           // Breaking inside a word still keeps closing punctuation off the line start.
           end = i;
-          while (end > start + 1 &&
-                 (NoLineStart(units[end].codepoint) || NoLineEnd(units[end - 1].codepoint))) {
+          while (end > start + 1 && (NoLineStart(units[end].codepoint) || NoLineEnd(units[end - 1].codepoint))) {
             --end;
           }
         }
@@ -247,24 +237,30 @@ float AlignOffset(float room, float used, float factor) { return std::round((roo
 
 float HFactor(HAlign align) {
   switch (align) {
-    case HAlign::Left: return 0.0f;
-    case HAlign::Center: return 0.5f;
-    case HAlign::Right: return 1.0f;
+    case HAlign::Left:
+      return 0.0f;
+    case HAlign::Center:
+      return 0.5f;
+    case HAlign::Right:
+      return 1.0f;
   }
   return 0.0f;
 }
 
 float VFactor(VAlign align) {
   switch (align) {
-    case VAlign::Top: return 0.0f;
-    case VAlign::Middle: return 0.5f;
-    case VAlign::Bottom: return 1.0f;
+    case VAlign::Top:
+      return 0.0f;
+    case VAlign::Middle:
+      return 0.5f;
+    case VAlign::Bottom:
+      return 1.0f;
   }
   return 0.0f;
 }
 
-TextLayoutResult LayoutAtSize(const Prepared& prepared, const LayoutOptions& options,
-                              const FontMetrics& metrics, float fontSize) {
+TextLayoutResult LayoutAtSize(const Prepared& prepared, const LayoutOptions& options, const FontMetrics& metrics,
+                              float fontSize) {
   const float scale = metrics.pixelSize > 0.0f ? fontSize / metrics.pixelSize : 1.0f;
   // Wrapping compares unscaled advances against an unscaled width.
   const float wrapWidth = options.maxWidth > 0.0f ? options.maxWidth / scale : 0.0f;
@@ -284,9 +280,8 @@ TextLayoutResult LayoutAtSize(const Prepared& prepared, const LayoutOptions& opt
   const float roomWidth = options.boxWidth > 0.0f   ? options.boxWidth
                           : options.maxWidth > 0.0f ? options.maxWidth
                                                     : result.width;
-  const float top = options.boxHeight > 0.0f
-                        ? AlignOffset(options.boxHeight, result.height, VFactor(options.vAlign))
-                        : 0.0f;
+  const float top =
+      options.boxHeight > 0.0f ? AlignOffset(options.boxHeight, result.height, VFactor(options.vAlign)) : 0.0f;
 
   result.lines.reserve(spans.size());
   for (std::size_t lineIndex = 0; lineIndex < spans.size(); ++lineIndex) {
@@ -339,8 +334,7 @@ std::u32string DecodeUtf8(std::string_view utf8) {
   return out;
 }
 
-TextLayoutResult LayoutText(std::string_view utf8, const LayoutOptions& options,
-                            GlyphMetricsSource& glyphs) {
+TextLayoutResult LayoutText(std::string_view utf8, const LayoutOptions& options, GlyphMetricsSource& glyphs) {
   const Prepared prepared = Prepare(utf8, glyphs);
   const FontMetrics metrics = glyphs.Metrics();
   const float size = options.fontSize > 0.0f ? options.fontSize : metrics.pixelSize;
@@ -367,8 +361,7 @@ TextLayoutResult LayoutText(std::string_view utf8, const LayoutOptions& options,
   return best;
 }
 
-TextLayoutResult LayoutText(std::u8string_view utf8, const LayoutOptions& options,
-                            GlyphMetricsSource& glyphs) {
+TextLayoutResult LayoutText(std::u8string_view utf8, const LayoutOptions& options, GlyphMetricsSource& glyphs) {
   const std::string_view bytes(reinterpret_cast<const char*>(utf8.data()), utf8.size());
   return LayoutText(bytes, options, glyphs);
 }

@@ -83,7 +83,9 @@ class NavMesh {
   dtQueryFilter filter_;
   int polygonCount_ = 0;
   unsigned generation_ = 0;
-  float searchReach_ = 0.0f;  // half size of the whole mesh, for points far off it
+  // Middle and half size of the mesh, for lookups from far off it.
+  Vec3 centre_;
+  float searchReach_ = 0.0f;
   float height_ = 0.0f;
   // Scratch for FindPath, sized to the mesh.
   mutable std::vector<dtPolyRef> corridorScratch_;

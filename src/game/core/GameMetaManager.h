@@ -9,10 +9,14 @@
 #include "game/core/GameStats.h"
 #include "game/core/MoneyManager.h"
 #include "game/core/Singleton.h"
+#include "game/office/OfficeManager.h"
+#include "game/office/OfficeStats.h"
 
 namespace cubiklo {
 
 class TimeManager;
+class CameraManager;
+class OfficeGenerator;
 
 class GameMetaManager : public Singleton<GameMetaManager> {
  public:
@@ -31,12 +35,18 @@ class GameMetaManager : public Singleton<GameMetaManager> {
 
   // Set with the scene.
   GameStats gameStats;
+  OfficeStats officeStats;
+  engine::Ref<OfficeGenerator> officeGenerator;
 
   // Accessors; all but Instance() require a game root.
+  [[nodiscard]] static OfficeManager& Office() { return *Instance()->office; }
   [[nodiscard]] static MoneyManager& Money() { return *Instance()->money; }
   [[nodiscard]] static TimeManager& Time() { return *Instance()->time; }
+  [[nodiscard]] static CameraManager* Camera() { return Instance()->cameraManager; }
   [[nodiscard]] static int DaysWithNegativeMoney() { return Instance()->consecutiveDaysWithNegativeMoney; }
   [[nodiscard]] static int MaxDaysWithNegativeMoney() { return Instance()->gameStats.MaxDaysWithNegativeMoney; }
+  // Employees on the payroll.
+  [[nodiscard]] static int EmployeeCount();
 
  protected:
   void Awake() override;
@@ -47,8 +57,10 @@ class GameMetaManager : public Singleton<GameMetaManager> {
   void OnMoneyChangeToPositive();
   void NotifyOnLoseGame();
 
+  std::unique_ptr<OfficeManager> office;
   std::unique_ptr<MoneyManager> money;
-  TimeManager* time = nullptr;  // on the game root's own scene object
+  TimeManager* time = nullptr;              // on the game root's own scene object
+  CameraManager* cameraManager = nullptr;   // likewise
   int consecutiveDaysWithNegativeMoney = 0;
 
   engine::Subscription positiveSubscription_;

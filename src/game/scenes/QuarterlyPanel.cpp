@@ -2,6 +2,7 @@
 
 #include "engine/Object.h"
 #include "game/core/TimeManager.h"
+#include "engine/ui/ClosablePanel.h"
 #include "game/scenes/UiBuilder.h"
 
 namespace cubiklo {
@@ -30,9 +31,11 @@ engine::SceneObject& BuildQuarterlyPanel(engine::SceneObject& canvas, TimeManage
 
   engine::SceneObject& ok = ui::Element(bg, "ok", {0.5f, 0.0f}, {0, 62}, {220, 76});
   engine::Ref<TimeManager> owner(clock);
-  ui::AddButton(ok, ui::palette::kTeal, "ok", 32).AddListener([owner] {
+  auto& close = ui::AddButton(ok, ui::palette::kTeal, "ok", 32);
+  close.AddListener([owner] {
     if (owner) owner->closeRandomEvent();
   });
+  panel.AddComponent<engine::ClosablePanel>().closeButton = close;
 
   panel.SetActive(false);
   return panel;

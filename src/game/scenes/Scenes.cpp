@@ -3,23 +3,31 @@
 #include "game/core/GameMetaManager.h"
 #include "game/core/TimeManager.h"
 #include "game/localization/languages.h"
+#include "game/office/OfficeGenerator.h"
+#include "game/camera/CameraManager.h"
+#include "game/scenes/CameraRig.h"
+#include "game/scenes/OfficeTemplates.h"
 #include "game/scenes/QuarterlyPanel.h"
 #include "game/scenes/UiBuilder.h"
 
 namespace cubiklo {
 
+OfficeGenerator& AddOfficeGenerator(engine::Scene& scene) {
+  engine::SceneObject& office = scene.CreateObject("Office");
+  auto& generator = office.AddComponent<OfficeGenerator>();
+  generator.floorPrefab = templates::FloorTile();
+  generator.deskPrefab = templates::Desk();
+  generator.wallPrefab = templates::Wall();
+  generator.wallWindowPrefab = templates::WindowWall();
+  generator.bossPrefab = templates::BossCorner();
+  generator.doorPrefab = templates::Door();
+  generator.idlePrefabs = templates::IdleFurniture();
+  return generator;
+}
+
 void RegisterScenes(engine::World& world, std::shared_ptr<const Tuning> tuning) {
   world.RegisterScene(kMainMenuSceneIndex, "MainMenu", [tuning](engine::Scene& s) { BuildMainMenuScene(s, *tuning); });
   world.RegisterScene(kGameSceneIndex, kGameSceneName, [tuning](engine::Scene& s) { BuildGameScene(s, *tuning); });
-}
-
-void BuildMainMenuScene(engine::Scene& scene, const Tuning& /*tuning*/) {
-  scene.CreateObject("languages").AddComponent<languages>();
-  engine::SceneObject& canvas = ui::ScreenCanvas(scene, "Canvas");
-  ui::AddKeyedText(ui::Element(canvas, "title", {0.5f, 0.5f}, {0, 160}, {800, 140}), "title", 96).bold = true;
-  engine::SceneObject& play = ui::Element(canvas, "play", {0.5f, 0.5f}, {0, -40}, {320, 96});
-  engine::World* world = &scene.world();
-  ui::AddButton(play, ui::palette::kTeal, "play", 40).AddListener([world] { world->LoadScene(kGameSceneName); });
 }
 
 void BuildGameScene(engine::Scene& scene, const Tuning& tuning) {
@@ -28,10 +36,24 @@ void BuildGameScene(engine::Scene& scene, const Tuning& tuning) {
   engine::SceneObject& root = scene.CreateObject("GameMetaManager");
   auto& meta = root.AddComponent<GameMetaManager>();
   meta.gameStats = tuning.gameStats;
+  meta.officeStats = tuning.officeStats;
+  meta.officeGenerator = AddOfficeGenerator(scene);
   auto& clock = root.AddComponent<TimeManager>();
   clock.gameStats = tuning.gameStats;
+  auto& camera = root.AddComponent<CameraManager>();
+  engine::SceneObject& pivot = BuildCameraRig(scene, tuning.gameStats.OfficeInitialSize);
+  camera.cameraPivot = pivot;
+  camera.mainCamera = pivot.Find("Main Camera")->GetComponent<engine::Camera>();
 
   engine::SceneObject& canvas = ui::ScreenCanvas(scene, "Canvas", 10);
+  // The four edge controls come on when the office reaches size 5.
+  const char* edges[] = {"topButton", "bottomButton", "leftButton", "right"};
+  engine::Ref<engine::SceneObject>* slots[] = {&camera.topButton, &camera.bottomButton, &camera.leftButton, &camera.right};
+  for (int i = 0; i < 4; ++i) {
+    engine::SceneObject& edge = ui::Stretched(canvas, edges[i]);
+    edge.SetActive(false);
+    *slots[i] = edge;
+  }
   clock.randomEvent = BuildQuarterlyPanel(canvas, clock);
 }
 

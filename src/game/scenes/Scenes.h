@@ -14,6 +14,10 @@ inline constexpr const char* kGameSceneName = "Game";
 
 void RegisterScenes(engine::World& world, std::shared_ptr<const Tuning> tuning);
 
+class OfficeGenerator;
+// The office generator with the game's templates, on a new root object "Office".
+OfficeGenerator& AddOfficeGenerator(engine::Scene& scene);
+
 void BuildMainMenuScene(engine::Scene& scene, const Tuning& tuning);
 void BuildGameScene(engine::Scene& scene, const Tuning& tuning);
 

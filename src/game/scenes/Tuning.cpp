@@ -18,6 +18,14 @@ GameStats ReadGameStats(TableReader& in) {
   return s;
 }
 
+OfficeStats ReadOfficeStats(TableReader& in) {
+  OfficeStats s;
+  s.officeExpansionPrices = in.IntList("officeExpansionPrices", 1, 0);
+  s.officeExpansionMoneyTarget = in.IntList("officeExpansionMoneyTarget", 1, 0);
+  s.officeDailyCost = in.IntList("officeDailyCost", 1, 0);
+  return s;
+}
+
 struct TableSchema {
   const char* name;
   std::function<void(TableReader&, Tuning&)> read;
@@ -26,6 +34,7 @@ struct TableSchema {
 const std::vector<TableSchema>& Schema() {
   static const std::vector<TableSchema> schema = {
       {"GameStats", [](TableReader& in, Tuning& t) { t.gameStats = ReadGameStats(in); }},
+      {"OfficeStats", [](TableReader& in, Tuning& t) { t.officeStats = ReadOfficeStats(in); }},
   };
   return schema;
 }

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "game/core/GameStats.h"
+#include "game/office/OfficeStats.h"
 #include "game/scenes/TableReader.h"
 
 namespace cubiklo {
 
 struct Tuning {
   GameStats gameStats;
+  OfficeStats officeStats;
 };
 
 // "Table.Key=VALUE" with VALUE in TOML syntax.

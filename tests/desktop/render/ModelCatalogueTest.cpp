@@ -1,5 +1,3 @@
-#include "desktop/render/ModelCatalogue.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "desktop/render/MeshBuilder.h"
+#include "desktop/render/ModelCatalogue.h"
 
 namespace cubiklo::desktop {
 namespace {
@@ -84,23 +83,48 @@ struct PrimitiveCase {
 constexpr float OctagonArea(float r) { return 4.0f * r * r * 0.70710678f; }  // 8/2 * r^2 * sin(45 deg)
 
 const PrimitiveCase kPrimitives[] = {
-    {"box", [](MeshBuilder& mb) { mb.Box({-0.1f, 0.0f, 0.2f}, {0.3f, 0.2f, 0.3f}, Color{}); },
-     {0.1f, 0.1f, 0.25f}, 0.4f * 0.2f * 0.1f},
+    {"box",
+     [](MeshBuilder& mb) {
+       mb.Box({-0.1f, 0.0f, 0.2f}, {0.3f, 0.2f, 0.3f}, Color{});
+     },
+     {0.1f, 0.1f, 0.25f},
+     0.4f * 0.2f * 0.1f},
     {"placed box",
      [](MeshBuilder& mb) {
        mb.Place(Quat::Euler(20, 35, -10), {1, 2, 3}).Box({-0.1f, -0.1f, -0.1f}, {0.1f, 0.1f, 0.1f}, Color{});
      },
-     {1, 2, 3}, 0.008f},
-    {"cylinder", [](MeshBuilder& mb) { mb.Cylinder({0, 0, 0}, 0.1f, 0.3f, 8, Color{}); }, {0, 0.15f, 0},
+     {1, 2, 3},
+     0.008f},
+    {"cylinder",
+     [](MeshBuilder& mb) {
+       mb.Cylinder({0, 0, 0}, 0.1f, 0.3f, 8, Color{});
+     },
+     {0, 0.15f, 0},
      OctagonArea(0.1f) * 0.3f},
-    {"frustum", [](MeshBuilder& mb) { mb.Frustum({0, 0, 0}, 0.2f, 0.1f, 0.3f, 8, Color{}); }, {0, 0.1f, 0},
+    {"frustum",
+     [](MeshBuilder& mb) {
+       mb.Frustum({0, 0, 0}, 0.2f, 0.1f, 0.3f, 8, Color{});
+     },
+     {0, 0.1f, 0},
      0.3f / 3.0f * (OctagonArea(0.2f) + OctagonArea(0.1f) + std::sqrt(OctagonArea(0.2f) * OctagonArea(0.1f)))},
-    {"cone", [](MeshBuilder& mb) { mb.Frustum({0, 0, 0}, 0.1f, 0.0f, 0.3f, 8, Color{}); }, {0, 0.075f, 0},
+    {"cone",
+     [](MeshBuilder& mb) {
+       mb.Frustum({0, 0, 0}, 0.1f, 0.0f, 0.3f, 8, Color{});
+     },
+     {0, 0.075f, 0},
      OctagonArea(0.1f) * 0.3f / 3.0f},
-    {"wedge", [](MeshBuilder& mb) { mb.Wedge({0, 0, 0}, {0.2f, 0.3f, 0.4f}, Color{}); }, {0.1f, 0.1f, 0.4f / 3.0f},
+    {"wedge",
+     [](MeshBuilder& mb) {
+       mb.Wedge({0, 0, 0}, {0.2f, 0.3f, 0.4f}, Color{});
+     },
+     {0.1f, 0.1f, 0.4f / 3.0f},
      0.2f * 0.3f * 0.4f * 0.5f},
-    {"octahedron", [](MeshBuilder& mb) { mb.Octahedron({0.5f, 0, 0}, {0.1f, 0.2f, 0.3f}, Color{}); },
-     {0.5f, 0, 0}, 4.0f / 3.0f * 0.1f * 0.2f * 0.3f},
+    {"octahedron",
+     [](MeshBuilder& mb) {
+       mb.Octahedron({0.5f, 0, 0}, {0.1f, 0.2f, 0.3f}, Color{});
+     },
+     {0.5f, 0, 0},
+     4.0f / 3.0f * 0.1f * 0.2f * 0.3f},
 };
 
 class PrimitiveTest : public ::testing::TestWithParam<PrimitiveCase> {};
@@ -119,12 +143,11 @@ TEST_P(PrimitiveTest, IsClosedOutwardFacingSolidOfItsSize) {
   EXPECT_NEAR(SignedVolume(vs), c.volume, c.volume * 1e-3f) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveTest, ::testing::ValuesIn(kPrimitives),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           std::replace(n.begin(), n.end(), ' ', '_');
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveTest, ::testing::ValuesIn(kPrimitives), [](const auto& info) {
+  std::string n = info.param.name;
+  std::replace(n.begin(), n.end(), ' ', '_');
+  return n;
+});
 
 TEST(MeshBuilderTest, QuadFacesPlusZAndTakeStartsOver) {
   MeshBuilder mb;
@@ -190,6 +213,7 @@ const BoundsCase kBounds[] = {
 struct PartsCase {
   const char* model;
   std::vector<std::string> parts;  // must exist (employees: exactly, in this order)
+  bool solid = true;               // closed solids; the particle sprite is one flat face
 };
 
 const std::vector<std::string> kPersonParts{"legs_l", "legs_r", "body", "arm_l", "arm_r", "head"};
@@ -207,7 +231,7 @@ const PartsCase kParts[] = {
     {"employee_a", kPersonParts},
     {"employee_b", kPersonParts},
     {"employee_c", kPersonParts},
-    {"particle_quad", {}},
+    {"particle_quad", {}, false},
 };
 
 TEST(ModelCatalogueTest, HoldsExactlyTheModelsTheGameAsksFor) {
@@ -242,10 +266,13 @@ TEST_P(ModelGeometryTest, PartsAreNamedAndWellFormed) {
   }
 }
 
-TEST_P(ModelGeometryTest, SolidPartsAreClosedAndWoundOutward) {
+TEST_P(ModelGeometryTest, PartsAreClosedAndWoundOutward) {
   const PartsCase& c = GetParam();
-  if (std::string_view(c.model) == "particle_quad") GTEST_SKIP() << "a single-sided sprite";
   for (const ModelPart& p : Get(c.model).parts) {
+    if (!c.solid) {
+      for (const Vertex& v : p.vertices) EXPECT_NEAR(v.nz, 1.0f, 1e-6f) << c.model << " must face +z";
+      continue;
+    }
     EXPECT_TRUE(EveryEdgeHasTwin(p.vertices)) << c.model << "/" << p.name << " has a hole or a flipped face";
     EXPECT_GT(SignedVolume(p.vertices), 0.0f) << c.model << "/" << p.name << " is inside out";
   }
@@ -294,9 +321,9 @@ struct SurfaceCase {
 };
 
 const SurfaceCase kSurfaces[] = {
-    {"floor", "floor", 0.0f, 1e-5f, 0.9f},     // walkable top at exactly 0
-    {"desk", "desk", 0.42f, 0.005f, 0.2f},     // table top
-    {"sofa", "sofa", 0.2f, 0.02f, 0.1f},       // seat cushions
+    {"floor", "floor", 0.0f, 1e-5f, 0.9f},  // walkable top at exactly 0
+    {"desk", "desk", 0.42f, 0.005f, 0.2f},  // table top
+    {"sofa", "sofa", 0.2f, 0.02f, 0.1f},    // seat cushions
     {"boss_corner", "desk", 0.42f, 0.01f, 0.15f},
 };
 
@@ -606,8 +633,31 @@ TEST_P(EmployeeAnimationTest, FeetNeverSinkIntoTheFloor) {
     for (const float t : SampleTimes(4.0f)) {
       const std::vector<PartPose> pose = PoseAt(m, state, t);
       for (size_t i = 0; i < m.parts.size(); ++i) {
-        ASSERT_GE(LowestPosedY(m.parts[i], pose[i]), -0.003f) << m.name << " " << state << " at " << t << " "
-                                                              << m.parts[i].name;
+        ASSERT_GE(LowestPosedY(m.parts[i], pose[i]), -0.003f)
+            << m.name << " " << state << " at " << t << " " << m.parts[i].name;
+      }
+    }
+  }
+}
+
+TEST_P(EmployeeAnimationTest, JointsHoldTogether) {
+  // Head and arms hang on the body, legs on the hips: whatever the body does, they follow.
+  struct Joint {
+    size_t part;
+    float slack;  // the body may bob a little on its hips
+  };
+  constexpr std::array<Joint, 5> kJoints{{{0, 0.012f}, {1, 0.012f}, {3, 0.003f}, {4, 0.003f}, {5, 0.003f}}};
+  const Model& m = Get(GetParam());
+  const ModelPart& body = m.parts[2];
+  for (const std::string& state : kPersonStates) {
+    for (const float t : SampleTimes(4.0f)) {
+      const std::vector<PartPose> pose = PoseAt(m, state, t);
+      for (const Joint& j : kJoints) {
+        const Vec3 joint = m.parts[j.part].pivot;
+        const Vec3 onChild = pose[j.part].Apply(joint, joint);
+        const Vec3 onBody = pose[2].Apply(body.pivot, joint);
+        ASSERT_LT(Vec3::Distance(onChild, onBody), j.slack)
+            << m.name << " " << state << " at " << t << ": " << m.parts[j.part].name << " comes off";
       }
     }
   }

@@ -4,7 +4,10 @@
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "desktop/text/FontFinder.h"
 #include "desktop/text/GlyphAtlas.h"
 #include "desktop/text/TextLayout.h"
+#include "engine/Log.h"
 
 namespace cubiklo::desktop {
 namespace {
@@ -23,6 +27,8 @@ struct LanguageCase {
   Language lang;
   const char* texts;  // what the game shows in that language, in part
 };
+
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
 
 class FontForLanguage : public testing::TestWithParam<LanguageCase> {};
 
@@ -65,6 +71,50 @@ TEST(FontFinder, LanguageTags) {
   EXPECT_EQ(FontLanguageTag(Language::English), "en");
   EXPECT_EQ(FontLanguageTag(Language::TraditionalChinese), "zh-tw");
 }
+
+// A fontconfig that only knows DejaVu, as on a machine without a CJK font package. Each
+// case runs in a fresh process, because fontconfig reads its configuration once.
+struct MissingFontCase {
+  const char* name;
+  Language lang;
+  const char* error;
+};
+
+void PrintTo(const MissingFontCase& c, std::ostream* os) { *os << c.name; }
+
+class FontFinderDeathTest : public testing::TestWithParam<MissingFontCase> {};
+
+TEST_P(FontFinderDeathTest, RefusesLatinFontsForChinese) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const MissingFontCase& c = GetParam();
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "latin-only-fontconfig";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path conf = dir / "fonts.conf";
+  std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
+                      << "<cachedir>" << (dir / "cache").string() << "</cachedir></fontconfig>\n";
+  const auto find = [&] {
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    try {
+      const std::vector<FontFace> chain = FindFontChain(c.lang);
+      std::fprintf(stderr, "found %s\n", chain.front().path.c_str());
+      std::exit(0);
+    } catch (const std::runtime_error& error) {
+      std::fprintf(stderr, "%s\n", error.what());
+      std::exit(1);
+    }
+  };
+  EXPECT_EXIT(find(), testing::ExitedWithCode(1), c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, FontFinderDeathTest,
+    testing::Values(MissingFontCase{"SimplifiedChinese", Language::SimplifiedChinese,
+                                    "no installed font covers simplified Chinese \\(zh-cn.*fonts-wqy-microhei"},
+                    MissingFontCase{"TraditionalChinese", Language::TraditionalChinese,
+                                    "no installed font covers traditional Chinese \\(zh-tw.*fonts-wqy-microhei"},
+                    // English text needs the CJK fallback too.
+                    MissingFontCase{"English", Language::English, "no installed font covers simplified Chinese"}),
+    [](const testing::TestParamInfo<MissingFontCase>& info) { return std::string(info.param.name); });
 
 // SDL_ttf's own outline metrics, to check where the atlas puts each bitmap.
 class RawFont {
@@ -131,6 +181,8 @@ struct PackCase {
   int pageSize;
   bool manyPages;
 };
+
+void PrintTo(const PackCase& c, std::ostream* os) { *os << c.name; }
 
 class Packing : public testing::TestWithParam<PackCase> {};
 
@@ -281,9 +333,16 @@ TEST(GlyphAtlas, RejectsAnUnopenableFirstFace) {
 TEST(GlyphAtlas, SkipsAnUnopenableFallbackFace) {
   std::vector<FontFace> chain = FindFontChain(Language::English);
   chain.insert(chain.begin() + 1, FontFace{"/nonexistent/font.ttf", 0});
+  std::vector<std::string> warnings;
+  const engine::LogSink previous = engine::SetLogSink([&](engine::LogLevel level, std::string_view message) {
+    if (level == engine::LogLevel::Warning) warnings.emplace_back(message);
+  });
   GlyphAtlas atlas(chain, kPixelSize);
+  engine::SetLogSink(previous);
   EXPECT_EQ(atlas.Faces().size(), chain.size() - 1);
   EXPECT_FALSE(atlas.Get(U'开').missing);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("/nonexistent/font.ttf"), std::string::npos) << warnings[0];
 }
 
 // The layout on real glyphs: every quad stays inside the block it reports.

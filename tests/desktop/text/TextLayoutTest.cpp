@@ -1,11 +1,11 @@
-#include "desktop/text/TextLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "desktop/text/TextLayout.h"
 
 namespace cubiklo::desktop {
 namespace {
@@ -58,6 +58,8 @@ struct BreakCase {
   std::vector<std::string> lines;
 };
 
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
+
 class LineBreaking : public testing::TestWithParam<BreakCase> {};
 
 TEST_P(LineBreaking, SplitsTextIntoExpectedLines) {
@@ -79,8 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BreakCase{"EnglishAtBlanks", "You are the boss!", 100.0f, {"You are the", "boss!"}},
         BreakCase{"EnglishExactFit", "ab cd", 45.0f, {"ab cd"}},
-        BreakCase{"NoWrapWithoutWidth", "Approve all holiday applications", 0.0f,
-                  {"Approve all holiday applications"}},
+        BreakCase{"NoWrapWithoutWidth", "Approve all holiday applications", 0.0f, {"Approve all holiday applications"}},
         BreakCase{"BlanksHangAtWrap", "ab    cd", 30.0f, {"ab", "cd"}},
         BreakCase{"ChineseWithoutSpaces", "开始游戏扩大办公室", 80.0f, {"开始游戏", "扩大办公", "室"}},
         BreakCase{"CommaNeverStartsLine", "本月公司盈利，员工", 120.0f, {"本月公司盈", "利，员工"}},
@@ -94,11 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"LeadingBlanksKept", "    The company", 0.0f, {"    The company"}},
         BreakCase{"LeadingBlanksStayWithFirstWord", "    The company", 80.0f, {"    The", "company"}},
         BreakCase{"LeadingBlanksBeforeChinese", "    本月公司盈利", 100.0f, {"    本月公司", "盈利"}},
+        BreakCase{"IndentationNeverStandsAlone", "    Expanding", 100.0f, {"    Expandin", "g"}},
         BreakCase{"OverlongWordByCharacter", "Slide", 25.0f, {"Sl", "id", "e"}},
         BreakCase{"OverlongWordKeepsCommaOffLineStart", "abc,", 30.0f, {"ab", "c,"}},
         BreakCase{"WidthBelowOneCharacter", "开始", 5.0f, {"开", "始"}},
-        BreakCase{"CarriageReturnIgnored", "a\r\nb", 0.0f, {"a\r", "b"}},
-        BreakCase{"EmptyText", "", 50.0f, {}}),
+        BreakCase{"CarriageReturnIgnored", "a\r\nb", 0.0f, {"a\r", "b"}}, BreakCase{"EmptyText", "", 50.0f, {}}),
     [](const testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
 
 TEST(TextLayout, PlacesGlyphsOnBaselineAndSkipsBlanks) {
@@ -151,6 +152,8 @@ struct AlignCase {
   float firstBaseline;
 };
 
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
+
 class Alignment : public testing::TestWithParam<AlignCase> {};
 
 // "abcd" is 40 wide, "ab" 20; a line is 10 tall, two lines 22.
@@ -171,17 +174,14 @@ TEST_P(Alignment, PlacesLinesInTheBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Alignment,
-    testing::Values(AlignCase{"TopLeft", HAlign::Left, VAlign::Top, 100.0f, 50.0f, 0.0f, {0.0f, 0.0f}, 8.0f},
-                    AlignCase{"MiddleCenter", HAlign::Center, VAlign::Middle, 100.0f, 50.0f, 0.0f, {30.0f, 40.0f},
-                              14.0f + 8.0f},
-                    AlignCase{"BottomRight", HAlign::Right, VAlign::Bottom, 100.0f, 50.0f, 0.0f, {60.0f, 80.0f},
-                              28.0f + 8.0f},
-                    AlignCase{"CenterWithinWrapWidth", HAlign::Center, VAlign::Top, 0.0f, 0.0f, 60.0f,
-                              {10.0f, 20.0f}, 8.0f},
-                    AlignCase{"CenterWithinWidestLine", HAlign::Center, VAlign::Top, 0.0f, 0.0f, 0.0f, {0.0f, 10.0f},
-                              8.0f},
-                    AlignCase{"OddRoomRoundsToWholePixels", HAlign::Center, VAlign::Middle, 41.0f, 23.0f, 0.0f,
-                              {1.0f, 11.0f}, 9.0f}),
+    testing::Values(
+        AlignCase{"TopLeft", HAlign::Left, VAlign::Top, 100.0f, 50.0f, 0.0f, {0.0f, 0.0f}, 8.0f},
+        AlignCase{"MiddleCenter", HAlign::Center, VAlign::Middle, 100.0f, 50.0f, 0.0f, {30.0f, 40.0f}, 14.0f + 8.0f},
+        AlignCase{"BottomRight", HAlign::Right, VAlign::Bottom, 100.0f, 50.0f, 0.0f, {60.0f, 80.0f}, 28.0f + 8.0f},
+        AlignCase{"CenterWithinWrapWidth", HAlign::Center, VAlign::Top, 0.0f, 0.0f, 60.0f, {10.0f, 20.0f}, 8.0f},
+        AlignCase{"CenterWithinWidestLine", HAlign::Center, VAlign::Top, 0.0f, 0.0f, 0.0f, {0.0f, 10.0f}, 8.0f},
+        AlignCase{
+            "OddRoomRoundsToWholePixels", HAlign::Center, VAlign::Middle, 41.0f, 23.0f, 0.0f, {1.0f, 11.0f}, 9.0f}),
     [](const testing::TestParamInfo<AlignCase>& info) { return std::string(info.param.name); });
 
 struct FitCase {
@@ -195,6 +195,8 @@ struct FitCase {
   bool shrinks;
   bool fits;
 };
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class ShrinkToFit : public testing::TestWithParam<FitCase> {};
 
@@ -228,17 +230,17 @@ TEST_P(ShrinkToFit, PicksTheLargestWholeSizeThatFits) {
   EXPECT_FLOAT_EQ(result.glyphs[0].w, 0.8f * result.fontSize);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ShrinkToFit,
-    testing::Values(
-        FitCase{"AlreadyFits", "OK", 100.0f, 100.0f, 30.0f, 20.0f, 8.0f, false, true},
-        FitCase{"EnglishShrinksIntoChineseBox", "Approve all holiday applications", 160.0f, 160.0f, 30.0f, 20.0f, 6.0f,
-                true, true},
-        FitCase{"UnwrappedLineShrinksToWidth", "Auto hire", 0.0f, 40.0f, 0.0f, 20.0f, 2.0f, true, true},
-        FitCase{"StopsAtMinimum", "Approve all holiday applications", 40.0f, 40.0f, 10.0f, 20.0f, 12.0f, true, false},
-        FitCase{"NeverGrowsToMinimum", "Approve all holiday applications", 40.0f, 40.0f, 10.0f, 10.0f, 12.0f, false,
-                false}),
-    [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ShrinkToFit,
+                         testing::Values(FitCase{"AlreadyFits", "OK", 100.0f, 100.0f, 30.0f, 20.0f, 8.0f, false, true},
+                                         FitCase{"EnglishShrinksIntoChineseBox", "Approve all holiday applications",
+                                                 160.0f, 160.0f, 30.0f, 20.0f, 6.0f, true, true},
+                                         FitCase{"UnwrappedLineShrinksToWidth", "Auto hire", 0.0f, 40.0f, 0.0f, 20.0f,
+                                                 2.0f, true, true},
+                                         FitCase{"StopsAtMinimum", "Approve all holiday applications", 40.0f, 40.0f,
+                                                 10.0f, 20.0f, 12.0f, true, false},
+                                         FitCase{"NeverGrowsToMinimum", "Approve all holiday applications", 40.0f,
+                                                 40.0f, 10.0f, 10.0f, 12.0f, false, false}),
+                         [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 TEST(TextLayout, FontSizeScalesAdvancesAndLines) {
   FakeGlyphs glyphs;
@@ -253,7 +255,9 @@ TEST(TextLayout, FontSizeScalesAdvancesAndLines) {
 
 TEST(TextLayout, InvalidBytesDrawAsReplacementCharacter) {
   FakeGlyphs glyphs;
-  const std::string text = "a\xFF" "b";
+  const std::string text =
+      "a\xFF"
+      "b";
   const TextLayoutResult result = LayoutText(std::string_view(text), LayoutOptions{}, glyphs);
   ASSERT_EQ(result.glyphs.size(), 3u);
   EXPECT_EQ(result.glyphs[1].codepoint, char32_t{0xFFFD});
@@ -275,27 +279,34 @@ struct DecodeCase {
   std::u32string codepoints;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
 class Utf8Decoding : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Utf8Decoding, ReplacesEachMaximalInvalidSubsequence) {
   EXPECT_EQ(DecodeUtf8(GetParam().bytes), GetParam().codepoints);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8Decoding,
-    testing::Values(DecodeCase{"Ascii", "PLAY", U"PLAY"}, DecodeCase{"Chinese", "开始", U"开始"},
-                    DecodeCase{"FourBytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
-                    DecodeCase{"StrayContinuation", "\x80" "a", U"\uFFFDa"},
-                    DecodeCase{"InvalidLead", "\xFF", U"\uFFFD"},
-                    DecodeCase{"TruncatedAtEnd", "a\xC3", U"a\uFFFD"},
-                    DecodeCase{"TruncatedBeforeAscii", "\xE5\xBC" "X", U"\uFFFDX"},
-                    DecodeCase{"TruncatedBeforeValid", "\xE5\xBC\xE5\xBC\x80", U"\uFFFD开"},
-                    DecodeCase{"Overlong", "\xC0\xAF", U"\uFFFD\uFFFD"},
-                    DecodeCase{"OverlongThreeBytes", "\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},
-                    DecodeCase{"Surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
-                    DecodeCase{"BeyondUnicode", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
-                    DecodeCase{"LastScalar", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decoding,
+                         testing::Values(DecodeCase{"Ascii", "PLAY", U"PLAY"}, DecodeCase{"Chinese", "开始", U"开始"},
+                                         DecodeCase{"FourBytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
+                                         DecodeCase{"StrayContinuation",
+                                                    "\x80"
+                                                    "a",
+                                                    U"\uFFFDa"},
+                                         DecodeCase{"InvalidLead", "\xFF", U"\uFFFD"},
+                                         DecodeCase{"TruncatedAtEnd", "a\xC3", U"a\uFFFD"},
+                                         DecodeCase{"TruncatedBeforeAscii",
+                                                    "\xE5\xBC"
+                                                    "X",
+                                                    U"\uFFFDX"},
+                                         DecodeCase{"TruncatedBeforeValid", "\xE5\xBC\xE5\xBC\x80", U"\uFFFD开"},
+                                         DecodeCase{"Overlong", "\xC0\xAF", U"\uFFFD\uFFFD"},
+                                         DecodeCase{"OverlongThreeBytes", "\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},
+                                         DecodeCase{"Surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+                                         DecodeCase{"BeyondUnicode", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+                                         DecodeCase{"LastScalar", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"}),
+                         [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace cubiklo::desktop

@@ -16,7 +16,8 @@ class LoseRuleTest : public GameFixture {
  protected:
   void StartInDebt(int maxDays, int initialMoney) {
     StartGame({"GameStats.DayDurationInSeconds=1", "GameStats.MaxDaysWithNegativeMoney=" + std::to_string(maxDays),
-               "GameStats.InitialMoney=" + std::to_string(initialMoney)});
+               "GameStats.InitialMoney=" + std::to_string(initialMoney), "OfficeStats.officeDailyCost=[0]",
+               "OfficeStats.officeExpansionMoneyTarget=[1000000]"});
     losses = 0;
     loseSubscription = GameMetaManager::OnLoseGame.Subscribe([this] { ++losses; });
   }

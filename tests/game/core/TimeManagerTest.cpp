@@ -23,7 +23,9 @@ class TimeManagerTest : public GameFixture {
   TimeManager& Clock() { return GameMetaManager::Time(); }
   engine::SceneObject& Panel() { return *world->FindPath(kPanel); }
   void RunToQuarter(std::uint64_t seed) {
-    StartGame({"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=1000"}, seed);
+    StartGame({"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=1000", "OfficeStats.officeDailyCost=[0]",
+               "OfficeStats.officeExpansionMoneyTarget=[1000000]"},
+              seed);
     AdvanceDays(TimeManager::kDaysPerQuarter);
   }
 };
@@ -96,7 +98,8 @@ TEST_F(TimeManagerTest, ClosingBeforeThePauseCancelsIt) {
 
 TEST_F(TimeManagerTest, NoQuarterlyPanelOverTheGameOverScreen) {
   // Money is below zero from the start: with 89 allowed days the 90th boundary loses.
-  StartGame({"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=-1", "GameStats.MaxDaysWithNegativeMoney=89"});
+  StartGame({"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=-1", "GameStats.MaxDaysWithNegativeMoney=89",
+             "OfficeStats.officeDailyCost=[0]"});
   int losses = 0;
   auto s = GameMetaManager::OnLoseGame.Subscribe([&] { ++losses; });
   AdvanceDays(90);

@@ -1,0 +1,98 @@
+// The navigation core on the office layout: rebuilding the mesh, one long path query, and a
+// frame of agents walking between seats. Run with --benchmark_repetitions for medians.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "engine/navigation/NavCrowd.h"
+#include "engine/navigation/NavMesh.h"
+
+namespace {
+
+using engine::NavBuildInput;
+using engine::Vec3;
+
+// Cells 1x1 around integer points; a desk in every cell with x >= 1 and z >= 1; walls of 0.1
+// along the outer sides x = -0.5 and z = -0.5.
+NavBuildInput Office(int size) {
+  NavBuildInput input;
+  for (int x = 0; x < size; ++x) {
+    for (int z = 0; z < size; ++z) {
+      const float fx = static_cast<float>(x);
+      const float fz = static_cast<float>(z);
+      input.walkable.push_back({fx - 0.5f, fz - 0.5f, fx + 0.5f, fz + 0.5f});
+      if (x >= 1 && z >= 1) input.obstacles.push_back({fx - 0.35f, fz - 0.1f, fx + 0.35f, fz + 0.3f});
+    }
+  }
+  const float far = static_cast<float>(size) - 0.5f;
+  input.obstacles.push_back({-0.55f, -0.5f, -0.45f, far});
+  input.obstacles.push_back({-0.5f, -0.55f, far, -0.45f});
+  return input;
+}
+
+Vec3 SeatOf(int x, int z) { return {static_cast<float>(x), 0.0f, static_cast<float>(z) - 0.25f}; }
+
+void BM_BuildOffice(benchmark::State& state) {
+  const NavBuildInput office = Office(static_cast<int>(state.range(0)));
+  engine::NavMesh mesh;
+  for (auto _ : state) benchmark::DoNotOptimize(mesh.Build(office));
+  state.counters["polygons"] = static_cast<double>(mesh.PolygonCount());
+}
+BENCHMARK(BM_BuildOffice)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
+
+void BM_PathDoorToFarSeat(benchmark::State& state) {
+  engine::NavMesh mesh;
+  if (!mesh.Build(Office(30))) {
+    state.SkipWithError("office did not build");
+    return;
+  }
+  std::vector<Vec3> path;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(mesh.FindPath({0.01f, 0.0f, 1.0f}, SeatOf(29, 29), path));
+  }
+  state.counters["corners"] = static_cast<double>(path.size());
+}
+BENCHMARK(BM_PathDoorToFarSeat)->Unit(benchmark::kMicrosecond);
+
+void BM_ClosestPointInsideDesk(benchmark::State& state) {
+  engine::NavMesh mesh;
+  if (!mesh.Build(Office(30))) {
+    state.SkipWithError("office did not build");
+    return;
+  }
+  Vec3 out;
+  for (auto _ : state) benchmark::DoNotOptimize(mesh.ClosestPoint({15.0f, 0.0f, 15.0f}, out));
+}
+BENCHMARK(BM_ClosestPointInsideDesk)->Unit(benchmark::kMicrosecond);
+
+// One frame of agents walking in the 30x30 office; whoever arrives is sent to another seat,
+// so the frames include the planning of new paths.
+void BM_CrowdFrame(benchmark::State& state) {
+  engine::NavMesh mesh;
+  if (!mesh.Build(Office(30))) {
+    state.SkipWithError("office did not build");
+    return;
+  }
+  engine::NavCrowd crowd(mesh);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> cell(0, 29);
+  std::vector<int> ids;
+  for (int k = 0; k < state.range(0); ++k) {
+    ids.push_back(crowd.AddAgent(SeatOf(cell(random), cell(random)), 1.5f, 0.1f));
+    crowd.SetDestination(ids.back(), SeatOf(cell(random), cell(random)));
+  }
+  for (auto _ : state) {
+    crowd.Update(1.0f / 60.0f);
+    for (const int id : ids) {
+      if (crowd.RemainingDistance(id) == 0.0f) crowd.SetDestination(id, SeatOf(cell(random), cell(random)));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CrowdFrame)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,42 @@
+#pragma once
+// The game's command line. Values left out here come from the player's stored settings.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cubiklo::desktop {
+
+struct AppOptions {
+  static constexpr int kMinWidth = 320;
+  static constexpr int kMinHeight = 240;
+  static constexpr int kMaxSide = 16384;
+  static constexpr int kMinUiScale = 100;
+  static constexpr int kMaxUiScale = 200;
+
+  std::optional<std::uint64_t> seed;  // none: a fresh seed every run
+  std::string prefsDir;               // empty: the system's data folder for the game
+  std::string tuningPath;             // empty: the shipped tuning file
+  std::vector<std::string> sets;      // "Table.Key=VALUE" overrides, in order
+  std::optional<int> width;
+  std::optional<int> height;
+  std::optional<bool> fullscreen;
+  std::optional<int> uiScalePercent;
+  std::string scriptPath;
+  std::string screenshotDir = "build/screenshots";
+  bool stats = false;  // print frame-time figures at quit
+};
+
+struct OptionsResult {
+  enum class Status { Run, Help, Error };
+  Status status = Status::Run;
+  // Help: the text to print on stdout. Error: one line, without the program's name.
+  std::string text;
+  AppOptions options;
+};
+
+// `args` are the words after the program name.
+[[nodiscard]] OptionsResult ParseAppOptions(const std::vector<std::string>& args);
+
+}  // namespace cubiklo::desktop

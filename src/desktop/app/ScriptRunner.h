@@ -1,0 +1,49 @@
+#pragma once
+// Plays a parsed script against the running game on the frame loop. Each frame the app
+// calls Advance with the real seconds since the loop began; every command that is due runs,
+// in order, except that wait-days holds everything after it until its days have passed or
+// its real-time limit ran out. Failures are written as "script FILE:LINE: reason" and
+// counted; the run goes on, and the app exits non-zero at the end.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "desktop/app/Script.h"
+#include "desktop/app/ScriptTarget.h"
+
+namespace cubiklo::desktop {
+
+class ScriptRunner {
+ public:
+  using Sink = std::function<void(const std::string&)>;
+
+  // `sink` receives every line the runner writes (default: stderr).
+  ScriptRunner(Script script, ScriptTarget& target, Sink sink = {});
+
+  void Advance(double now);
+  // A failure found outside the runner (a screenshot that could not be written).
+  void Fail(int line, std::string_view reason);
+
+  [[nodiscard]] bool finished() const { return next_ >= script_.commands().size(); }
+  [[nodiscard]] int failures() const { return failures_; }
+  [[nodiscard]] bool waiting() const { return waiting_; }
+
+ private:
+  // True when the command is done and the next one may run.
+  bool Run(const ScriptCommand& command, double now);
+  bool StartWait(const ScriptCommand& command, double now);
+  bool KeepWaiting(const ScriptCommand& command, double now);
+  void Note(const ScriptCommand& command, double now);
+
+  Script script_;
+  ScriptTarget* target_;
+  Sink sink_;
+  std::size_t next_ = 0;
+  int failures_ = 0;
+  bool waiting_ = false;
+  double waitStartedAt_ = 0.0;
+  int waitFromDay_ = 0;
+};
+
+}  // namespace cubiklo::desktop

@@ -1,0 +1,26 @@
+#pragma once
+// What a script acts on: the running game behind the window. The app implements it; the
+// runner's tests use a small fake.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace cubiklo::desktop {
+
+class ScriptTarget {
+ public:
+  virtual ~ScriptTarget() = default;
+  // Each returns an empty string when done, else the reason it could not be done.
+  virtual std::string Click(const std::string& path) = 0;
+  virtual std::string PressKey(std::int32_t key, std::uint16_t modifiers) = 0;
+  // Taken from the next drawn frame; a failed write is reported through ScriptRunner::Fail.
+  virtual std::string Screenshot(const std::string& fileName, int line) = 0;
+  virtual std::string Dump(const std::string& fileName) = 0;
+  virtual std::string SetLanguage(int language) = 0;
+  // Days of the running game; empty when no game is running.
+  [[nodiscard]] virtual std::optional<int> DaysPassed() const = 0;
+  virtual void Quit() = 0;
+};
+
+}  // namespace cubiklo::desktop

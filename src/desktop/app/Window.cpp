@@ -1,0 +1,105 @@
+#include "desktop/app/Window.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/Log.h"
+
+namespace cubiklo::desktop {
+namespace {
+
+void SetContextAttributes(int samples) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("video: ") + SDL_GetError();
+    return nullptr;
+  }
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+
+  // Multisampling first; a system without a multisampled visual still gets a window.
+  for (const int samples : {4, 0}) {
+    SetContextAttributes(samples);
+    SDL_Window* window = SDL_CreateWindow("Cubiklo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                                          settings.height, flags);
+    if (window == nullptr) {
+      error = std::string("window: ") + SDL_GetError();
+      continue;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
+      error = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
+      SDL_DestroyWindow(window);
+      continue;
+    }
+    auto created = std::make_unique<Window>(Key{}, window, context);
+    created->windowed_ = {settings.width, settings.height};
+    int gotSamples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &gotSamples);
+    created->samples_ = gotSamples;
+    if (gotSamples > 0) glEnable(GL_MULTISAMPLE);
+    created->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    SDL_SetWindowMinimumSize(window, 320, 240);
+    error.clear();
+    return created;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return nullptr;
+}
+
+Window::Window(Key /*key*/, SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+
+Window::~Window() {
+  SDL_GL_DeleteContext(context_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Window::SetFullscreen(bool fullscreen) {
+  if (fullscreen == this->fullscreen()) return;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    engine::LogWarning(std::string("window: cannot change fullscreen: ") + SDL_GetError());
+    return;
+  }
+  // Leaving fullscreen, some window managers forget the old size.
+  if (!fullscreen) SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+}
+
+bool Window::Obscured() const {
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  return (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+WindowSize Window::Size() const {
+  WindowSize size;
+  SDL_GetWindowSize(window_, &size.width, &size.height);
+  return size;
+}
+
+WindowSize Window::DrawableSize() const {
+  WindowSize size;
+  SDL_GL_GetDrawableSize(window_, &size.width, &size.height);
+  return size;
+}
+
+void Window::NoteResized() {
+  if (!fullscreen()) windowed_ = Size();
+}
+
+}  // namespace cubiklo::desktop

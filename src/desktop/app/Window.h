@@ -1,0 +1,69 @@
+#pragma once
+// The game's window and its OpenGL 3.3 core context: resizable, high-DPI aware (drawing
+// happens at the drawable size, in real pixels), with 4x multisampling when the system
+// offers it and borderless fullscreen that toggles without a restart.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace cubiklo::desktop {
+
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+  constexpr bool operator==(const WindowSize&) const = default;
+};
+
+struct WindowSettings {
+  int width = 1280;  // screen points
+  int height = 720;
+  bool fullscreen = false;
+};
+
+class Window {
+ public:
+  // Only Create makes windows.
+  class Key {
+    friend class Window;
+    Key() = default;
+  };
+  Window(Key key, SDL_Window* window, SDL_GLContext context);
+
+  // Opens the window with a current context; nullptr with a reason.
+  [[nodiscard]] static std::unique_ptr<Window> Create(const WindowSettings& settings, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void Swap();
+  void SetFullscreen(bool fullscreen);
+  void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
+  [[nodiscard]] bool fullscreen() const;
+  // Minimised or hidden: nothing to draw.
+  [[nodiscard]] bool Obscured() const;
+
+  // Size in screen points, which is what mouse positions are in.
+  [[nodiscard]] WindowSize Size() const;
+  // Size of the framebuffer in pixels (larger than Size on a high-DPI screen).
+  [[nodiscard]] WindowSize DrawableSize() const;
+  // The size the window has when not fullscreen: what the player's settings remember.
+  [[nodiscard]] WindowSize WindowedSize() const { return windowed_; }
+  // Call on every size change so WindowedSize follows the player's resizing.
+  void NoteResized();
+
+  [[nodiscard]] bool vsync() const { return vsync_; }
+  [[nodiscard]] int samples() const { return samples_; }
+  [[nodiscard]] Uint32 id() const { return SDL_GetWindowID(window_); }
+  [[nodiscard]] SDL_Window* handle() const { return window_; }
+
+ private:
+  SDL_Window* window_;
+  SDL_GLContext context_;
+  WindowSize windowed_;
+  bool vsync_ = false;
+  int samples_ = 0;
+};
+
+}  // namespace cubiklo::desktop

@@ -1,0 +1,52 @@
+#pragma once
+// Draws a world: the world pass through the scene's cameras (models of the catalogue, posed
+// by their animators, lit by one directional light and ambient light; world-space canvases
+// and world texts facing where their objects face), then the UI pass of screen-space
+// canvases scaled from their reference resolution. Needs a current OpenGL 3.3 core context
+// (only the GLES 3.0 subset is used).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+class World;
+class Canvas;
+}  // namespace engine
+
+namespace cubiklo::desktop {
+
+struct RenderSettings {
+  float uiScale = 1.0f;  // 1.0 to 2.0: the player's UI scale on top of fitting the window
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles shaders and builds the model, sprite and glyph resources; false with a reason.
+  bool Init(std::string& error);
+  // Draws one frame into the current framebuffer of `width` x `height` pixels.
+  void Render(engine::World& world, int width, int height, const RenderSettings& settings);
+  // Sets every screen-space canvas's layout size for a window of this size; the pointer
+  // dispatcher and the renderer agree on canvas units through it. Call before input.
+  static void UpdateCanvasSizes(engine::World& world, int width, int height, const RenderSettings& settings);
+  // Maps a window point (pixels, y down) onto a world-space canvas, as drawn last frame.
+  bool ProjectToWorldCanvas(const engine::Canvas& canvas, engine::Vec2 screen, engine::Vec2& canvasPoint) const;
+  // The current framebuffer as RGBA rows, top row first.
+  [[nodiscard]] std::vector<unsigned char> ReadPixels(int width, int height) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Writes RGBA rows (top row first) as a PNG; false when the file cannot be written.
+bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba);
+
+}  // namespace cubiklo::desktop

@@ -1,0 +1,66 @@
+#pragma once
+// Named animation states with cross-fade, playback speed and state time. A state may carry
+// named moments: when its time passes one, the message is sent to the object's components
+// (an employee's jump animation calls "InitScream" and then "DestroyMe", for instance).
+// The renderer poses models from `stateName`, `stateTime` and the fade.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+struct AnimationMoment {
+  float time = 0.0f;
+  std::string message;
+};
+
+struct AnimationState {
+  std::string name;
+  float length = 1.0f;  // seconds at speed 1
+  bool loop = true;
+  std::vector<AnimationMoment> moments;
+};
+
+class Animator : public Component {
+ public:
+  float speed = 1.0f;
+
+  Animator& AddState(AnimationState state);
+  [[nodiscard]] bool HasState(std::string_view name) const;
+
+  // Switches to `name`, blending from the current pose over `transition` seconds
+  // (0: an immediate switch). Switching to the current state restarts it.
+  void CrossFade(std::string_view name, float transition);
+  void Play(std::string_view name) { CrossFade(name, 0.0f); }
+
+  [[nodiscard]] const std::string& stateName() const { return current_; }
+  [[nodiscard]] float stateTime() const { return time_; }
+  // The previous state and how far the blend towards the current one has gone (1: done).
+  [[nodiscard]] const std::string& previousStateName() const { return previous_; }
+  [[nodiscard]] float previousStateTime() const { return previousTime_; }
+  [[nodiscard]] float blend() const { return fadeLength_ > 0.0f ? std::min(1.0f, fadeTime_ / fadeLength_) : 1.0f; }
+  // How many times the current state has been entered, for tests and the renderer.
+  [[nodiscard]] int enterCount() const { return enterCount_; }
+
+  // Advances by `dt` seconds of game time; called by Update.
+  void Advance(float dt);
+
+ protected:
+  void Update() override;
+
+ private:
+  [[nodiscard]] const AnimationState* Find(std::string_view name) const;
+  std::vector<AnimationState> states_;
+  std::string current_;
+  std::string previous_;
+  float time_ = 0.0f;
+  float previousTime_ = 0.0f;
+  float fadeTime_ = 0.0f;
+  float fadeLength_ = 0.0f;
+  int enterCount_ = 0;
+};
+
+}  // namespace engine

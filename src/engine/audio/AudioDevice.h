@@ -1,0 +1,43 @@
+#pragma once
+// Where sounds are played. Each audio source owns one channel. The desktop layer plugs in
+// its SDL2_mixer device; without one, the headless device keeps time with clip lengths so
+// that "already playing" means the same in tests as in the game.
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  // Starts `clip` on `channel`, replacing what it played; false for an unknown clip.
+  virtual bool Play(int channel, const std::string& clip, bool loop) = 0;
+  virtual void Stop(int channel) = 0;
+  [[nodiscard]] virtual bool IsPlaying(int channel) const = 0;
+  // Real seconds passed, for devices that keep their own time.
+  virtual void Advance(double /*realSeconds*/) {}
+};
+
+class HeadlessAudioDevice final : public AudioDevice {
+ public:
+  // Clips must be known with their length to be played.
+  void SetClipLength(const std::string& clip, double seconds) { lengths_[clip] = seconds; }
+
+  bool Play(int channel, const std::string& clip, bool loop) override;
+  void Stop(int channel) override { playing_.erase(channel); }
+  [[nodiscard]] bool IsPlaying(int channel) const override;
+  void Advance(double realSeconds) override { now_ += realSeconds; }
+
+ private:
+  struct Voice {
+    double end;
+    bool loop;
+  };
+  std::map<std::string, double> lengths_;
+  std::map<int, Voice> playing_;
+  double now_ = 0.0;
+};
+
+}  // namespace engine

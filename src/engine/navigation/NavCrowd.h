@@ -1,0 +1,78 @@
+#pragma once
+// Path-following agents on one NavMesh, each on its own Detour path corridor.
+//
+// A destination is planned on the next Update (PathPending until then), so several
+// requests in one frame cost one search. Agents walk the corridor's corners at their
+// speed, never overshoot, and stop exactly on the destination's nearest mesh point.
+// There is no avoidance between agents: desk gaps are one agent wide, and pushing
+// would only make agents stick in them.
+//
+// A rebuilt NavMesh is noticed on the next call (or told with OnNavMeshRebuilt): agents
+// are put back on the new mesh where they stand and their destinations are planned again.
+// Ids are never reused; calls with an unknown id do nothing.
+
+#include <memory>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/navigation/NavMesh.h"
+
+namespace engine {
+
+class NavCrowd {
+ public:
+  explicit NavCrowd(NavMesh& mesh);
+  ~NavCrowd();
+  NavCrowd(const NavCrowd&) = delete;
+  NavCrowd& operator=(const NavCrowd&) = delete;
+
+  // `radius` is kept for the caller; the mesh is already shrunk by its own build radius.
+  int AddAgent(Vec3 position, float speed, float radius);
+  void RemoveAgent(int id);
+
+  void SetDestination(int id, Vec3 target);
+  // Drops the destination; the agent stays where it is.
+  void ResetPath(int id);
+  void SetStopped(int id, bool stopped);
+  void SetSpeed(int id, float speed);
+  // Puts the agent at `position` (nearest mesh point) without walking; it keeps its destination.
+  void Warp(int id, Vec3 position);
+  void OnNavMeshRebuilt();
+
+  void Update(float dt);
+
+  [[nodiscard]] bool Valid(int id) const;
+  [[nodiscard]] Vec3 Position(int id) const;
+  [[nodiscard]] Vec3 Velocity(int id) const;
+  [[nodiscard]] float Speed(int id) const;
+  [[nodiscard]] float Radius(int id) const;
+  [[nodiscard]] bool Stopped(int id) const;
+  [[nodiscard]] bool PathPending(int id) const;
+  // True while a found path leads to the destination, arrival included.
+  [[nodiscard]] bool HasPath(int id) const;
+  // Distance left along the path: 0 on arrival, infinity while pending or without a path.
+  [[nodiscard]] float RemainingDistance(int id) const;
+
+ private:
+  struct Agent;
+
+  [[nodiscard]] Agent* Find(int id);
+  [[nodiscard]] const Agent* Find(int id) const;
+  void SyncWithMesh();
+  void Seat(Agent& agent);
+  void Plan(Agent& agent);
+  void Advance(Agent& agent, float dt);
+  void StoreCorners(Agent& agent);
+  [[nodiscard]] bool MoveTo(Agent& agent, Vec3 point);
+
+  NavMesh& mesh_;
+  unsigned meshGeneration_ = 0;
+  std::vector<std::unique_ptr<Agent>> agents_;  // by id; null once removed
+  // Scratch shared by all agents while planning and steering.
+  std::vector<dtPolyRef> polygons_;
+  std::vector<float> cornerPoints_;
+  std::vector<unsigned char> cornerFlags_;
+  std::vector<dtPolyRef> cornerPolygons_;
+};
+
+}  // namespace engine

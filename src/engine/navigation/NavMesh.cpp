@@ -1,0 +1,665 @@
+#include "engine/navigation/NavMesh.h"
+
+#include <DetourAlloc.h>
+#include <DetourNavMeshBuilder.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr float kCellSize = 0.01f;
+// Detour stores vertices as 16-bit cell counts from the tile corner.
+constexpr float kMaxCellsAcross = 65000.0f;
+// In cells: 0.4499999 still counts as 0.45.
+constexpr float kSnapTolerance = 1e-3f;
+constexpr int kMaxExtraVertices = DT_VERTS_PER_POLYGON - 4;
+// Neighbour indices share 16 bits with Detour's "border edge" bit.
+constexpr int kMaxPolygons = 0x7fff;
+constexpr unsigned short kNoIndex = 0xffff;
+constexpr unsigned short kWalkableFlag = 1;
+constexpr unsigned char kFloorArea = 0;
+constexpr float kSearchCost = 0.7f;
+// Half sizes of the boxes searched for the nearest polygon, smallest first.
+constexpr std::array<float, 2> kNearReaches{0.25f, 2.0f};
+
+using Point3 = std::array<float, 3>;
+
+Point3 ToDetour(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 FromDetour(const float* p) { return {p[0], p[1], p[2]}; }
+
+// A rectangle in whole vertex-grid cells.
+struct CellRect {
+  int minX = 0;
+  int minZ = 0;
+  int maxX = 0;
+  int maxZ = 0;
+
+  [[nodiscard]] bool Empty() const { return minX >= maxX || minZ >= maxZ; }
+  [[nodiscard]] CellRect Grown(int by) const { return {minX - by, minZ - by, maxX + by, maxZ + by}; }
+  [[nodiscard]] CellRect ClippedTo(const CellRect& o) const {
+    return {std::max(minX, o.minX), std::max(minZ, o.minZ), std::min(maxX, o.maxX), std::min(maxZ, o.maxZ)};
+  }
+};
+
+struct Snapper {
+  float cellSize = kCellSize;
+
+  [[nodiscard]] int Down(float v) const { return static_cast<int>(std::floor(v / cellSize + kSnapTolerance)); }
+  [[nodiscard]] int Up(float v) const { return static_cast<int>(std::ceil(v / cellSize - kSnapTolerance)); }
+  // Floors snap inward and obstacles outward: the snapped region never grows.
+  [[nodiscard]] CellRect Inward(const NavRect& r) const { return {Up(r.minX), Up(r.minZ), Down(r.maxX), Down(r.maxZ)}; }
+  [[nodiscard]] CellRect Outward(const NavRect& r) const { return {Down(r.minX), Down(r.minZ), Up(r.maxX), Up(r.maxZ)}; }
+};
+
+// Column i spans [xs[i], xs[i+1]], row j spans [zs[j], zs[j+1]], all in cells.
+struct CompressedGrid {
+  std::vector<int> xs;
+  std::vector<int> zs;
+
+  [[nodiscard]] int Columns() const { return static_cast<int>(xs.size()) - 1; }
+  [[nodiscard]] int Rows() const { return static_cast<int>(zs.size()) - 1; }
+  [[nodiscard]] static int IndexOf(const std::vector<int>& coords, int value) {
+    return static_cast<int>(std::lower_bound(coords.begin(), coords.end(), value) - coords.begin());
+  }
+};
+
+void SortUnique(std::vector<int>& v) {
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+CompressedGrid GridThrough(const std::vector<CellRect>& rects) {
+  CompressedGrid grid;
+  for (const CellRect& r : rects) {
+    grid.xs.insert(grid.xs.end(), {r.minX, r.maxX});
+    grid.zs.insert(grid.zs.end(), {r.minZ, r.maxZ});
+  }
+  SortUnique(grid.xs);
+  SortUnique(grid.zs);
+  return grid;
+}
+
+// How many of `rects` cover each cell; every rect edge must be a grid line.
+std::vector<int> Coverage(const CompressedGrid& grid, const std::vector<CellRect>& rects) {
+  const int stride = grid.Columns() + 1;
+  std::vector<int> count(static_cast<size_t>(stride) * (grid.Rows() + 1), 0);
+  for (const CellRect& r : rects) {
+    const int i0 = CompressedGrid::IndexOf(grid.xs, r.minX);
+    const int i1 = CompressedGrid::IndexOf(grid.xs, r.maxX);
+    const int j0 = CompressedGrid::IndexOf(grid.zs, r.minZ);
+    const int j1 = CompressedGrid::IndexOf(grid.zs, r.maxZ);
+    count[j0 * stride + i0] += 1;
+    count[j0 * stride + i1] -= 1;
+    count[j1 * stride + i0] -= 1;
+    count[j1 * stride + i1] += 1;
+  }
+  for (int j = 0; j <= grid.Rows(); ++j) {
+    for (int i = 1; i <= grid.Columns(); ++i) count[j * stride + i] += count[j * stride + i - 1];
+  }
+  for (int j = 1; j <= grid.Rows(); ++j) {
+    for (int i = 0; i <= grid.Columns(); ++i) count[j * stride + i] += count[(j - 1) * stride + i];
+  }
+  std::vector<int> cells(static_cast<size_t>(grid.Columns()) * grid.Rows(), 0);
+  for (int j = 0; j < grid.Rows(); ++j) {
+    for (int i = 0; i < grid.Columns(); ++i) cells[j * grid.Columns() + i] = count[j * stride + i];
+  }
+  return cells;
+}
+
+CellRect BoundsOf(const std::vector<CellRect>& rects) {
+  CellRect b = rects.front();
+  for (const CellRect& r : rects) {
+    b = {std::min(b.minX, r.minX), std::min(b.minZ, r.minZ), std::max(b.maxX, r.maxX), std::max(b.maxZ, r.maxZ)};
+  }
+  return b;
+}
+
+// The parts of the floor's bounding box that no floor rect covers, as row runs.
+std::vector<CellRect> FloorHoles(const std::vector<CellRect>& floor) {
+  const CompressedGrid grid = GridThrough(floor);
+  const std::vector<int> covered = Coverage(grid, floor);
+  std::vector<CellRect> holes;
+  for (int j = 0; j < grid.Rows(); ++j) {
+    for (int i = 0; i < grid.Columns();) {
+      if (covered[j * grid.Columns() + i] > 0) {
+        ++i;
+        continue;
+      }
+      const int start = i;
+      while (i < grid.Columns() && covered[j * grid.Columns() + i] == 0) ++i;
+      holes.push_back({grid.xs[start], grid.zs[j], grid.xs[i], grid.zs[j + 1]});
+    }
+  }
+  return holes;
+}
+
+// Where an agent's centre may go, as free cells of a compressed grid.
+struct FreeRegion {
+  CompressedGrid grid;
+  std::vector<bool> free;  // per cell, row by row
+};
+
+FreeRegion WalkableRegion(const NavBuildInput& input, const Snapper& snap) {
+  std::vector<CellRect> floor;
+  for (const NavRect& r : input.walkable) {
+    const CellRect c = snap.Inward(r);
+    if (!c.Empty()) floor.push_back(c);
+  }
+  if (floor.empty()) return {};
+
+  // Shrinking the floor by the radius is growing everything that is not floor by it.
+  const int radius = std::max(0, snap.Up(input.agentRadius));
+  const CellRect reachable = BoundsOf(floor).Grown(-radius);
+  if (reachable.Empty()) return {};
+  std::vector<CellRect> blocked{reachable};
+  auto block = [&](const CellRect& r) {
+    const CellRect c = r.Grown(radius).ClippedTo(reachable);
+    if (!c.Empty()) blocked.push_back(c);
+  };
+  for (const CellRect& hole : FloorHoles(floor)) block(hole);
+  for (const NavRect& r : input.obstacles) {
+    const CellRect c = snap.Outward(r);
+    if (!c.Empty()) block(c);
+  }
+
+  FreeRegion region;
+  region.grid = GridThrough(blocked);
+  const std::vector<int> cover = Coverage(region.grid, blocked);
+  region.free.resize(cover.size());
+  // `reachable` itself covers every cell once; anything more is an obstacle.
+  std::transform(cover.begin(), cover.end(), region.free.begin(), [](int n) { return n == 1; });
+  return region;
+}
+
+// Cells [i0, i1) x [j0, j1) of the region grid.
+struct Box {
+  int i0 = 0;
+  int j0 = 0;
+  int i1 = 0;
+  int j1 = 0;
+};
+
+// Free cells merged into runs along each row, then runs of equal span stacked.
+std::vector<Box> MergeFreeCells(const FreeRegion& region) {
+  const int columns = region.grid.Columns();
+  std::vector<Box> boxes;
+  std::vector<int> openBoxAt(columns, -1);  // box whose run starts at column i and reaches this row
+  for (int j = 0; j < region.grid.Rows(); ++j) {
+    std::vector<int> nextOpen(columns, -1);
+    for (int i = 0; i < columns;) {
+      if (!region.free[j * columns + i]) {
+        ++i;
+        continue;
+      }
+      const int start = i;
+      while (i < columns && region.free[j * columns + i]) ++i;
+      const int below = openBoxAt[start];
+      if (below >= 0 && boxes[below].i1 == i) {
+        boxes[below].j1 = j + 1;
+        nextOpen[start] = below;
+      } else {
+        nextOpen[start] = static_cast<int>(boxes.size());
+        boxes.push_back({start, j, i, j + 1});
+      }
+    }
+    openBoxAt.swap(nextOpen);
+  }
+  return boxes;
+}
+
+// The boxes and how many box corners meet at each grid point. Detour links two polygons
+// only along an edge they both have, so every corner that lies on a box's side must be
+// a vertex of that box too; a box may carry up to two such extra vertices.
+class BoxLayout {
+ public:
+  BoxLayout(int columns, int rows, std::vector<Box> boxes)
+      : columns_(columns), rows_(rows), boxes_(std::move(boxes)),
+        corners_(static_cast<size_t>(columns + 1) * (rows + 1), 0) {
+    for (const Box& b : boxes_) CountCorners(b, 1);
+  }
+
+  [[nodiscard]] const std::vector<Box>& Boxes() const { return boxes_; }
+  [[nodiscard]] bool IsVertex(int i, int j) const { return corners_[j * (columns_ + 1) + i] > 0; }
+
+  void LimitVertices() {
+    bool changed = true;
+    while (changed) {
+      changed = false;
+      for (size_t b = 0; b < boxes_.size(); ++b) {
+        if (ExtraVertices(boxes_[b]) > kMaxExtraVertices) {
+          Split(b);
+          changed = true;
+        }
+      }
+    }
+  }
+
+  // Owner box of each cell (-1 where blocked).
+  [[nodiscard]] std::vector<int> Owners() const {
+    std::vector<int> owner(static_cast<size_t>(columns_) * rows_, -1);
+    for (size_t b = 0; b < boxes_.size(); ++b) {
+      const Box& box = boxes_[b];
+      for (int j = box.j0; j < box.j1; ++j) {
+        std::fill_n(owner.begin() + j * columns_ + box.i0, box.i1 - box.i0, static_cast<int>(b));
+      }
+    }
+    return owner;
+  }
+
+ private:
+  // Interior points of one side that are vertices: along x (fixed j) or along z (fixed i).
+  [[nodiscard]] std::vector<int> VerticesAlongX(int from, int to, int j) const {
+    std::vector<int> out;
+    for (int i = from + 1; i < to; ++i) {
+      if (IsVertex(i, j)) out.push_back(i);
+    }
+    return out;
+  }
+  [[nodiscard]] std::vector<int> VerticesAlongZ(int from, int to, int i) const {
+    std::vector<int> out;
+    for (int j = from + 1; j < to; ++j) {
+      if (IsVertex(i, j)) out.push_back(j);
+    }
+    return out;
+  }
+  [[nodiscard]] int ExtraVertices(const Box& b) const {
+    return static_cast<int>(VerticesAlongX(b.i0, b.i1, b.j0).size() + VerticesAlongX(b.i0, b.i1, b.j1).size() +
+                            VerticesAlongZ(b.j0, b.j1, b.i0).size() + VerticesAlongZ(b.j0, b.j1, b.i1).size());
+  }
+
+  void CountCorners(const Box& b, int delta) {
+    corners_[b.j0 * (columns_ + 1) + b.i0] += delta;
+    corners_[b.j0 * (columns_ + 1) + b.i1] += delta;
+    corners_[b.j1 * (columns_ + 1) + b.i0] += delta;
+    corners_[b.j1 * (columns_ + 1) + b.i1] += delta;
+  }
+
+  // Cuts a box across its busier pair of sides into pieces of at most two extra vertices.
+  void Split(size_t index) {
+    const Box box = boxes_[index];
+    const bool cutAcrossX = VerticesAlongX(box.i0, box.i1, box.j0).size() + VerticesAlongX(box.i0, box.i1, box.j1).size() >=
+                            VerticesAlongZ(box.j0, box.j1, box.i0).size() + VerticesAlongZ(box.j0, box.j1, box.i1).size();
+    const std::vector<int> cuts = cutAcrossX ? CutsAcrossX(box) : CutsAcrossZ(box);
+    CountCorners(box, -1);
+    int from = cutAcrossX ? box.i0 : box.j0;
+    for (size_t k = 0; k < cuts.size(); ++k) {
+      const Box piece = cutAcrossX ? Box{from, box.j0, cuts[k], box.j1} : Box{box.i0, from, box.i1, cuts[k]};
+      if (k == 0) {
+        boxes_[index] = piece;
+      } else {
+        boxes_.push_back(piece);
+      }
+      CountCorners(piece, 1);
+      from = cuts[k];
+    }
+  }
+
+  [[nodiscard]] std::vector<int> CutsAcrossX(const Box& b) const {
+    return Cuts(b.i0, b.i1, VerticesAlongX(b.i0, b.i1, b.j0), VerticesAlongX(b.i0, b.i1, b.j1),
+                static_cast<int>(VerticesAlongZ(b.j0, b.j1, b.i0).size()),
+                static_cast<int>(VerticesAlongZ(b.j0, b.j1, b.i1).size()));
+  }
+  [[nodiscard]] std::vector<int> CutsAcrossZ(const Box& b) const {
+    return Cuts(b.j0, b.j1, VerticesAlongZ(b.j0, b.j1, b.i0), VerticesAlongZ(b.j0, b.j1, b.i1),
+                static_cast<int>(VerticesAlongX(b.i0, b.i1, b.j0).size()),
+                static_cast<int>(VerticesAlongX(b.i0, b.i1, b.j1).size()));
+  }
+
+  // Ends of the pieces along [begin, end]. `sideA`/`sideB` are the vertices on the two long
+  // sides; the short sides carry `atBegin`/`atEnd` of them. Each piece reaches as far as it
+  // can with at most two extra vertices, preferably ending where both long sides already have
+  // a vertex, so the cut puts no new vertex on a neighbour.
+  [[nodiscard]] static std::vector<int> Cuts(int begin, int end, const std::vector<int>& sideA,
+                                             const std::vector<int>& sideB, int atBegin, int atEnd) {
+    std::vector<int> candidates = sideA;
+    candidates.insert(candidates.end(), sideB.begin(), sideB.end());
+    SortUnique(candidates);
+    candidates.push_back(end);
+    auto inside = [](const std::vector<int>& side, int from, int to) {
+      return static_cast<int>(std::upper_bound(side.begin(), side.end(), to - 1) -
+                              std::upper_bound(side.begin(), side.end(), from));
+    };
+    auto onBoth = [&](int c) {
+      return std::binary_search(sideA.begin(), sideA.end(), c) && std::binary_search(sideB.begin(), sideB.end(), c);
+    };
+    std::vector<int> cuts;
+    for (int from = begin; from < end;) {
+      int farthest = -1;
+      int farthestOnBoth = -1;
+      for (int c : candidates) {
+        if (c <= from) continue;
+        const int extra = inside(sideA, from, c) + inside(sideB, from, c) + (from == begin ? atBegin : 0) +
+                          (c == end ? atEnd : 0);
+        if (extra > kMaxExtraVertices) break;  // only grows with c
+        farthest = c;
+        if (onBoth(c)) farthestOnBoth = c;
+      }
+      int cut = farthest == end ? end : (farthestOnBoth >= 0 ? farthestOnBoth : farthest);
+      // Too many vertices on a short side: take the narrowest piece, a later pass cuts it the other way.
+      if (cut < 0) cut = *std::upper_bound(candidates.begin(), candidates.end(), from);
+      cuts.push_back(cut);
+      from = cut;
+    }
+    return cuts;
+  }
+
+  int columns_ = 0;
+  int rows_ = 0;
+  std::vector<Box> boxes_;
+  std::vector<int> corners_;
+};
+
+// Polygon data in the layout dtCreateNavMeshData reads.
+struct PolyMeshData {
+  std::vector<unsigned short> verts;
+  std::vector<unsigned short> polys;
+  std::vector<unsigned short> flags;
+  std::vector<unsigned char> areas;
+  std::vector<unsigned int> detailMeshes;
+  std::vector<float> detailVerts;
+  std::vector<unsigned char> detailTris;
+  int vertexCount = 0;
+  int polygonCount = 0;
+};
+
+struct GridPoint {
+  int i = 0;
+  int j = 0;
+};
+
+// Vertices of a box clockwise seen from above (x right, z up), which is how Detour orders
+// polygon edges: an edge runs from the portal's left end to its right end.
+std::vector<GridPoint> Outline(const Box& b, const BoxLayout& layout) {
+  std::vector<GridPoint> points;
+  for (int j = b.j0; j < b.j1; ++j) {
+    if (layout.IsVertex(b.i0, j)) points.push_back({b.i0, j});
+  }
+  for (int i = b.i0; i < b.i1; ++i) {
+    if (layout.IsVertex(i, b.j1)) points.push_back({i, b.j1});
+  }
+  for (int j = b.j1; j > b.j0; --j) {
+    if (layout.IsVertex(b.i1, j)) points.push_back({b.i1, j});
+  }
+  for (int i = b.i1; i > b.i0; --i) {
+    if (layout.IsVertex(i, b.j0)) points.push_back({i, b.j0});
+  }
+  return points;
+}
+
+class PolyMeshWriter {
+ public:
+  PolyMeshWriter(const FreeRegion& region, const BoxLayout& layout, float cellSize, float height)
+      : region_(region), layout_(layout), owners_(layout.Owners()), cellSize_(cellSize), height_(height),
+        vertexIds_(static_cast<size_t>(region.grid.Columns() + 1) * (region.grid.Rows() + 1), -1) {}
+
+  PolyMeshData Write() {
+    for (const Box& box : layout_.Boxes()) AddPolygon(box);
+    data_.polygonCount = static_cast<int>(layout_.Boxes().size());
+    return std::move(data_);
+  }
+
+ private:
+  int VertexId(GridPoint p) {
+    int& id = vertexIds_[p.j * (region_.grid.Columns() + 1) + p.i];
+    if (id < 0) {
+      id = data_.vertexCount++;
+      data_.verts.insert(data_.verts.end(),
+                         {static_cast<unsigned short>(region_.grid.xs[p.i] - region_.grid.xs.front()), 0,
+                          static_cast<unsigned short>(region_.grid.zs[p.j] - region_.grid.zs.front())});
+    }
+    return id;
+  }
+
+  // The box across the edge p -> q, or -1; the outline's direction tells the side.
+  [[nodiscard]] int NeighbourAcross(GridPoint p, GridPoint q) const {
+    GridPoint cell = p;
+    if (q.j > p.j) cell = {p.i - 1, p.j};       // left side, going up
+    else if (q.i > p.i) cell = {p.i, p.j};      // top, going right
+    else if (q.j < p.j) cell = {p.i, q.j};      // right side, going down
+    else cell = {q.i, p.j - 1};                 // bottom, going left
+    if (cell.i < 0 || cell.j < 0 || cell.i >= region_.grid.Columns() || cell.j >= region_.grid.Rows()) return -1;
+    return owners_[cell.j * region_.grid.Columns() + cell.i];
+  }
+
+  [[nodiscard]] Point3 WorldOf(GridPoint p) const {
+    // Same arithmetic as Detour's own unpacking, so detail and polygon vertices agree.
+    const float originX = static_cast<float>(region_.grid.xs.front()) * cellSize_;
+    const float originZ = static_cast<float>(region_.grid.zs.front()) * cellSize_;
+    return {originX + static_cast<float>(region_.grid.xs[p.i] - region_.grid.xs.front()) * cellSize_, height_,
+            originZ + static_cast<float>(region_.grid.zs[p.j] - region_.grid.zs.front()) * cellSize_};
+  }
+
+  void AddPolygon(const Box& box) {
+    const std::vector<GridPoint> outline = Outline(box, layout_);
+    const int n = static_cast<int>(outline.size());
+    std::array<unsigned short, 2 * DT_VERTS_PER_POLYGON> poly{};
+    poly.fill(kNoIndex);
+    for (int k = 0; k < n; ++k) {
+      poly[k] = static_cast<unsigned short>(VertexId(outline[k]));
+      const int across = NeighbourAcross(outline[k], outline[(k + 1) % n]);
+      // kNoIndex has the border bit and side 0xf set: Detour reads it as a solid edge.
+      poly[DT_VERTS_PER_POLYGON + k] = across >= 0 ? static_cast<unsigned short>(across) : kNoIndex;
+    }
+    data_.polys.insert(data_.polys.end(), poly.begin(), poly.end());
+    data_.flags.push_back(kWalkableFlag);
+    data_.areas.push_back(kFloorArea);
+    AddDetail(outline);
+  }
+
+  // A fan around the centre: a fan from a corner would make flat triangles along split sides,
+  // and Detour's height and nearest-point lookups skip those.
+  void AddDetail(const std::vector<GridPoint>& outline) {
+    const int n = static_cast<int>(outline.size());
+    const unsigned int vertBase = static_cast<unsigned int>(data_.detailVerts.size() / 3);
+    const unsigned int triBase = static_cast<unsigned int>(data_.detailTris.size() / 4);
+    Point3 centre{0.0f, height_, 0.0f};
+    for (const GridPoint& p : outline) {
+      const Point3 w = WorldOf(p);
+      data_.detailVerts.insert(data_.detailVerts.end(), w.begin(), w.end());
+      centre[0] += w[0] / static_cast<float>(n);
+      centre[2] += w[2] / static_cast<float>(n);
+    }
+    data_.detailVerts.insert(data_.detailVerts.end(), centre.begin(), centre.end());
+    for (int k = 0; k < n; ++k) {
+      data_.detailTris.insert(data_.detailTris.end(),
+                              {static_cast<unsigned char>(k), static_cast<unsigned char>((k + 1) % n),
+                               static_cast<unsigned char>(n), static_cast<unsigned char>(DT_DETAIL_EDGE_BOUNDARY)});
+    }
+    data_.detailMeshes.insert(data_.detailMeshes.end(),
+                              {vertBase, static_cast<unsigned int>(n + 1), triBase, static_cast<unsigned int>(n)});
+  }
+
+  const FreeRegion& region_;
+  const BoxLayout& layout_;
+  std::vector<int> owners_;
+  float cellSize_ = kCellSize;
+  float height_ = 0.0f;
+  std::vector<int> vertexIds_;
+  PolyMeshData data_;
+};
+
+float CellSizeFor(const NavBuildInput& input) {
+  float extent = 0.0f;
+  for (const NavRect& r : input.walkable) {
+    extent = std::max({extent, std::fabs(r.minX), std::fabs(r.maxX), std::fabs(r.minZ), std::fabs(r.maxZ)});
+  }
+  return std::max(kCellSize, 2.0f * extent / kMaxCellsAcross);
+}
+
+}  // namespace
+
+void NavMesh::MeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+
+NavMesh::NavMesh() {
+  // Detour's A* guesses the distance left as a straight line. Among desks, many staircases
+  // through the gaps are about equally short, so a plain search opens nearly every polygon
+  // (160 us across a 30x30 office). Pricing a metre of floor below the guess makes the search
+  // head for the goal: paths can be at most 1 / kSearchCost longer than the shortest; on
+  // offices they come out 0.1 % longer on average, at an eighth of the time.
+  filter_.setAreaCost(kFloorArea, kSearchCost);
+}
+NavMesh::~NavMesh() = default;
+
+void NavMesh::Clear() {
+  query_.reset();
+  mesh_.reset();
+  polygonCount_ = 0;
+  ++generation_;
+}
+
+bool NavMesh::Build(const NavBuildInput& input) {
+  Clear();
+  const Snapper snap{CellSizeFor(input)};
+  const FreeRegion region = WalkableRegion(input, snap);
+  if (region.free.empty() || std::none_of(region.free.begin(), region.free.end(), [](bool f) { return f; })) {
+    return false;
+  }
+  BoxLayout layout(region.grid.Columns(), region.grid.Rows(), MergeFreeCells(region));
+  layout.LimitVertices();
+  PolyMeshData poly = PolyMeshWriter(region, layout, snap.cellSize, input.height).Write();
+  if (poly.polygonCount > kMaxPolygons || poly.vertexCount >= kNoIndex) {
+    LogWarning("navigation: the walkable area needs " + std::to_string(poly.polygonCount) +
+               " polygons, more than one Detour tile holds");
+    return false;
+  }
+
+  dtNavMeshCreateParams params{};
+  params.verts = poly.verts.data();
+  params.vertCount = poly.vertexCount;
+  params.polys = poly.polys.data();
+  params.polyFlags = poly.flags.data();
+  params.polyAreas = poly.areas.data();
+  params.polyCount = poly.polygonCount;
+  params.nvp = DT_VERTS_PER_POLYGON;
+  params.detailMeshes = poly.detailMeshes.data();
+  params.detailVerts = poly.detailVerts.data();
+  params.detailVertsCount = static_cast<int>(poly.detailVerts.size() / 3);
+  params.detailTris = poly.detailTris.data();
+  params.detailTriCount = static_cast<int>(poly.detailTris.size() / 4);
+  const float cs = snap.cellSize;
+  params.bmin[0] = static_cast<float>(region.grid.xs.front()) * cs;
+  params.bmin[1] = input.height;
+  params.bmin[2] = static_cast<float>(region.grid.zs.front()) * cs;
+  params.bmax[0] = params.bmin[0] + static_cast<float>(region.grid.xs.back() - region.grid.xs.front()) * cs;
+  params.bmax[1] = input.height + 1.0f;
+  params.bmax[2] = params.bmin[2] + static_cast<float>(region.grid.zs.back() - region.grid.zs.front()) * cs;
+  params.walkableHeight = 1.0f;
+  params.walkableRadius = input.agentRadius;
+  params.walkableClimb = 0.0f;
+  params.cs = cs;
+  params.ch = cs;
+  // Without the tree every nearest-polygon lookup walks all polygons.
+  params.buildBvTree = true;
+
+  unsigned char* data = nullptr;
+  int size = 0;
+  if (!dtCreateNavMeshData(&params, &data, &size)) {
+    LogWarning("navigation: Detour refused the polygon mesh");
+    return false;
+  }
+  searchReach_ = 0.5f * std::max(params.bmax[0] - params.bmin[0], params.bmax[2] - params.bmin[2]);
+  centre_ = {0.5f * (params.bmin[0] + params.bmax[0]), input.height, 0.5f * (params.bmin[2] + params.bmax[2])};
+  height_ = input.height;
+  return CreateDetourMesh(data, size, poly.polygonCount);
+}
+
+bool NavMesh::CreateDetourMesh(unsigned char* data, int size, int polygonCount) {
+  struct DataDeleter {
+    void operator()(unsigned char* d) const { dtFree(d); }
+  };
+  std::unique_ptr<unsigned char, DataDeleter> owned(data);
+  std::unique_ptr<dtNavMesh, MeshDeleter> mesh(dtAllocNavMesh());
+  if (!mesh || dtStatusFailed(mesh->init(owned.get(), size, DT_TILE_FREE_DATA))) {
+    LogWarning("navigation: Detour could not load the built tile");
+    return false;
+  }
+  owned.release();  // the mesh frees it now
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
+  // One search node per polygon: a search can never run out and stop at a partial path.
+  const int nodes = std::clamp(polygonCount, 64, 65534);
+  if (!query || dtStatusFailed(query->init(mesh.get(), nodes))) {
+    LogWarning("navigation: Detour could not create a path query");
+    return false;
+  }
+  mesh_ = std::move(mesh);
+  query_ = std::move(query);
+  polygonCount_ = polygonCount;
+  corridorScratch_.assign(static_cast<size_t>(polygonCount), 0);
+  pointScratch_.assign(static_cast<size_t>(polygonCount + 2) * 3, 0.0f);
+  return true;
+}
+
+dtPolyRef NavMesh::NearestPolygon(Vec3 p, Vec3& onMesh) const {
+  if (!query_) return 0;
+  const Point3 centre = ToDetour(p);
+  const float upDown = std::fabs(p.y - height_) + 0.5f;
+  Point3 nearest{};
+  dtPolyRef ref = 0;
+  // Most points are on the mesh or close to it, and a small box holds few polygons. A hit
+  // within the box's reach is the true nearest: everything outside the box is farther.
+  for (float reach : kNearReaches) {
+    const Point3 box{reach, upDown, reach};
+    query_->findNearestPoly(centre.data(), box.data(), &filter_, &ref, nearest.data());
+    if (ref && std::hypot(nearest[0] - p.x, nearest[2] - p.z) <= reach) {
+      onMesh = FromDetour(nearest.data());
+      return ref;
+    }
+  }
+  // Far off the mesh: a box that reaches all of it from here.
+  const Point3 all{std::fabs(p.x - centre_.x) + searchReach_, upDown, std::fabs(p.z - centre_.z) + searchReach_};
+  query_->findNearestPoly(centre.data(), all.data(), &filter_, &ref, nearest.data());
+  if (ref) onMesh = FromDetour(nearest.data());
+  return ref;
+}
+
+bool NavMesh::FindCorridor(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3 end,
+                           std::vector<dtPolyRef>& polygons) const {
+  polygons.resize(static_cast<size_t>(std::max(polygonCount_, 1)));
+  if (!query_) return false;
+  const Point3 from = ToDetour(start);
+  const Point3 to = ToDetour(end);
+  int count = 0;
+  const dtStatus status = query_->findPath(startRef, endRef, from.data(), to.data(), &filter_, polygons.data(),
+                                           &count, static_cast<int>(polygons.size()));
+  // A partial result is Detour's best guess towards an unreachable end.
+  if (dtStatusFailed(status) || dtStatusDetail(status, DT_PARTIAL_RESULT) || count == 0 ||
+      polygons[count - 1] != endRef) {
+    polygons.clear();
+    return false;
+  }
+  polygons.resize(static_cast<size_t>(count));
+  return true;
+}
+
+bool NavMesh::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& straightPath) const {
+  straightPath.clear();
+  Vec3 start;
+  Vec3 end;
+  const dtPolyRef startRef = NearestPolygon(from, start);
+  const dtPolyRef endRef = NearestPolygon(to, end);
+  if (!startRef || !endRef || !FindCorridor(startRef, start, endRef, end, corridorScratch_)) return false;
+
+  const Point3 s = ToDetour(start);
+  const Point3 e = ToDetour(end);
+  const int maxPoints = static_cast<int>(corridorScratch_.size()) + 2;
+  pointScratch_.resize(static_cast<size_t>(maxPoints) * 3);
+  int count = 0;
+  const dtStatus status =
+      query_->findStraightPath(s.data(), e.data(), corridorScratch_.data(), static_cast<int>(corridorScratch_.size()),
+                               pointScratch_.data(), nullptr, nullptr, &count, maxPoints, 0);
+  if (dtStatusFailed(status) || count == 0) return false;
+  straightPath.reserve(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) straightPath.push_back(FromDetour(&pointScratch_[k * 3]));
+  return true;
+}
+
+bool NavMesh::ClosestPoint(Vec3 p, Vec3& out) const { return NearestPolygon(p, out) != 0; }
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#pragma once
+// The door anchor: new employees appear at its position.
+
+#include "engine/Component.h"
+
+namespace cubiklo {
+
+class DoorPoint : public engine::Component {};
+
+}  // namespace cubiklo

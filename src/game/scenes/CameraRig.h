@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+
+namespace cubiklo {
+
+// The pivot the cameras hang on, framing an office of `size`: "CameraPivot" with the
+// children "Main Camera" (tagged "MainCamera") and "Main Camera2" (inactive, for game over).
+engine::SceneObject& BuildCameraRig(engine::Scene& scene, int size);
+
+}  // namespace cubiklo

@@ -1,0 +1,282 @@
+#include "engine/navigation/NavCrowd.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/navigation/NavMesh.h"
+
+namespace engine {
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr float kSpeed = 2.0f;
+constexpr float kArrival = 0.1f;
+constexpr Vec3 kDoor{0.0f, 0.0f, 1.0f};
+
+NavRect DeskAt(int x, int z) {
+  const float fx = static_cast<float>(x);
+  const float fz = static_cast<float>(z);
+  return {fx - 0.35f, fz - 0.1f, fx + 0.35f, fz + 0.3f};
+}
+Vec3 SeatOf(int x, int z) { return {static_cast<float>(x), 0.0f, static_cast<float>(z) - 0.25f}; }
+
+// Cells 1x1 around integer points, a desk in every cell with x >= 1 and z >= 1, walls
+// along x = -0.5 and z = -0.5.
+NavBuildInput Office(int size) {
+  NavBuildInput input;
+  for (int x = 0; x < size; ++x) {
+    for (int z = 0; z < size; ++z) {
+      const float fx = static_cast<float>(x);
+      const float fz = static_cast<float>(z);
+      input.walkable.push_back({fx - 0.5f, fz - 0.5f, fx + 0.5f, fz + 0.5f});
+      if (x >= 1 && z >= 1) input.obstacles.push_back(DeskAt(x, z));
+    }
+  }
+  const float far = static_cast<float>(size) - 0.5f;
+  input.obstacles.push_back({-0.55f, -0.5f, -0.45f, far});
+  input.obstacles.push_back({-0.5f, -0.55f, far, -0.45f});
+  return input;
+}
+
+float Planar(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+bool Inside(Vec3 p, const NavRect& r) { return p.x >= r.minX && p.x <= r.maxX && p.z >= r.minZ && p.z <= r.maxZ; }
+
+class NavCrowdTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    office_ = Office(5);
+    ASSERT_TRUE(mesh_.Build(office_));
+  }
+
+  // Steps until the agent stops with nothing left to walk; checks every frame's position
+  // against the desks on the way. Returns the seconds it took, or infinity.
+  float WalkUntilArrived(int id, float maxSeconds = 20.0f) {
+    for (float t = 0.0f; t < maxSeconds; t += kStep) {
+      crowd_.Update(kStep);
+      const Vec3 p = crowd_.Position(id);
+      for (const NavRect& r : office_.obstacles) {
+        EXPECT_FALSE(Inside(p, r)) << "agent inside a footprint at " << p.x << "," << p.z;
+      }
+      if (!crowd_.PathPending(id) && crowd_.HasPath(id) && crowd_.RemainingDistance(id) == 0.0f) return t + kStep;
+    }
+    return std::numeric_limits<float>::infinity();
+  }
+
+  void Walk(float seconds) {
+    for (float t = 0.0f; t < seconds; t += kStep) crowd_.Update(kStep);
+  }
+
+  NavBuildInput office_;
+  NavMesh mesh_;
+  NavCrowd crowd_{mesh_};
+};
+
+TEST_F(NavCrowdTest, ArrivesAtEachTargetInTurnAndStops) {
+  const int id = crowd_.AddAgent(kDoor, kSpeed, 0.1f);
+  ASSERT_GE(id, 0);
+  const Vec3 targets[] = {SeatOf(4, 4), SeatOf(1, 1), {0.0f, 0.0f, -0.2f}, SeatOf(4, 1), SeatOf(2, 3), kDoor};
+  for (const Vec3 target : targets) {
+    crowd_.SetDestination(id, target);
+    EXPECT_TRUE(crowd_.PathPending(id));
+    EXPECT_EQ(crowd_.RemainingDistance(id), std::numeric_limits<float>::infinity());
+    ASSERT_LT(WalkUntilArrived(id), 20.0f) << "target " << target.x << "," << target.z;
+    EXPECT_LE(Planar(crowd_.Position(id), target), kArrival);
+    // Standing still afterwards, and saying so.
+    const Vec3 arrivedAt = crowd_.Position(id);
+    Walk(0.5f);
+    EXPECT_EQ(crowd_.Position(id), arrivedAt);
+    EXPECT_EQ(crowd_.Velocity(id), Vec3{});
+    EXPECT_FALSE(crowd_.PathPending(id));
+    EXPECT_TRUE(crowd_.HasPath(id));
+    EXPECT_EQ(crowd_.RemainingDistance(id), 0.0f);
+  }
+}
+
+TEST_F(NavCrowdTest, PathIsPlannedOnTheNextUpdateWithItsFullLength) {
+  const int id = crowd_.AddAgent(kDoor, kSpeed, 0.1f);
+  crowd_.SetDestination(id, SeatOf(4, 4));
+  EXPECT_FALSE(crowd_.HasPath(id));
+  crowd_.Update(kStep);
+  EXPECT_FALSE(crowd_.PathPending(id));
+  EXPECT_TRUE(crowd_.HasPath(id));
+  std::vector<Vec3> path;
+  ASSERT_TRUE(mesh_.FindPath(kDoor, SeatOf(4, 4), path));
+  float length = 0.0f;
+  for (size_t k = 1; k < path.size(); ++k) length += Planar(path[k - 1], path[k]);
+  // One frame of walking is already behind it.
+  EXPECT_NEAR(crowd_.RemainingDistance(id), length - kSpeed * kStep, 1e-3f);
+}
+
+TEST_F(NavCrowdTest, WalksAtItsSpeed) {
+  // Along the open strip in front of the first desk row.
+  const int id = crowd_.AddAgent({0.0f, 0.0f, 0.0f}, kSpeed, 0.1f);
+  crowd_.SetDestination(id, {4.0f, 0.0f, 0.0f});
+  crowd_.Update(kStep);
+  for (const float speed : {kSpeed, 0.5f, 3.0f}) {
+    crowd_.SetSpeed(id, speed);
+    const Vec3 before = crowd_.Position(id);
+    crowd_.Update(kStep);
+    EXPECT_NEAR(Planar(before, crowd_.Position(id)), speed * kStep, 1e-4f);
+    EXPECT_NEAR(crowd_.Velocity(id).Length(), speed, 1e-2f);
+  }
+}
+
+// The office grows while the agent walks; it must neither jump nor lose its way.
+class RebuildTest : public NavCrowdTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RebuildTest, AgentKeepsGoingAcrossARebuild) {
+  const bool told = GetParam();
+  const int id = crowd_.AddAgent(kDoor, kSpeed, 0.1f);
+  crowd_.SetDestination(id, SeatOf(4, 4));
+  Walk(1.0f);
+  const Vec3 midWalk = crowd_.Position(id);
+  ASSERT_GT(crowd_.RemainingDistance(id), 1.0f);
+
+  office_ = Office(6);
+  ASSERT_TRUE(mesh_.Build(office_));
+  if (told) crowd_.OnNavMeshRebuilt();
+  crowd_.Update(kStep);
+  EXPECT_LE(Planar(crowd_.Position(id), midWalk), kSpeed * kStep + 1e-3f);
+  EXPECT_TRUE(crowd_.HasPath(id));
+
+  ASSERT_LT(WalkUntilArrived(id), 20.0f);
+  EXPECT_LE(Planar(crowd_.Position(id), SeatOf(4, 4)), kArrival);
+}
+
+INSTANTIATE_TEST_SUITE_P(ToldOrNoticed, RebuildTest, ::testing::Bool());
+
+TEST_F(NavCrowdTest, AgentStandingWhereADeskAppearsIsMovedOffIt) {
+  const int id = crowd_.AddAgent({2.0f, 0.0f, 2.6f}, kSpeed, 0.1f);
+  NavBuildInput moved = office_;
+  moved.obstacles.push_back({1.7f, 2.4f, 2.3f, 2.8f});
+  ASSERT_TRUE(mesh_.Build(moved));
+  crowd_.Update(kStep);
+  const Vec3 p = crowd_.Position(id);
+  EXPECT_FALSE(Inside(p, moved.obstacles.back()));
+  crowd_.SetDestination(id, SeatOf(4, 4));
+  EXPECT_LT(WalkUntilArrived(id), 20.0f);
+}
+
+TEST_F(NavCrowdTest, StoppedAgentHoldsItsPlaceAndResumes) {
+  const int id = crowd_.AddAgent(kDoor, kSpeed, 0.1f);
+  crowd_.SetDestination(id, SeatOf(4, 4));
+  Walk(0.5f);
+  crowd_.SetStopped(id, true);
+  const Vec3 held = crowd_.Position(id);
+  const float remaining = crowd_.RemainingDistance(id);
+  Walk(1.0f);
+  EXPECT_EQ(crowd_.Position(id), held);
+  EXPECT_EQ(crowd_.Velocity(id), Vec3{});
+  EXPECT_EQ(crowd_.RemainingDistance(id), remaining);
+  crowd_.SetStopped(id, false);
+  EXPECT_LT(WalkUntilArrived(id), 20.0f);
+}
+
+TEST_F(NavCrowdTest, UnreachableDestinationGivesNoPathAndNoMove) {
+  NavBuildInput islands = office_;
+  islands.walkable.push_back({10, 10, 12, 12});
+  ASSERT_TRUE(mesh_.Build(islands));
+  const int id = crowd_.AddAgent(kDoor, kSpeed, 0.1f);
+  crowd_.SetDestination(id, {11, 0, 11});
+  Walk(0.5f);
+  EXPECT_FALSE(crowd_.PathPending(id));
+  EXPECT_FALSE(crowd_.HasPath(id));
+  EXPECT_EQ(crowd_.RemainingDistance(id), std::numeric_limits<float>::infinity());
+  EXPECT_LE(Planar(crowd_.Position(id), kDoor), 1e-3f);
+}
+
+TEST_F(NavCrowdTest, TargetInsideADeskEndsBesideIt) {
+  const int id = crowd_.AddAgent(kDoor, kSpeed, 0.1f);
+  crowd_.SetDestination(id, {3.0f, 0.0f, 3.1f});
+  ASSERT_LT(WalkUntilArrived(id), 20.0f);
+  // Desk (3,3) spans z 2.9..3.3; its grown near side is z = 2.8.
+  EXPECT_NEAR(crowd_.Position(id).x, 3.0f, 1e-3f);
+  EXPECT_NEAR(crowd_.Position(id).z, 2.8f, 1e-3f);
+}
+
+TEST_F(NavCrowdTest, WarpedAgentContinuesFromItsNewPlace) {
+  const int id = crowd_.AddAgent(kDoor, kSpeed, 0.1f);
+  crowd_.SetDestination(id, SeatOf(4, 4));
+  Walk(0.5f);
+  crowd_.Warp(id, SeatOf(4, 1));
+  EXPECT_LE(Planar(crowd_.Position(id), SeatOf(4, 1)), 1e-3f);
+  EXPECT_TRUE(crowd_.PathPending(id));
+  EXPECT_LT(WalkUntilArrived(id), 20.0f);
+  EXPECT_LE(Planar(crowd_.Position(id), SeatOf(4, 4)), kArrival);
+}
+
+TEST_F(NavCrowdTest, ResetPathStandsTheAgentStill) {
+  const int id = crowd_.AddAgent(kDoor, kSpeed, 0.1f);
+  crowd_.SetDestination(id, SeatOf(4, 4));
+  Walk(0.5f);
+  crowd_.ResetPath(id);
+  const Vec3 held = crowd_.Position(id);
+  Walk(0.5f);
+  EXPECT_EQ(crowd_.Position(id), held);
+  EXPECT_FALSE(crowd_.HasPath(id));
+  EXPECT_FALSE(crowd_.PathPending(id));
+}
+
+TEST_F(NavCrowdTest, RemovedAgentsAreGoneAndTheirIdsStayRetired) {
+  const int gone = crowd_.AddAgent(kDoor, kSpeed, 0.1f);
+  const int stays = crowd_.AddAgent(SeatOf(0, 0), kSpeed, 0.1f);
+  crowd_.SetDestination(stays, SeatOf(3, 3));
+  crowd_.RemoveAgent(gone);
+  EXPECT_FALSE(crowd_.Valid(gone));
+  crowd_.SetDestination(gone, SeatOf(1, 1));  // ignored
+  EXPECT_FALSE(crowd_.PathPending(gone));
+  EXPECT_EQ(crowd_.Position(gone), Vec3{});
+  const int next = crowd_.AddAgent(kDoor, kSpeed, 0.1f);
+  EXPECT_NE(next, gone);
+  EXPECT_LT(WalkUntilArrived(stays), 20.0f);
+  for (const int bad : {-1, 1000}) {
+    EXPECT_FALSE(crowd_.Valid(bad));
+    EXPECT_FALSE(crowd_.HasPath(bad));
+  }
+}
+
+TEST_F(NavCrowdTest, AgentsWaitForAMeshAndSurviveItsRemoval) {
+  mesh_.Clear();
+  const int id = crowd_.AddAgent(kDoor, kSpeed, 0.1f);
+  crowd_.SetDestination(id, SeatOf(4, 4));
+  Walk(0.2f);
+  EXPECT_FALSE(crowd_.HasPath(id));
+  EXPECT_EQ(crowd_.Position(id), kDoor);
+
+  ASSERT_TRUE(mesh_.Build(office_));
+  Walk(0.5f);
+  EXPECT_TRUE(crowd_.HasPath(id));
+  mesh_.Clear();
+  const Vec3 held = crowd_.Position(id);
+  Walk(0.2f);
+  EXPECT_EQ(crowd_.Position(id), held);
+
+  ASSERT_TRUE(mesh_.Build(office_));
+  EXPECT_LT(WalkUntilArrived(id), 20.0f);
+}
+
+TEST_F(NavCrowdTest, ManyAgentsAllReachTheirSeats) {
+  std::vector<int> ids;
+  for (int x = 0; x < 5; ++x) {
+    for (int z = 0; z < 5; ++z) {
+      const int id = crowd_.AddAgent(kDoor, kSpeed, 0.1f);
+      crowd_.SetDestination(id, SeatOf(x, z));
+      ids.push_back(id);
+    }
+  }
+  Walk(10.0f);
+  for (int x = 0, k = 0; x < 5; ++x) {
+    for (int z = 0; z < 5; ++z, ++k) {
+      EXPECT_LE(Planar(crowd_.Position(ids[k]), SeatOf(x, z)), kArrival) << x << "," << z;
+      EXPECT_EQ(crowd_.RemainingDistance(ids[k]), 0.0f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace engine
