@@ -1,8 +1,11 @@
 // The navigation core on the office layout: rebuilding the mesh, one long path query, and a
 // frame of agents walking between seats. Run with --benchmark_repetitions for medians.
 
+#include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -92,6 +95,59 @@ void BM_CrowdFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CrowdFrame)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The same frames with DetourCrowd and its usual steering (avoidance, separation, path
+// optimisation), which NavCrowd chose not to use.
+void BM_DetourCrowdFrameForComparison(benchmark::State& state) {
+  engine::NavMesh mesh;
+  if (!mesh.Build(Office(30))) {
+    state.SkipWithError("office did not build");
+    return;
+  }
+  struct CrowdDeleter {
+    void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+  };
+  const auto count = static_cast<int>(state.range(0));
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
+  crowd->init(count, 0.1f, const_cast<dtNavMesh*>(mesh.Detour()));
+  crowd->getEditableFilter(0)->setAreaCost(0, mesh.Filter().getAreaCost(0));
+  dtCrowdAgentParams params{};
+  params.radius = 0.1f;
+  params.height = 1.0f;
+  params.maxAcceleration = 8.0f;
+  params.maxSpeed = 1.5f;
+  params.collisionQueryRange = 1.2f;
+  params.pathOptimizationRange = 3.0f;
+  params.separationWeight = 2.0f;
+  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                       DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  params.obstacleAvoidanceType = 3;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> cell(0, 29);
+  std::vector<Vec3> targets(static_cast<size_t>(count));
+  auto sendSomewhere = [&](int id) {
+    Vec3 onMesh;
+    const dtPolyRef polygon = mesh.NearestPolygon(SeatOf(cell(random), cell(random)), onMesh);
+    targets[static_cast<size_t>(id)] = onMesh;
+    const float target[3] = {onMesh.x, onMesh.y, onMesh.z};
+    crowd->requestMoveTarget(id, polygon, target);
+  };
+  for (int k = 0; k < count; ++k) {
+    const Vec3 start = SeatOf(cell(random), cell(random));
+    const float position[3] = {start.x, start.y, start.z};
+    sendSomewhere(crowd->addAgent(position, &params));
+  }
+  for (auto _ : state) {
+    crowd->update(1.0f / 60.0f, nullptr);
+    for (int id = 0; id < count; ++id) {
+      const float* p = crowd->getAgent(id)->npos;
+      const Vec3 t = targets[static_cast<size_t>(id)];
+      if (std::hypot(p[0] - t.x, p[2] - t.z) < 0.1f) sendSomewhere(id);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_DetourCrowdFrameForComparison)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

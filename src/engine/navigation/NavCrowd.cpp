@@ -73,9 +73,7 @@ void NavCrowd::SetDestination(int id, Vec3 target) {
   agent->destination = target;
   agent->hasDestination = true;
   agent->pending = true;
-  agent->hasPath = false;
-  agent->arrived = false;
-  agent->remaining = kUnknownDistance;
+  ForgetPath(*agent);
 }
 
 void NavCrowd::ResetPath(int id) {
@@ -83,9 +81,7 @@ void NavCrowd::ResetPath(int id) {
   if (!agent) return;
   agent->hasDestination = false;
   agent->pending = false;
-  agent->hasPath = false;
-  agent->arrived = false;
-  agent->remaining = kUnknownDistance;
+  ForgetPath(*agent);
   agent->velocity = {};
   Seat(*agent);
 }
@@ -184,11 +180,8 @@ void NavCrowd::SyncWithMesh() {
   for (const std::unique_ptr<Agent>& agent : agents_) {
     if (!agent) continue;
     Seat(*agent);
-    if (agent->hasDestination) {
-      agent->pending = true;
-      agent->hasPath = false;
-      agent->remaining = kUnknownDistance;
-    }
+    ForgetPath(*agent);
+    agent->pending = agent->hasDestination;
   }
 }
 
@@ -203,22 +196,29 @@ void NavCrowd::Seat(Agent& agent) {
   const int capacity = std::max(kMinCorridorCapacity, mesh_.PolygonCount() + 1);
   if (!agent.corridor || agent.corridorCapacity < capacity) {
     agent.corridor = std::make_unique<dtPathCorridor>();
-    agent.corridor->init(capacity);
     agent.corridorCapacity = capacity;
+    if (!agent.corridor->init(capacity)) {
+      agent.corridor.reset();
+      return;
+    }
   }
   agent.position = onMesh;
   const Point3 at = ToDetour(onMesh);
   agent.corridor->reset(polygon, at.data());
 }
 
-void NavCrowd::Plan(Agent& agent) {
-  agent.pending = false;
+void NavCrowd::ForgetPath(Agent& agent) {
   agent.hasPath = false;
   agent.arrived = false;
   agent.remaining = kUnknownDistance;
   agent.corners.clear();
   agent.lengthAfter.clear();
   agent.nextCorner = 0;
+}
+
+void NavCrowd::Plan(Agent& agent) {
+  agent.pending = false;
+  ForgetPath(agent);
   if (!agent.corridor) Seat(agent);
   if (!agent.corridor) return;
   Vec3 goal;
@@ -272,8 +272,8 @@ void NavCrowd::Advance(Agent& agent, float dt) {
     return;
   }
   if (!agent.pending) {
-    agent.remaining = PlanarDistance(agent.position, agent.corners[agent.nextCorner]) +
-                      agent.lengthAfter[agent.nextCorner];
+    agent.remaining =
+        PlanarDistance(agent.position, agent.corners[agent.nextCorner]) + agent.lengthAfter[agent.nextCorner];
   }
   agent.velocity = (agent.position - start) / dt;
 }

@@ -4,8 +4,9 @@
 // A destination is planned on the next Update (PathPending until then), so several
 // requests in one frame cost one search. Agents walk the corridor's corners at their
 // speed, never overshoot, and stop exactly on the destination's nearest mesh point.
-// There is no avoidance between agents: desk gaps are one agent wide, and pushing
-// would only make agents stick in them.
+// There is no avoidance between agents: desk gaps are one agent wide, and pushing only
+// makes agents stick in them (DetourCrowd with avoidance left half of 100 agents short of
+// their seats after a minute, at twenty times the cost per frame).
 //
 // A rebuilt NavMesh is noticed on the next call (or told with OnNavMeshRebuilt): agents
 // are put back on the new mesh where they stand and their destinations are planned again.
@@ -60,6 +61,7 @@ class NavCrowd {
   [[nodiscard]] const Agent* Find(int id) const;
   void SyncWithMesh();
   void Seat(Agent& agent);
+  static void ForgetPath(Agent& agent);
   void Plan(Agent& agent);
   void Advance(Agent& agent, float dt);
   void StoreCorners(Agent& agent);
@@ -68,7 +70,7 @@ class NavCrowd {
   NavMesh& mesh_;
   unsigned meshGeneration_ = 0;
   std::vector<std::unique_ptr<Agent>> agents_;  // by id; null once removed
-  // Scratch shared by all agents while planning and steering.
+  // Scratch shared by all agents while planning.
   std::vector<dtPolyRef> polygons_;
   std::vector<float> cornerPoints_;
   std::vector<unsigned char> cornerFlags_;

@@ -54,7 +54,9 @@ struct Snapper {
   [[nodiscard]] int Up(float v) const { return static_cast<int>(std::ceil(v / cellSize - kSnapTolerance)); }
   // Floors snap inward and obstacles outward: the snapped region never grows.
   [[nodiscard]] CellRect Inward(const NavRect& r) const { return {Up(r.minX), Up(r.minZ), Down(r.maxX), Down(r.maxZ)}; }
-  [[nodiscard]] CellRect Outward(const NavRect& r) const { return {Down(r.minX), Down(r.minZ), Up(r.maxX), Up(r.maxZ)}; }
+  [[nodiscard]] CellRect Outward(const NavRect& r) const {
+    return {Down(r.minX), Down(r.minZ), Up(r.maxX), Up(r.maxZ)};
+  }
 };
 
 // Column i spans [xs[i], xs[i+1]], row j spans [zs[j], zs[j+1]], all in cells.
@@ -219,7 +221,9 @@ std::vector<Box> MergeFreeCells(const FreeRegion& region) {
 class BoxLayout {
  public:
   BoxLayout(int columns, int rows, std::vector<Box> boxes)
-      : columns_(columns), rows_(rows), boxes_(std::move(boxes)),
+      : columns_(columns),
+        rows_(rows),
+        boxes_(std::move(boxes)),
         corners_(static_cast<size_t>(columns + 1) * (rows + 1), 0) {
     for (const Box& b : boxes_) CountCorners(b, 1);
   }
@@ -283,8 +287,9 @@ class BoxLayout {
   // Cuts a box across its busier pair of sides into pieces of at most two extra vertices.
   void Split(size_t index) {
     const Box box = boxes_[index];
-    const bool cutAcrossX = VerticesAlongX(box.i0, box.i1, box.j0).size() + VerticesAlongX(box.i0, box.i1, box.j1).size() >=
-                            VerticesAlongZ(box.j0, box.j1, box.i0).size() + VerticesAlongZ(box.j0, box.j1, box.i1).size();
+    const bool cutAcrossX =
+        VerticesAlongX(box.i0, box.i1, box.j0).size() + VerticesAlongX(box.i0, box.i1, box.j1).size() >=
+        VerticesAlongZ(box.j0, box.j1, box.i0).size() + VerticesAlongZ(box.j0, box.j1, box.i1).size();
     const std::vector<int> cuts = cutAcrossX ? CutsAcrossX(box) : CutsAcrossZ(box);
     CountCorners(box, -1);
     int from = cutAcrossX ? box.i0 : box.j0;
@@ -334,8 +339,8 @@ class BoxLayout {
       int farthestOnBoth = -1;
       for (int c : candidates) {
         if (c <= from) continue;
-        const int extra = inside(sideA, from, c) + inside(sideB, from, c) + (from == begin ? atBegin : 0) +
-                          (c == end ? atEnd : 0);
+        const int extra =
+            inside(sideA, from, c) + inside(sideB, from, c) + (from == begin ? atBegin : 0) + (c == end ? atEnd : 0);
         if (extra > kMaxExtraVertices) break;  // only grows with c
         farthest = c;
         if (onBoth(c)) farthestOnBoth = c;
@@ -373,8 +378,8 @@ struct GridPoint {
   int j = 0;
 };
 
-// Vertices of a box clockwise seen from above (x right, z up), which is how Detour orders
-// polygon edges: an edge runs from the portal's left end to its right end.
+// Vertices of a box, clockwise with x drawn to the right and z up. Detour needs that order:
+// it takes an edge's first vertex as the left end of the portal when leaving through it.
 std::vector<GridPoint> Outline(const Box& b, const BoxLayout& layout) {
   std::vector<GridPoint> points;
   for (int j = b.j0; j < b.j1; ++j) {
@@ -395,7 +400,11 @@ std::vector<GridPoint> Outline(const Box& b, const BoxLayout& layout) {
 class PolyMeshWriter {
  public:
   PolyMeshWriter(const FreeRegion& region, const BoxLayout& layout, float cellSize, float height)
-      : region_(region), layout_(layout), owners_(layout.Owners()), cellSize_(cellSize), height_(height),
+      : region_(region),
+        layout_(layout),
+        owners_(layout.Owners()),
+        cellSize_(cellSize),
+        height_(height),
         vertexIds_(static_cast<size_t>(region.grid.Columns() + 1) * (region.grid.Rows() + 1), -1) {}
 
   PolyMeshData Write() {
@@ -416,13 +425,19 @@ class PolyMeshWriter {
     return id;
   }
 
-  // The box across the edge p -> q, or -1; the outline's direction tells the side.
+  // The box across the edge p -> q, or -1. The outline runs clockwise, so the cell outside
+  // lies to the left of the direction of travel.
   [[nodiscard]] int NeighbourAcross(GridPoint p, GridPoint q) const {
-    GridPoint cell = p;
-    if (q.j > p.j) cell = {p.i - 1, p.j};       // left side, going up
-    else if (q.i > p.i) cell = {p.i, p.j};      // top, going right
-    else if (q.j < p.j) cell = {p.i, q.j};      // right side, going down
-    else cell = {q.i, p.j - 1};                 // bottom, going left
+    GridPoint cell;
+    if (q.j > p.j) {
+      cell = {p.i - 1, p.j};  // left side, going up
+    } else if (q.i > p.i) {
+      cell = {p.i, p.j};  // top, going right
+    } else if (q.j < p.j) {
+      cell = {p.i, q.j};  // right side, going down
+    } else {
+      cell = {q.i, p.j - 1};  // bottom, going left
+    }
     if (cell.i < 0 || cell.j < 0 || cell.i >= region_.grid.Columns() || cell.j >= region_.grid.Rows()) return -1;
     return owners_[cell.j * region_.grid.Columns() + cell.i];
   }
@@ -498,11 +513,11 @@ void NavMesh::MeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mes
 void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
 
 NavMesh::NavMesh() {
-  // Detour's A* guesses the distance left as a straight line. Among desks, many staircases
-  // through the gaps are about equally short, so a plain search opens nearly every polygon
-  // (160 us across a 30x30 office). Pricing a metre of floor below the guess makes the search
-  // head for the goal: paths can be at most 1 / kSearchCost longer than the shortest; on
-  // offices they come out 0.1 % longer on average, at an eighth of the time.
+  // Detour's A* guesses the distance left as a straight line. Among desks many staircases
+  // through the gaps are about equally short, so a plain search opens nearly every polygon:
+  // 160 us from the door to the far corner of a 30x30 office. Pricing a metre of floor below
+  // the guess makes the search head for the goal (20 us there). A path can then be up to
+  // 1 / kSearchCost times the shortest; measured on offices it is 0.1 % longer on average.
   filter_.setAreaCost(kFloorArea, kSearchCost);
 }
 NavMesh::~NavMesh() = default;
@@ -591,6 +606,8 @@ bool NavMesh::CreateDetourMesh(unsigned char* data, int size, int polygonCount) 
   mesh_ = std::move(mesh);
   query_ = std::move(query);
   polygonCount_ = polygonCount;
+  // No corridor visits a polygon twice, and a straight path has at most one corner per
+  // polygon plus its two ends.
   corridorScratch_.assign(static_cast<size_t>(polygonCount), 0);
   pointScratch_.assign(static_cast<size_t>(polygonCount + 2) * 3, 0.0f);
   return true;
@@ -619,23 +636,26 @@ dtPolyRef NavMesh::NearestPolygon(Vec3 p, Vec3& onMesh) const {
   return ref;
 }
 
-bool NavMesh::FindCorridor(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3 end,
-                           std::vector<dtPolyRef>& polygons) const {
-  polygons.resize(static_cast<size_t>(std::max(polygonCount_, 1)));
-  if (!query_) return false;
+int NavMesh::SearchCorridor(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3 end) const {
+  if (!query_) return 0;
   const Point3 from = ToDetour(start);
   const Point3 to = ToDetour(end);
   int count = 0;
-  const dtStatus status = query_->findPath(startRef, endRef, from.data(), to.data(), &filter_, polygons.data(),
-                                           &count, static_cast<int>(polygons.size()));
+  const dtStatus status = query_->findPath(startRef, endRef, from.data(), to.data(), &filter_, corridorScratch_.data(),
+                                           &count, static_cast<int>(corridorScratch_.size()));
   // A partial result is Detour's best guess towards an unreachable end.
   if (dtStatusFailed(status) || dtStatusDetail(status, DT_PARTIAL_RESULT) || count == 0 ||
-      polygons[count - 1] != endRef) {
-    polygons.clear();
-    return false;
+      corridorScratch_[static_cast<size_t>(count) - 1] != endRef) {
+    return 0;
   }
-  polygons.resize(static_cast<size_t>(count));
-  return true;
+  return count;
+}
+
+bool NavMesh::FindCorridor(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3 end,
+                           std::vector<dtPolyRef>& polygons) const {
+  const int count = SearchCorridor(startRef, start, endRef, end);
+  polygons.assign(corridorScratch_.begin(), corridorScratch_.begin() + count);
+  return count > 0;
 }
 
 bool NavMesh::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& straightPath) const {
@@ -644,19 +664,18 @@ bool NavMesh::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& straightPath) cons
   Vec3 end;
   const dtPolyRef startRef = NearestPolygon(from, start);
   const dtPolyRef endRef = NearestPolygon(to, end);
-  if (!startRef || !endRef || !FindCorridor(startRef, start, endRef, end, corridorScratch_)) return false;
+  const int corridor = startRef && endRef ? SearchCorridor(startRef, start, endRef, end) : 0;
+  if (corridor == 0) return false;
 
   const Point3 s = ToDetour(start);
   const Point3 e = ToDetour(end);
-  const int maxPoints = static_cast<int>(corridorScratch_.size()) + 2;
-  pointScratch_.resize(static_cast<size_t>(maxPoints) * 3);
   int count = 0;
   const dtStatus status =
-      query_->findStraightPath(s.data(), e.data(), corridorScratch_.data(), static_cast<int>(corridorScratch_.size()),
-                               pointScratch_.data(), nullptr, nullptr, &count, maxPoints, 0);
+      query_->findStraightPath(s.data(), e.data(), corridorScratch_.data(), corridor, pointScratch_.data(), nullptr,
+                               nullptr, &count, static_cast<int>(pointScratch_.size() / 3), 0);
   if (dtStatusFailed(status) || count == 0) return false;
   straightPath.reserve(static_cast<size_t>(count));
-  for (int k = 0; k < count; ++k) straightPath.push_back(FromDetour(&pointScratch_[k * 3]));
+  for (int k = 0; k < count; ++k) straightPath.push_back(FromDetour(&pointScratch_[static_cast<size_t>(k) * 3]));
   return true;
 }
 

@@ -3,9 +3,10 @@
 // floor and obstacle footprints (no voxelisation), plus the path queries on it.
 //
 // The region is union(walkable) shrunk by the agent radius, minus every obstacle grown
-// by it, snapped to a 1 cm vertex grid (obstacles always round outward, so no path can
-// touch a footprint). It is cut into rectangles whose shared edges match exactly, which
-// is what Detour's links between polygons of one tile assume.
+// by it, snapped to a 1 cm vertex grid (coarser only for floors over 650 m across).
+// Obstacles snap outward, so no path comes closer to a footprint than the radius. The
+// region is cut into rectangles whose shared edges match exactly, because Detour links
+// two polygons of one tile only along an edge both of them have.
 //
 // Queries share one dtNavMeshQuery and its search state: not thread-safe.
 
@@ -50,8 +51,9 @@ class NavMesh {
   // Changes on every Build and Clear, so agents can tell that their polygons are gone.
   [[nodiscard]] unsigned Generation() const { return generation_; }
 
-  // Straight path from the mesh point nearest `from` to the one nearest `to` (both ends
-  // included). False if either end is off the mesh or the ends are not connected.
+  // Straight path from the mesh point nearest `from` to the one nearest `to`, both ends
+  // included, so a target inside an obstacle ends beside it. False on an empty mesh or when
+  // the two points are on parts of the floor that do not connect.
   [[nodiscard]] bool FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& straightPath) const;
   // Nearest point of the mesh; false if the mesh is empty.
   [[nodiscard]] bool ClosestPoint(Vec3 p, Vec3& out) const;
@@ -77,6 +79,8 @@ class NavMesh {
   };
 
   bool CreateDetourMesh(unsigned char* data, int size, int polygonCount);
+  // Polygons of the complete corridor, into corridorScratch_; 0 if there is none.
+  [[nodiscard]] int SearchCorridor(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3 end) const;
 
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;

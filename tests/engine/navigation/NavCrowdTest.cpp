@@ -1,5 +1,3 @@
-#include "engine/navigation/NavCrowd.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/navigation/NavCrowd.h"
 #include "engine/navigation/NavMesh.h"
 
 namespace engine {

@@ -1,5 +1,3 @@
-#include "engine/navigation/NavMesh.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "engine/navigation/NavMesh.h"
 
 namespace engine {
 namespace {
@@ -96,8 +96,15 @@ float Clearance(Vec3 a, Vec3 b, const NavRect& r) {
 // The first footprint a path passes closer to than the agent radius, as text; empty if none.
 std::string TooClose(const std::vector<Vec3>& path, const std::vector<NavRect>& obstacles) {
   for (size_t k = 1; k < path.size(); ++k) {
+    const Vec3 a = path[k - 1];
+    const Vec3 b = path[k];
     for (const NavRect& r : obstacles) {
-      const float clearance = Clearance(path[k - 1], path[k], r);
+      // Footprints well away from the segment's box cannot be too close.
+      if (r.minX > std::max(a.x, b.x) + kRadius || r.maxX < std::min(a.x, b.x) - kRadius ||
+          r.minZ > std::max(a.z, b.z) + kRadius || r.maxZ < std::min(a.z, b.z) - kRadius) {
+        continue;
+      }
+      const float clearance = Clearance(a, b, r);
       if (clearance < kRadius - kClearanceSlack) {
         return "segment " + std::to_string(k) + " passes " + std::to_string(clearance) + " from footprint [" +
                std::to_string(r.minX) + "," + std::to_string(r.minZ) + "]-[" + std::to_string(r.maxX) + "," +
@@ -158,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OfficeSizeTest, ::testing::Values(2, 3, 5, 10, 3
 struct Layout {
   const char* name;
   NavBuildInput input;
-  std::vector<Vec3> points;     // every pair of these must be joined by a path
+  std::vector<Vec3> points;      // every pair of these must be joined by a path
   std::vector<NavRect> outside;  // off the floor, so as out of bounds as any obstacle
 };
 
@@ -211,8 +218,14 @@ INSTANTIATE_TEST_SUITE_P(
                {{1, 0, 1}, {5, 0, 1}},
                {}},
         Layout{"ManyTJunctionsAlongOneCorridor",
-               Input({{0, 0, 10, 3}}, {{0.5f, 1, 0.6f, 3}, {1.5f, 0, 1.6f, 2}, {2.5f, 1, 2.6f, 3}, {3.5f, 0, 3.6f, 2},
-                                       {4.5f, 1, 4.6f, 3}, {5.5f, 0, 5.6f, 2}, {6.5f, 1, 6.6f, 3}, {7.5f, 0, 7.6f, 2}}),
+               Input({{0, 0, 10, 3}}, {{0.5f, 1, 0.6f, 3},
+                                       {1.5f, 0, 1.6f, 2},
+                                       {2.5f, 1, 2.6f, 3},
+                                       {3.5f, 0, 3.6f, 2},
+                                       {4.5f, 1, 4.6f, 3},
+                                       {5.5f, 0, 5.6f, 2},
+                                       {6.5f, 1, 6.6f, 3},
+                                       {7.5f, 0, 7.6f, 2}}),
                {{0.2f, 0, 2.8f}, {9.8f, 0, 0.2f}, {5, 0, 2.5f}},
                {}}),
     [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
@@ -257,8 +270,8 @@ TEST(NavMeshTest, EmptyInputBuildsNothing) {
 
 TEST(NavMeshTest, NothingLeftAfterShrinkingOrCuttingBuildsNothing) {
   const NavBuildInput cases[] = {
-      Input({{0, 0, 0.15f, 3}}, {}),                // narrower than the agent
-      Input({{0, 0, 2, 2}}, {{-1, -1, 3, 3}}),      // all under one obstacle
+      Input({{0, 0, 0.15f, 3}}, {}),                        // narrower than the agent
+      Input({{0, 0, 2, 2}}, {{-1, -1, 3, 3}}),              // all under one obstacle
       Input({{0, 0, 1, 1}, {2, 2, 2, 2}}, {{0, 0, 1, 1}}),  // the rest has no area
   };
   for (const NavBuildInput& input : cases) {
@@ -299,9 +312,9 @@ TEST(NavMeshTest, PointsOffTheFloorSnapToItsShrunkEdge) {
     Vec3 point;
     Vec3 expected;
   } cases[] = {
-      {{2, 0, -1}, {2, 0, 0.1f}},         // just outside
-      {{100, 0, 100}, {3.9f, 0, 3.9f}},   // far outside: nearest corner
-      {{2, 5, 2}, {2, 0, 2}},             // above the floor
+      {{2, 0, -1}, {2, 0, 0.1f}},        // just outside
+      {{100, 0, 100}, {3.9f, 0, 3.9f}},  // far outside: nearest corner
+      {{2, 5, 2}, {2, 0, 2}},            // above the floor
   };
   for (const auto& c : cases) {
     Vec3 out;
@@ -317,8 +330,8 @@ TEST(NavMeshTest, PointsOffTheFloorSnapToItsShrunkEdge) {
 
 TEST(NavMeshTest, DisconnectedIslandsHaveNoPathBetweenThem) {
   const NavBuildInput cases[] = {
-      Input({{0, 0, 3, 3}, {3.1f, 0, 6, 3}}, {}),      // two floors with a strip missing
-      Input({{0, 0, 6, 3}}, {{2.9f, -1, 3.1f, 4}}),    // one floor cut by a wall
+      Input({{0, 0, 3, 3}, {3.1f, 0, 6, 3}}, {}),    // two floors with a strip missing
+      Input({{0, 0, 6, 3}}, {{2.9f, -1, 3.1f, 4}}),  // one floor cut by a wall
   };
   for (const NavBuildInput& input : cases) {
     NavMesh mesh;
