@@ -33,6 +33,13 @@ class GameWatcher {
       trace_->Emit("QuarterClosed", JsonObject().Int("index", index).Int("money", GameMetaManager::Money().CurrentMoney()));
     }));
     subscriptions_.push_back(GameMetaManager::OnLoseGame.Subscribe([this] { OnLose(); }));
+    OfficeManager& office = GameMetaManager::Office();
+    subscriptions_.push_back(office.OnExpansion.Subscribe([this, &office] {
+      trace_->Emit("Expansion", JsonObject()
+                                    .Int("size", office.CurrentSize())
+                                    .Int("cost", office.PreviousExpandCost())
+                                    .Int("money", GameMetaManager::Money().CurrentMoney()));
+    }));
   }
 
  private:
@@ -115,6 +122,8 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
 
   result.days = GameMetaManager::Time().DaysPassed();
   result.money = GameMetaManager::Money().CurrentMoney();
+  result.officeSize = GameMetaManager::Office().CurrentSize();
+  result.employees = GameMetaManager::EmployeeCount();
   result.gameSeconds = world.time.time;
   return result;
 }

@@ -76,6 +76,22 @@ TEST_F(SimulatorTest, LosingGameStopsAndIsTraced) {
   EXPECT_NE(json.find("\"lost\":true,\"lostOnDay\":3"), std::string::npos) << json;
 }
 
+TEST_F(SimulatorTest, ExpansionsAreTracedWithTheMoneyAfterPaying) {
+  const Tuning tuning = testsupport::TuningWith({"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=1000",
+                                                 "OfficeStats.officeExpansionPrices=[0,0,0,0,300,400]",
+                                                 "OfficeStats.officeExpansionMoneyTarget=[0,0,0,0,500,600]",
+                                                 "OfficeStats.officeDailyCost=[0]"});
+  SimOptions options;
+  options.days = 3;
+  options.tracePath = (dir / "grow.jsonl").string();
+  const SimResult r = RunSimulation(options, tuning);
+  const std::string trace = ReadFile(dir / "grow.jsonl");
+  EXPECT_NE(trace.find("\"event\":\"Expansion\",\"size\":4,\"cost\":300,\"money\":700}"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("\"event\":\"Expansion\",\"size\":5,\"cost\":400,\"money\":300}"), std::string::npos) << trace;
+  ASSERT_TRUE(r.officeSize.has_value());
+  EXPECT_EQ(*r.officeSize, 5);
+}
+
 TEST_F(SimulatorTest, UnknownPolicyIsRefused) {
   SimOptions options;
   options.policy = "nope";
