@@ -20,6 +20,17 @@ void BM_SynthesizeAll(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesizeAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same work on one core, as on a machine without threads to spare.
+void BM_SynthesizeAllOnOneThread(benchmark::State& state) {
+  for (auto _ : state) {
+    for (int k = 0; k < static_cast<int>(SoundKind::Count); ++k) {
+      auto sound = cubiklo::desktop::SynthesizeSound(static_cast<SoundKind>(k));
+      benchmark::DoNotOptimize(sound.samples.data());
+    }
+  }
+}
+BENCHMARK(BM_SynthesizeAllOnOneThread)->Unit(benchmark::kMillisecond);
+
 // One kind at a time, to see which recipe to make cheaper when the total grows.
 void BM_SynthesizeSound(benchmark::State& state) {
   const auto kind = static_cast<SoundKind>(state.range(0));

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
 
 namespace cubiklo::desktop {
 namespace {
@@ -12,34 +13,56 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+bool ParseSeed(const std::string& text, std::uint64_t& out) {
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc{} && ptr == text.data() + text.size() && !text.empty();
+}
+
 }  // namespace
 
 OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
   OptionsResult result;
   AppOptions& o = result.options;
-  std::uint64_t seed = 0;
+  std::string seedText;
   int width = 0;
   int height = 0;
   int uiScale = 0;
 
   CLI::App app{"Cubiklo: run a software office seen from above."};
   app.name("cubiklo");
-  auto* seedOption = app.add_option("--seed", seed, "random seed (default: a new one every run)");
-  app.add_option("--prefs-dir", o.prefsDir, "keep the settings file prefs.txt in DIR (default: the user's data folder)");
-  app.add_option("--tuning", o.tuningPath, "tuning file (default: the shipped assets/tuning.toml)");
-  app.add_option("--set", o.sets, "override a tuning value: Table.Key=VALUE (TOML syntax), repeatable");
+  // A seed is read by hand: the stock conversion wraps "-3" and overflows silently.
+  auto* seedOption = app.add_option("--seed", seedText, "random seed (default: a new one every run)")
+                         ->type_name("N")
+                         ->check(CLI::Validator(
+                             [](std::string& text) {
+                               std::uint64_t value = 0;
+                               return ParseSeed(text, value) ? std::string{} : "'" + text + "' is not a whole number from 0 to 18446744073709551615";
+                             },
+                             ""));
+  app.add_option("--prefs-dir", o.prefsDir, "keep the settings file prefs.txt in DIR (default: the user's data folder)")
+      ->type_name("DIR");
+  app.add_option("--tuning", o.tuningPath, "tuning file (default: the shipped assets/tuning.toml)")->type_name("FILE");
+  app.add_option("--set", o.sets, "override a tuning value: Table.Key=VALUE (TOML syntax), repeatable")
+      ->type_name("T.K=V");
   auto* widthOption = app.add_option("--width", width, "window width in screen points (default: as last time, else 1280)")
+                          ->type_name("N")
                           ->check(CLI::Range(AppOptions::kMinWidth, AppOptions::kMaxSide));
   auto* heightOption = app.add_option("--height", height, "window height in screen points (default: as last time, else 720)")
+                           ->type_name("N")
                            ->check(CLI::Range(AppOptions::kMinHeight, AppOptions::kMaxSide));
-  auto* fullscreenFlag = app.add_flag("--fullscreen", "start in borderless fullscreen (F11 or Alt+Enter toggles)");
-  auto* windowedFlag = app.add_flag("--windowed", "start in a window even if fullscreen was chosen last time");
+  bool fullscreen = false;
+  bool windowed = false;
+  auto* fullscreenFlag = app.add_flag("--fullscreen", fullscreen, "start in borderless fullscreen (F11 or Alt+Enter toggles)");
+  auto* windowedFlag = app.add_flag("--windowed", windowed, "start in a window even if fullscreen was chosen last time");
   fullscreenFlag->excludes(windowedFlag);
   auto* uiScaleOption = app.add_option("--ui-scale", uiScale, "UI scale in percent, 100 to 200 (Ctrl+= and Ctrl+- change it)")
+                            ->type_name("PERCENT")
                             ->check(CLI::Range(AppOptions::kMinUiScale, AppOptions::kMaxUiScale));
   app.add_option("--script", o.scriptPath, "run the timed commands of FILE (clicks, keys, screenshots, dumps, quit)")
+      ->type_name("FILE")
       ->check(CLI::ExistingFile);
-  app.add_option("--screenshot-dir", o.screenshotDir, "where scripts write screenshots and dumps (default: build/screenshots)");
+  app.add_option("--screenshot-dir", o.screenshotDir, "where scripts write screenshots and dumps (default: build/screenshots)")
+      ->type_name("DIR");
   app.add_flag("--stats", o.stats, "print frame-time figures per scene at quit");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -54,12 +77,13 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
     result.text = OneLine(e.what());
     return result;
   }
-  if (*seedOption) o.seed = seed;
+  std::uint64_t seed = 0;
+  if (*seedOption && ParseSeed(seedText, seed)) o.seed = seed;
   if (*widthOption) o.width = width;
   if (*heightOption) o.height = height;
   if (*uiScaleOption) o.uiScalePercent = uiScale;
-  if (*fullscreenFlag) o.fullscreen = true;
-  if (*windowedFlag) o.fullscreen = false;
+  if (fullscreen) o.fullscreen = true;
+  if (windowed) o.fullscreen = false;
   return result;
 }
 

@@ -10,7 +10,7 @@
 namespace cubiklo::desktop {
 
 struct FrameSample {
-  double interval = 0.0;  // seconds since the previous frame began
+  double interval = 0.0;  // seconds from this frame's start to the next one's
   double tick = 0.0;      // World::Tick
   double render = 0.0;    // drawing commands
   double swap = 0.0;      // buffer swap (includes a vsync wait when there is one)

@@ -86,6 +86,7 @@ std::string ParseKey(std::string_view spec, ScriptCommand& command) {
   const SDL_Keycode key = SDL_GetKeyFromName(std::string(name).c_str());
   if (key == SDLK_UNKNOWN) return "unknown key " + Quoted(name);
   command.key = key;
+  command.argument = std::string(spec);
   return {};
 }
 

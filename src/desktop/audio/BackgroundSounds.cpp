@@ -2,6 +2,7 @@
 // They are quiet, soft-edged and free of anything that stands out, because a sound that catches
 // the ear once catches it again every cycle.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -49,15 +50,15 @@ struct MelodyNote {
   double beats = 1.0;
 };
 
-// A question in bars 1-4, its answer in bars 5-8, all on the pentatonic scale.
+// A question in bars 1-4, its answer in bars 5-8, moving mostly on the pentatonic notes of C.
 constexpr std::array kMelody{
-    MelodyNote{0, 76, 1},   MelodyNote{1, 79, 1},    MelodyNote{2, 81, 2},    //
-    MelodyNote{4, 79, 1.5}, MelodyNote{5.5, 76, 0.5}, MelodyNote{6, 74, 2},   //
-    MelodyNote{8, 72, 1},   MelodyNote{9, 74, 1},    MelodyNote{10, 76, 1},   MelodyNote{11, 69, 1},  //
-    MelodyNote{12, 67, 3},                                                    //
-    MelodyNote{16, 72, 1},  MelodyNote{17, 76, 1},   MelodyNote{18, 79, 1.5}, MelodyNote{19.5, 81, 0.5},  //
-    MelodyNote{20, 83, 2},  MelodyNote{22, 79, 1},   MelodyNote{23, 76, 1},   //
-    MelodyNote{24, 74, 1.5}, MelodyNote{25.5, 72, 0.5}, MelodyNote{26, 71, 1}, MelodyNote{27, 74, 1},  //
+    MelodyNote{0, 76, 1},    MelodyNote{1, 79, 1},      MelodyNote{2, 81, 2},                                //
+    MelodyNote{4, 79, 1.5},  MelodyNote{5.5, 76, 0.5},  MelodyNote{6, 74, 2},                                //
+    MelodyNote{8, 72, 1},    MelodyNote{9, 74, 1},      MelodyNote{10, 76, 1},   MelodyNote{11, 69, 1},      //
+    MelodyNote{12, 67, 3},                                                                                   //
+    MelodyNote{16, 72, 1},   MelodyNote{17, 76, 1},     MelodyNote{18, 79, 1.5}, MelodyNote{19.5, 81, 0.5},  //
+    MelodyNote{20, 83, 2},   MelodyNote{22, 79, 1},     MelodyNote{23, 76, 1},                               //
+    MelodyNote{24, 74, 1.5}, MelodyNote{25.5, 72, 0.5}, MelodyNote{26, 71, 1},   MelodyNote{27, 74, 1},      //
     MelodyNote{28, 72, 3},
 };
 
@@ -65,27 +66,27 @@ constexpr std::array kMelody{
 double Humanize(Prng& rng) { return 0.006 * rng.Bipolar(); }
 
 void AddComping(StereoTrack& track, const Chord& chord, Prng& rng) {
-  // The chord on the downbeat, and a softer push on the "and" of beat two in full bars.
+  // The chord on the downbeat, and a softer push on the "and" of beat two, each lightly strummed.
   const std::array<double, 2> hits{0.0, 2.5};
   for (const double hit : hits) {
-    if (hit >= chord.beats) continue;
     const bool push = hit > 0.0;
-    const double beats = push ? chord.beats - hit - 0.2 : std::min(1.8, chord.beats - 0.2);
+    const double beats = push ? chord.beats - hit - 0.2 : 1.8;
     for (size_t n = 0; n < chord.voicing.size(); ++n) {
       const double strum = 0.008 * static_cast<double>(n);
       const float level = (push ? 0.13f : 0.19f) * rng.Range(0.85f, 1.1f);
       const float pan = -0.3f + 0.2f * static_cast<float>(n);
-      instruments::AddElectricPiano(track, {(chord.beat + hit) * kBeat + strum + Humanize(rng), Hz(static_cast<float>(chord.voicing[n])),
-                               static_cast<float>(beats * kBeat), level, pan});
+      instruments::AddElectricPiano(
+          track, {(chord.beat + hit) * kBeat + strum + Humanize(rng), Hz(static_cast<float>(chord.voicing[n])),
+                  static_cast<float>(beats * kBeat), level, pan});
     }
   }
 }
 
 void AddPadChord(StereoTrack& track, const Chord& chord) {
   for (const int note : chord.voicing) {
-    instruments::AddPad(track, {chord.beat * kBeat, Hz(static_cast<float>(note)), static_cast<float>(chord.beats * kBeat),
-                                0.05f, 0.0f},
-                        0.5f, 0.9f);
+    instruments::AddPad(
+        track, {chord.beat * kBeat, Hz(static_cast<float>(note)), static_cast<float>(chord.beats * kBeat), 0.05f, 0.0f},
+        0.5f, 0.9f);
   }
 }
 
@@ -93,13 +94,10 @@ void AddBassLine(StereoTrack& track, const Chord& chord, Prng& rng) {
   static const Wavetable bass{1.0f, 0.5f, 0.16f, 0.05f};
   const Envelope::Shape pluck{.attack = 0.012f, .decay = 0.6f, .sustain = 0.35f, .length = 0.0f, .release = 0.1f};
   const float root = Hz(static_cast<float>(chord.bass));
-  if (chord.beats >= 4.0) {
-    instruments::AddWaveNote(track, {chord.beat * kBeat + Humanize(rng), root, 1.5f * kBeat, 0.42f, 0.0f}, bass, pluck);
-    instruments::AddWaveNote(track, {(chord.beat + 2.5) * kBeat + Humanize(rng), root, 1.2f * kBeat, 0.32f, 0.0f}, bass,
-                             pluck);
-  } else {
-    instruments::AddWaveNote(track, {chord.beat * kBeat + Humanize(rng), root, 1.7f * kBeat, 0.42f, 0.0f}, bass, pluck);
-  }
+  // The root on the downbeat and again, softer, with the push.
+  instruments::AddWaveNote(track, {chord.beat * kBeat + Humanize(rng), root, 1.5f * kBeat, 0.42f, 0.0f}, bass, pluck);
+  instruments::AddWaveNote(track, {(chord.beat + 2.5) * kBeat + Humanize(rng), root, 1.2f * kBeat, 0.32f, 0.0f}, bass,
+                           pluck);
 }
 
 void AddMelody(StereoTrack& track, Prng& rng) {
@@ -107,7 +105,7 @@ void AddMelody(StereoTrack& track, Prng& rng) {
     // A soft vibraphone: the fourth partial gives the mallet, the tenth a faint shimmer.
     instruments::AddPartials(track,
                              {m.beat * kBeat + Humanize(rng), Hz(static_cast<float>(m.note)),
-                              static_cast<float>(m.beats * kBeat * 0.95), 0.2f * rng.Range(0.9f, 1.05f), 0.2f},
+                              static_cast<float>(m.beats * kBeat * 0.95), 0.26f * rng.Range(0.9f, 1.05f), 0.2f},
                              {{1.0f, 1.0f, 1.3f}, {2.0f, 0.06f, 0.4f}, {4.0f, 0.12f, 0.18f}, {10.0f, 0.02f, 0.05f}},
                              0.004f, 0.3f);
   }
@@ -117,11 +115,13 @@ void AddMelody(StereoTrack& track, Prng& rng) {
 
 constexpr double kAmbienceSeconds = 12.0;
 
+// The first two formants of a, e, i, o, u and the neutral vowel; the third is lost in the
+// distance anyway.
 struct Vowel {
-  float f1 = 500.0f, f2 = 1500.0f, f3 = 2500.0f;
+  float f1 = 500.0f, f2 = 1500.0f;
 };
-constexpr std::array kVowels{Vowel{730, 1090, 2440}, Vowel{530, 1840, 2480}, Vowel{300, 2200, 2900},
-                             Vowel{570, 840, 2410},  Vowel{320, 870, 2240},  Vowel{500, 1500, 2500}};
+constexpr std::array kVowels{Vowel{730, 1090}, Vowel{530, 1840}, Vowel{300, 2200},
+                             Vowel{570, 840},  Vowel{320, 870},  Vowel{500, 1500}};
 
 struct Syllable {
   float start = 0.0f;  // seconds into the phrase
@@ -151,8 +151,10 @@ void AddTalker(StereoTrack& track, const Talker& talker, Prng& rng) {
       const float length = rng.Range(0.11f, 0.24f);
       const float fall = 1.0f - 0.15f * static_cast<float>(s) / static_cast<float>(syllables);
       const Vowel v = kVowels[static_cast<size_t>(rng.Int(0, static_cast<int>(kVowels.size())))];
-      phrase.push_back({at, length, talker.pitch * fall * rng.Range(0.92f, 1.1f),
-                        {v.f1 * talker.formantScale, v.f2 * talker.formantScale, v.f3 * talker.formantScale}});
+      phrase.push_back({at,
+                        length,
+                        talker.pitch * fall * rng.Range(0.92f, 1.1f),
+                        {v.f1 * talker.formantScale, v.f2 * talker.formantScale}});
       at += length + (rng.Uniform() < 0.2f ? rng.Range(0.05f, 0.15f) : 0.01f);
     }
     if (t + at > cycleEnd) break;
@@ -166,12 +168,11 @@ void AddTalker(StereoTrack& track, const Talker& talker, Prng& rng) {
         shape.pitch = s.pitch * (1.0f - 0.05f * u);
         shape.f1 = s.vowel.f1;
         shape.f2 = s.vowel.f2;
-        shape.f3 = 0.0f;  // lost in the muffling anyway
         break;
       }
       if (shape.level == 0.0f && !phrase.empty()) shape.pitch = phrase.front().pitch;
+      // Far away and behind partitions: only the vowels' low resonances come through.
       shape.f3 = 0.0f;
-      // Far away and behind partitions: only the vowels' low resonance comes through.
       shape.presence = 0.35f;
       shape.breath = 0.0f;
       return shape;
@@ -188,8 +189,9 @@ void AddRoomTone(StereoTrack& track, Prng& rng) {
   track.MixStereo(0, track.Frames(), [&](long i, float& left, float& right) {
     const float x = static_cast<float>(i) / cycle;
     const float swell = 1.0f + 0.1f * sine.At(2.0f * x) + 0.06f * sine.At(3.0f * x + 0.16f);
-    left = swell * rng.Bipolar();
-    right = swell * rng.Bipolar();
+    rng.BipolarPair(left, right);
+    left *= swell;
+    right *= swell;
   });
   std::array<SvFilter, 2> air{SvFilter(track.SampleRate(), 420.0f, 0.6f), SvFilter(track.SampleRate(), 420.0f, 0.6f)};
   // A filter this gentle forgets its past within a tenth of a second.
@@ -227,13 +229,13 @@ void AddKeystroke(StereoTrack& track, double at, const Typist& typist, bool spac
   const float burstFactor = std::exp(-1.0f / (0.0006f * rate));
   const float knockFactor = std::exp(-1.0f / ((spaceBar ? 0.012f : 0.006f) * rate));
   float burst = 1.0f;
-  float knock = spaceBar ? 0.55f : 0.35f;
+  float knock = spaceBar ? 0.3f : 0.15f;
   float phase = 0.0f;
   const Wavetable& sine = Wavetable::Sine();
   track.Mix(track.FrameAt(at), track.FrameAt(0.04), pan, [&](long) {
     const float excitation = burst * rng.Bipolar();
     burst *= burstFactor;
-    const float value = tick.Band(excitation) + 0.8f * body.Band(excitation) + knock * sine.At(phase);
+    const float value = 3.0f * (tick.Band(excitation) + 0.8f * body.Band(excitation)) + knock * sine.At(phase);
     knock *= knockFactor;
     phase += knockHz / rate;
     return level * value;
@@ -243,7 +245,7 @@ void AddKeystroke(StereoTrack& track, double at, const Typist& typist, bool spac
   float springBurst = 1.0f;
   const float springFactor = std::exp(-1.0f / (0.0004f * rate));
   const double releaseAt = at + (spaceBar ? rng.Range(0.09f, 0.13f) : rng.Range(0.05f, 0.09f));
-  const float releaseLevel = 0.3f * level;
+  const float releaseLevel = 0.9f * level;
   track.Mix(track.FrameAt(releaseAt), track.FrameAt(0.015), pan, [&](long) {
     const float excitation = springBurst * rng.Bipolar();
     springBurst *= springFactor;
@@ -285,7 +287,7 @@ StereoTrack Main(int sampleRate) {
     track.MixBuffers(track.FrameAt(repeat * kBandBars * kBar), band.Left().data(), band.Right().data(), band.Frames());
   }
   AddMelody(track, rng);
-  Reverb room(sampleRate, {.size = 0.8f, .damping = 0.5f, .wet = 0.9f});
+  Reverb room(sampleRate, {.size = 0.8f, .damping = 0.5f, .wet = 0.35f});
   track.Process([&](float& l, float& r) { room.Process(l, r); }, room.TailSeconds());
   return track;
 }
@@ -300,9 +302,10 @@ StereoTrack OfficeAmbience(int sampleRate) {
                            Talker{135.0f, 1.0f, 0.1f, 0.55f, 5.3}};
   for (const Talker& talker : talkers) AddTalker(talk, talker, rng);
   // Drowned in a big, soft room.
-  Reverb room(sampleRate, {.size = 0.85f, .damping = 0.7f, .wet = 2.0f});
+  Reverb room(sampleRate, {.size = 0.85f, .damping = 0.7f, .wet = 1.5f});
   talk.Process([&](float& l, float& r) { room.Process(l, r); }, room.TailSeconds());
-  track.Add(talk, 0.5f * track.Peak() / std::max(talk.Peak(), 1e-6f));
+  // Voices peak as high as the room tone does: there, but never on top.
+  track.Add(talk, track.Peak() / std::max(talk.Peak(), 1e-6f));
   return track;
 }
 
@@ -311,9 +314,17 @@ StereoTrack Typing(int sampleRate) {
   StereoTrack track(sampleRate, kTypingSeconds, true);
   AddTypist(track, {.pan = 0.2f, .level = 1.0f, .brightness = 1.0f, .firstKey = 0.1, .idleChance = 0.2f}, rng);
   AddTypist(track, {.pan = -0.55f, .level = 0.4f, .brightness = 0.7f, .firstKey = 1.4, .idleChance = 0.35f}, rng);
-  // A carpeted office: the clicks are close, with only a small room around them.
-  Reverb room(sampleRate, {.size = 0.55f, .damping = 0.6f, .wet = 0.6f});
-  track.Process([&](float& l, float& r) { room.Process(l, r); }, room.TailSeconds());
+  // A carpeted office: the clicks come from across the desk, softened, with a small room
+  // around them.
+  std::array<SvFilter, 2> soften{SvFilter(sampleRate, 7000.0f, 0.7f), SvFilter(sampleRate, 7000.0f, 0.7f)};
+  Reverb room(sampleRate, {.size = 0.55f, .damping = 0.6f, .wet = 0.3f});
+  track.Process(
+      [&](float& l, float& r) {
+        l = soften[0].Low(l);
+        r = soften[1].Low(r);
+        room.Process(l, r);
+      },
+      room.TailSeconds());
   return track;
 }
 

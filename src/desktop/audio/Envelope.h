@@ -8,11 +8,11 @@ namespace cubiklo::desktop {
 class Envelope {
  public:
   struct Shape {
-    float attack = 0.005f;   // seconds to full level
-    float decay = 0.5f;      // seconds for the decay to fall by 1/e; 0 holds full level
-    float sustain = 0.0f;    // level the decay settles towards
-    float length = 0.5f;     // seconds from the start to the release
-    float release = 0.05f;   // seconds to silence after `length`
+    float attack = 0.005f;  // seconds to full level
+    float decay = 0.5f;     // seconds for the decay to fall by 1/e; 0 holds full level
+    float sustain = 0.0f;   // level the decay settles towards
+    float length = 0.5f;    // seconds from the start to the release
+    float release = 0.05f;  // seconds to silence after `length`
   };
 
   Envelope(int sampleRate, const Shape& shape);

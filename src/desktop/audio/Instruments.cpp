@@ -101,8 +101,8 @@ void AddElectricPiano(StereoTrack& track, const Note& note) {
   const float rate = track.Rate();
   // Low notes ring longer than high ones, as on the real instrument.
   const float ring = std::clamp(1.6f * std::sqrt(261.6f / note.hz), 0.5f, 2.5f);
-  const Envelope envelope(track.SampleRate(), {.attack = 0.004f, .decay = ring, .sustain = 0.0f,
-                                               .length = note.length, .release = 0.15f});
+  const Envelope envelope(track.SampleRate(),
+                          {.attack = 0.004f, .decay = ring, .sustain = 0.0f, .length = note.length, .release = 0.15f});
   const long frames = envelope.Frames();
   std::vector<float>& out = Scratch(0, frames);
   const float increment = note.hz / rate;
@@ -151,8 +151,9 @@ void AddWaveNote(StereoTrack& track, const Note& note, const Wavetable& table, c
 void AddPad(StereoTrack& track, const Note& note, float attack, float release) {
   static const Wavetable pad{1.0f, 0.32f, 0.14f, 0.06f, 0.03f};
   const float rate = track.Rate();
-  const Envelope envelope(track.SampleRate(), {.attack = attack, .decay = 0.0f, .sustain = 1.0f,
-                                               .length = note.length, .release = release});
+  const Envelope envelope(
+      track.SampleRate(),
+      {.attack = attack, .decay = 0.0f, .sustain = 1.0f, .length = note.length, .release = release});
   const long frames = envelope.Frames();
   std::vector<float>& gain = Scratch(0, frames);
   std::fill(gain.begin(), gain.end(), note.level);
@@ -178,8 +179,8 @@ void AddPad(StereoTrack& track, const Note& note, float attack, float release) {
 
 void AddBrass(StereoTrack& track, const Note& note, const Vibrato& vibrato) {
   const float rate = track.Rate();
-  const Envelope envelope(track.SampleRate(), {.attack = 0.025f, .decay = 0.3f, .sustain = 0.8f,
-                                               .length = note.length, .release = 0.12f});
+  const Envelope envelope(track.SampleRate(),
+                          {.attack = 0.025f, .decay = 0.3f, .sustain = 0.8f, .length = note.length, .release = 0.12f});
   const long frames = envelope.Frames();
   std::vector<float>& out = Scratch(0, frames);
   SvFilter filter(track.SampleRate(), note.hz, 0.9f);

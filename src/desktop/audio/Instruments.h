@@ -17,7 +17,7 @@ namespace cubiklo::desktop::instruments {
 [[nodiscard]] float Hz(float midiNote);
 
 struct Note {
-  double start = 0.0;   // seconds into the track
+  double start = 0.0;  // seconds into the track
   float hz = 440.0f;
   float length = 0.5f;  // seconds until the release starts
   float level = 1.0f;
@@ -33,8 +33,8 @@ struct Partial {
 
 // Struck/plucked tones as a sum of decaying partials (mallets, bells, chimes, plucks).
 // Partials above Nyquist are left out rather than folded back as harsh aliases.
-void AddPartials(StereoTrack& track, const Note& note, std::initializer_list<Partial> partials,
-                 float attack = 0.002f, float release = 0.08f);
+void AddPartials(StereoTrack& track, const Note& note, std::initializer_list<Partial> partials, float attack = 0.002f,
+                 float release = 0.08f);
 
 // A mellow electric piano: two-operator FM whose brightness fades soon after the strike.
 void AddElectricPiano(StereoTrack& track, const Note& note);
@@ -59,7 +59,7 @@ void AddBrass(StereoTrack& track, const Note& note, const Vibrato& vibrato = {})
 struct VoiceShape {
   float pitch = 200.0f;  // Hz
   float f1 = 700.0f, f2 = 1200.0f;
-  float f3 = 2600.0f;    // 0 leaves the third formant out, for voices heard through a wall
+  float f3 = 2600.0f;     // 0 leaves the third formant out, for voices heard through a wall
   float presence = 1.0f;  // level of the upper formants: low for a muffled voice
   float level = 1.0f;
   float breath = 0.05f;  // noise mixed into the buzz

@@ -93,9 +93,9 @@ StereoTrack Gameover(int sampleRate) {
   static const Wavetable flute{1.0f, 0.12f, 0.05f, 0.02f};
   // Down the C minor triad and on to the tonic: the tune gives up.
   struct Step {
-    double at;
-    int note;
-    float length;
+    double at = 0.0;
+    int note = 60;
+    float length = 0.1f;
   };
   constexpr std::array steps{Step{0.0, 72, 0.27f}, Step{0.3, 67, 0.27f}, Step{0.6, 63, 0.27f}, Step{0.9, 62, 0.27f},
                              Step{1.2, 60, 0.85f}};
@@ -109,46 +109,46 @@ StereoTrack Gameover(int sampleRate) {
   for (const int note : {48, 51, 55}) {
     instruments::AddPad(track, {1.2, Hz(static_cast<float>(note)), 0.75f, 0.12f, 0.0f}, 0.15f, 0.35f);
   }
-  AddRoom(track, {.size = 0.78f, .damping = 0.5f, .wet = 0.8f});
+  AddRoom(track, {.size = 0.78f, .damping = 0.5f, .wet = 0.4f});
   return track;
 }
 
 StereoTrack Cv(int sampleRate) {
   Prng rng(0x43565fULL);
-  StereoTrack track(sampleRate, 1.0, false);
+  StereoTrack track(sampleRate, 1.4, false);
   // A sheet of paper landing on the desk: crackling, bright, brief.
-  SvFilter paper(sampleRate, 3000.0f, 0.8f);
+  SvFilter paper(sampleRate, 4500.0f, 0.7f);
   float grain = 0.0f;
   const long rustle = track.FrameAt(0.16);
   track.Mix(0, rustle, -0.1f, [&](long i) {
     if (rng.Uniform() < 0.02f) grain = rng.Range(0.4f, 1.0f);
     grain *= 0.996f;
     const float u = static_cast<float>(i) / static_cast<float>(rustle);
-    return 0.5f * std::sin(std::numbers::pi_v<float> * u) * paper.High(grain * rng.Bipolar());
+    return 0.5f * std::sin(std::numbers::pi_v<float> * u) * paper.Band(grain * rng.Bipolar());
   });
   // Then a friendly rising fourth on a small chime.
   const auto chime = [&](double at, int note, float level, float pan) {
-    instruments::AddPartials(track, {at, Hz(static_cast<float>(note)), 0.8f, level, pan},
-                             {{1.0f, 1.0f, 0.45f}, {2.0f, 0.3f, 0.22f}, {3.0f, 0.1f, 0.1f}, {5.4f, 0.04f, 0.05f}});
+    instruments::AddPartials(track, {at, Hz(static_cast<float>(note)), 1.0f, level, pan},
+                             {{1.0f, 1.0f, 0.32f}, {2.0f, 0.3f, 0.18f}, {3.0f, 0.1f, 0.1f}, {5.4f, 0.04f, 0.05f}});
   };
   chime(0.06, 79, 0.5f, -0.15f);
   chime(0.18, 84, 0.6f, 0.15f);
-  AddRoom(track, {.size = 0.7f, .damping = 0.4f, .wet = 0.6f});
+  AddRoom(track, {.size = 0.7f, .damping = 0.4f, .wet = 0.35f});
   return track;
 }
 
 StereoTrack BackToWork(int sampleRate) {
   Prng rng(0x4241434bULL);
-  StereoTrack track(sampleRate, 0.5, false);
+  StereoTrack track(sampleRate, 0.8, false);
   // "Hey, you!": two quick rising whistles, the second one held.
   AddWhistle(track, 0.0, 0.13f, 1150.0f, 1550.0f, 0.08f, 0.6f, rng);
   AddWhistle(track, 0.17, 0.26f, 1300.0f, 1850.0f, 0.07f, 0.7f, rng);
-  AddRoom(track, {.size = 0.5f, .damping = 0.5f, .wet = 0.4f});
+  AddRoom(track, {.size = 0.5f, .damping = 0.5f, .wet = 0.25f});
   return track;
 }
 
 StereoTrack Yay(int sampleRate) {
-  StereoTrack track(sampleRate, 1.2, false);
+  StereoTrack track(sampleRate, 1.6, false);
   // A quick strummed C major arpeggio up an octave...
   constexpr std::array arpeggio{72, 76, 79, 84};
   for (size_t n = 0; n < arpeggio.size(); ++n) {
@@ -163,20 +163,20 @@ StereoTrack Yay(int sampleRate) {
   constexpr std::array sparkle{88, 91, 96};
   for (size_t n = 0; n < sparkle.size(); ++n) {
     instruments::AddPartials(track,
-                             {0.28 + 0.03 * static_cast<double>(n), Hz(static_cast<float>(sparkle[n])), 0.8f, 0.2f,
+                             {0.28 + 0.03 * static_cast<double>(n), Hz(static_cast<float>(sparkle[n])), 1.0f, 0.2f,
                               0.25f - 0.25f * static_cast<float>(n)},
-                             {{1.0f, 1.0f, 0.5f}, {2.76f, 0.3f, 0.15f}, {5.4f, 0.1f, 0.06f}});
+                             {{1.0f, 1.0f, 0.32f}, {2.76f, 0.3f, 0.12f}, {5.4f, 0.1f, 0.05f}});
   }
-  AddRoom(track, {.size = 0.72f, .damping = 0.4f, .wet = 0.5f});
+  AddRoom(track, {.size = 0.72f, .damping = 0.4f, .wet = 0.3f});
   return track;
 }
 
 StereoTrack Ui(int sampleRate) {
   Prng rng(0x5549ULL);
-  StereoTrack track(sampleRate, 0.12, false);
+  StereoTrack track(sampleRate, 0.15, false);
   // A soft wooden "tock": a sine dropping in pitch, with a faint tick on top.
   const float rate = track.Rate();
-  const float decay = std::exp(-1.0f / (0.012f * rate));
+  const float decay = std::exp(-1.0f / (0.01f * rate));
   float level = 1.0f;
   float phase = 0.0f;
   const Wavetable& sine = Wavetable::Sine();
@@ -197,9 +197,9 @@ StereoTrack LevelUp(int sampleRate) {
   StereoTrack track(sampleRate, 1.9, false);
   // "Ta-ta-ta-taaa, ta-taaaa": up the C major triad, then a held fifth over a full chord.
   struct Step {
-    double at;
-    int note;
-    float length;
+    double at = 0.0;
+    int note = 60;
+    float length = 0.1f;
   };
   constexpr std::array fanfare{Step{0.0, 67, 0.09f},  Step{0.12, 72, 0.09f}, Step{0.24, 76, 0.09f},
                                Step{0.36, 79, 0.26f}, Step{0.66, 76, 0.09f}, Step{0.78, 79, 0.7f}};
@@ -215,34 +215,34 @@ StereoTrack LevelUp(int sampleRate) {
     instruments::AddPartials(track, {0.78, Hz(static_cast<float>(note)), 0.8f, 0.12f, 0.0f},
                              {{1.0f, 1.0f, 0.5f}, {2.76f, 0.3f, 0.15f}, {5.4f, 0.1f, 0.06f}});
   }
-  AddRoom(track, {.size = 0.8f, .damping = 0.45f, .wet = 0.7f});
+  AddRoom(track, {.size = 0.8f, .damping = 0.45f, .wet = 0.35f});
   return track;
 }
 
 StereoTrack Fired(int sampleRate) {
-  StereoTrack track(sampleRate, 1.6, false);
+  StereoTrack track(sampleRate, 2.0, false);
   // The sad trombone: three sinking womps, the last one sagging and shaking.
   AddWomp(track, 0.0, 0.3f, Hz(58.0f), Hz(57.8f), 0.0f, 0.6f);
   AddWomp(track, 0.34, 0.3f, Hz(57.0f), Hz(56.8f), 0.0f, 0.6f);
   AddWomp(track, 0.68, 0.75f, Hz(56.0f), Hz(54.6f), 0.025f, 0.65f);
-  AddRoom(track, {.size = 0.65f, .damping = 0.5f, .wet = 0.5f});
+  AddRoom(track, {.size = 0.65f, .damping = 0.5f, .wet = 0.3f});
   return track;
 }
 
 StereoTrack PayMoney(int sampleRate) {
   Prng rng(0x50415955ULL);
-  StereoTrack track(sampleRate, 1.3, false);
+  StereoTrack track(sampleRate, 1.8, false);
   const float rate = track.Rate();
   // "Cha": the ratchet of the drawer, a brush of noise and the drawer hitting its stop.
   for (int click = 0; click < 4; ++click) {
     AddTick(track, 0.022 * click, rng.Range(2500.0f, 3200.0f), 6.0f, 0.0005f, 0.9f, -0.1f, rng);
   }
-  SvFilter hiss(sampleRate, 3500.0f, 0.7f);
+  SvFilter hiss(sampleRate, 6000.0f, 0.7f);
   const float hissDecay = std::exp(-1.0f / (0.035f * rate));
   float hissLevel = 0.3f;
   track.Mix(0, track.FrameAt(0.2), 0.0f, [&](long i) {
     const float attack = std::min(1.0f, static_cast<float>(i) / (0.005f * rate));
-    const float value = attack * hissLevel * hiss.High(rng.Bipolar());
+    const float value = attack * hissLevel * hiss.Band(rng.Bipolar());
     hissLevel *= hissDecay;
     return value;
   });
@@ -259,9 +259,9 @@ StereoTrack PayMoney(int sampleRate) {
     return value;
   });
   // "Ching": the register's bell, two close partials beating for the shimmer.
-  instruments::AddPartials(track, {0.12, 1760.0f, 1.1f, 0.6f, 0.1f},
-                           {{1.0f, 1.0f, 0.55f},
-                            {1.004f, 0.7f, 0.5f},
+  instruments::AddPartials(track, {0.12, 1760.0f, 1.4f, 0.6f, 0.1f},
+                           {{1.0f, 1.0f, 0.42f},
+                            {1.004f, 0.7f, 0.38f},
                             {2.0f, 0.3f, 0.3f},
                             {2.76f, 0.4f, 0.22f},
                             {5.4f, 0.15f, 0.1f},
@@ -270,12 +270,11 @@ StereoTrack PayMoney(int sampleRate) {
   // And a few coins settling in the tray.
   for (int coin = 0; coin < 6; ++coin) {
     const double at = 0.2 + 0.5 * rng.Uniform() * rng.Uniform();
-    instruments::AddPartials(track,
-                             {at, rng.Range(3500.0f, 5500.0f), 0.2f, 0.12f * (1.0f - static_cast<float>(at)),
-                              rng.Range(-0.5f, 0.5f)},
-                             {{1.0f, 1.0f, rng.Range(0.03f, 0.06f)}, {2.7f, 0.4f, 0.03f}}, 0.0005f, 0.05f);
+    instruments::AddPartials(
+        track, {at, rng.Range(3500.0f, 5500.0f), 0.2f, 0.12f * (1.0f - static_cast<float>(at)), rng.Range(-0.5f, 0.5f)},
+        {{1.0f, 1.0f, rng.Range(0.03f, 0.06f)}, {2.7f, 0.4f, 0.03f}}, 0.0005f, 0.05f);
   }
-  AddRoom(track, {.size = 0.6f, .damping = 0.4f, .wet = 0.4f});
+  AddRoom(track, {.size = 0.6f, .damping = 0.4f, .wet = 0.3f});
   return track;
 }
 

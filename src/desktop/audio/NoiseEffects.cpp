@@ -66,7 +66,9 @@ void AddBurst(StereoTrack& track, double at, const Burst& burst, Prng& rng) {
   track.Mix(track.FrameAt(at), track.FrameAt(burst.decay * 8.0f + 0.01f), burst.pan, [&](long i) {
     const float attack = std::min(1.0f, static_cast<float>(i) / (0.001f * rate));
     const SvFilter::Output out = filter.Process(rng.Bipolar());
-    const float shaped = burst.band == Burst::Band::Low ? out.low : burst.band == Burst::Band::Band ? out.band : out.high;
+    const float shaped = burst.band == Burst::Band::Low    ? out.low
+                         : burst.band == Burst::Band::Band ? out.band
+                                                           : out.high;
     const float value = attack * amplitude * shaped;
     amplitude *= factor;
     return value;
@@ -81,33 +83,38 @@ StereoTrack Door(int sampleRate) {
   const float rate = track.Rate();
   // The air pushed by the door as it swings, sweeping up and back down.
   {
-    SvFilter sweep(sampleRate, 300.0f, 0.9f);
+    SvFilter sweep(sampleRate, 300.0f, 1.2f);
+    SvFilter soften(sampleRate, 1500.0f, 0.7f);
     const long frames = track.FrameAt(0.75);
     track.MixStereo(0, frames, [&](long i, float& left, float& right) {
       const float u = static_cast<float>(i) / static_cast<float>(frames);
-      if (i % kControlFrames == 0) sweep.Tune(250.0f + 650.0f * Hump(std::min(1.0f, u * 1.3f)), 0.9f);
-      const float value = 0.35f * std::pow(Hump(u), 1.5f) * sweep.Band(rng.Bipolar());
+      if (i % kControlFrames == 0) sweep.Tune(250.0f + 650.0f * Hump(std::min(1.0f, u * 1.3f)), 1.2f);
+      const float value = 0.3f * std::pow(Hump(u), 1.5f) * soften.Low(sweep.Band(rng.Bipolar()));
       left = value * (1.0f - 0.4f * u);
       right = value * (0.6f + 0.4f * u);
     });
   }
-  // The hinge: stick-slip pulses, faster as the door gets going, ringing the wooden panel.
+  // The hinge: stick-slip pulses whose rate climbs from a slow creak into a short squeak and back
+  // down, ringing the wooden panel.
   {
-    std::array<SvFilter, 3> panel{SvFilter(sampleRate, 650.0f, 10.0f), SvFilter(sampleRate, 1320.0f, 8.0f),
-                                  SvFilter(sampleRate, 2100.0f, 6.0f)};
+    std::array<SvFilter, 3> panel{SvFilter(sampleRate, 900.0f, 6.0f), SvFilter(sampleRate, 1750.0f, 6.0f),
+                                  SvFilter(sampleRate, 2900.0f, 5.0f)};
+    SvFilter pitch(sampleRate, 700.0f, 0.7f);
     const long frames = track.FrameAt(0.5);
     float untilPulse = 0.0f;
     track.Mix(track.FrameAt(0.05), frames, -0.2f, [&](long i) {
       const float u = static_cast<float>(i) / static_cast<float>(frames);
-      float excitation = 0.04f * rng.Bipolar();
+      float excitation = 0.0f;
       untilPulse -= 1.0f;
       if (untilPulse <= 0.0f) {
-        excitation += 1.0f;
-        const float pulsesPerSecond = (40.0f + 50.0f * Hump(u)) * rng.Range(0.88f, 1.12f);
+        excitation = 1.0f;
+        // A little unevenness per pulse makes it wood rather than a buzzer.
+        const float pulsesPerSecond = (70.0f + 330.0f * std::pow(Hump(u), 1.5f)) * rng.Range(0.97f, 1.03f);
         untilPulse += rate / pulsesPerSecond;
       }
-      const float ring = panel[0].Band(excitation) + 0.6f * panel[1].Band(excitation) + 0.3f * panel[2].Band(excitation);
-      return 0.5f * std::pow(Hump(u), 0.7f) * ring;
+      const float ring =
+          panel[0].Band(excitation) + 0.6f * panel[1].Band(excitation) + 0.3f * panel[2].Band(excitation);
+      return 3.0f * std::pow(Hump(u), 0.6f) * (ring + 0.5f * pitch.Low(excitation));
     });
   }
   // Shut: a soft thud, the rattle of the frame and the latch clicking in.
@@ -115,7 +122,7 @@ StereoTrack Door(int sampleRate) {
   AddBurst(track, 0.72, {.decay = 0.02f, .cutoff = 500.0f, .q = 0.7f, .band = Burst::Band::Low, .level = 1.2f}, rng);
   AddBurst(track, 0.735, {.decay = 0.0008f, .cutoff = 2500.0f, .q = 4.0f, .band = Burst::Band::Band, .level = 1.0f},
            rng);
-  AddRoom(track, {.size = 0.6f, .damping = 0.5f, .wet = 0.5f});
+  AddRoom(track, {.size = 0.6f, .damping = 0.5f, .wet = 0.3f});
   return track;
 }
 
@@ -124,9 +131,10 @@ StereoTrack Cry(int sampleRate) {
   StereoTrack track(sampleRate, 1.7, false);
   // "Boo-hoo-hooooo": two short sobs and a wail, each wobbling as the breath shakes.
   struct Sob {
-    float start, length, fromHz, toHz;
-    float fromF1, fromF2, toF1, toF2;
-    float wobbleHz;
+    float start = 0.0f, length = 0.2f;
+    float fromHz = 400.0f, toHz = 300.0f;
+    float fromF1 = 320.0f, fromF2 = 870.0f, toF1 = 320.0f, toF2 = 870.0f;
+    float wobbleHz = 6.0f;  // how fast the breath shakes the voice
   };
   constexpr float kChild = 1.2f;  // a small, high voice is sad without being distressing
   constexpr std::array sobs{Sob{0.0f, 0.26f, 440.0f, 360.0f, 320, 870, 570, 840, 8.0f},
@@ -161,14 +169,14 @@ StereoTrack Cry(int sampleRate) {
     });
   }
   {
-    SvFilter sniff(sampleRate, 2500.0f, 0.7f);
+    SvFilter sniff(sampleRate, 2500.0f, 1.0f);
     const long frames = track.FrameAt(0.13);
     track.Mix(track.FrameAt(1.45), frames, 0.0f, [&](long i) {
       const float u = static_cast<float>(i) / static_cast<float>(frames);
-      return 0.12f * Hump(u) * sniff.High(rng.Bipolar());
+      return 0.08f * Hump(u) * sniff.Band(rng.Bipolar());
     });
   }
-  AddRoom(track, {.size = 0.6f, .damping = 0.5f, .wet = 0.4f});
+  AddRoom(track, {.size = 0.6f, .damping = 0.5f, .wet = 0.25f});
   return track;
 }
 
@@ -216,7 +224,7 @@ StereoTrack RageWindow(int sampleRate) {
     l = distanceLeft.Low(l);
     r = distanceRight.Low(r);
   });
-  AddRoom(track, {.size = 0.7f, .damping = 0.5f, .wet = 0.6f});
+  AddRoom(track, {.size = 0.7f, .damping = 0.5f, .wet = 0.35f});
   return track;
 }
 
@@ -254,17 +262,20 @@ StereoTrack RageDestroy(int sampleRate) {
     const float fade = 1.0f - 0.7f * static_cast<float>(at);
     const float pan = rng.Range(-0.7f, 0.7f);
     if (rng.Uniform() < 0.5f) {
-      instruments::AddPartials(track, {at, rng.Range(2500.0f, 6000.0f), 0.15f, 0.2f * fade, pan},
-                               {{1.0f, 1.0f, rng.Range(0.03f, 0.09f)}, {2.32f, 0.5f, 0.03f}, {4.1f, 0.2f, 0.02f}},
-                               0.0005f, 0.05f);
+      instruments::AddPartials(track, {at, rng.Range(2000.0f, 4500.0f), 0.15f, 0.2f * fade, pan},
+                               {{1.0f, 1.0f, rng.Range(0.03f, 0.09f)}, {2.32f, 0.4f, 0.03f}}, 0.0005f, 0.05f);
     } else {
       AddBurst(track, at,
-               {.decay = 0.001f, .cutoff = rng.Range(700.0f, 1800.0f), .q = 6.0f, .band = Burst::Band::Band,
-                .level = 0.6f * fade, .pan = pan},
+               {.decay = 0.001f,
+                .cutoff = rng.Range(700.0f, 1800.0f),
+                .q = 6.0f,
+                .band = Burst::Band::Band,
+                .level = 0.6f * fade,
+                .pan = pan},
                rng);
     }
   }
-  AddRoom(track, {.size = 0.7f, .damping = 0.5f, .wet = 0.6f});
+  AddRoom(track, {.size = 0.7f, .damping = 0.5f, .wet = 0.35f});
   return track;
 }
 
@@ -274,42 +285,60 @@ StereoTrack Plane(int sampleRate) {
   StereoTrack track(sampleRate, seconds, false);
   const float rate = track.Rate();
   // A jet passing overhead from left to right; the pitch drops as it goes by (Doppler).
-  constexpr float kSpeed = 90.0f;     // m/s
-  constexpr float kClosest = 25.0f;   // m
-  constexpr float kSound = 343.0f;    // m/s
+  constexpr float kSpeed = 90.0f;    // m/s
+  constexpr float kClosest = 25.0f;  // m
+  constexpr float kSound = 343.0f;   // m/s
   const float passAt = static_cast<float>(seconds) / 2.0f;
   static const Wavetable engine{1.0f, 0.6f, 0.45f, 0.3f, 0.2f, 0.12f, 0.08f};
+  // Where the plane is, worked out every few milliseconds and blended in between.
+  struct Pass {
+    float doppler = 1.0f;  // pitch factor
+    float near = 0.0f;     // closest distance / distance
+    float left = 0.0f, right = 0.0f;
+  };
+  const auto passAtTime = [&](float t) {
+    const float x = kSpeed * (t - passAt);
+    const float distance = std::sqrt(kClosest * kClosest + x * x);
+    const float receding = kSpeed * x / distance;
+    Pass p;
+    p.doppler = kSound / (kSound + receding);
+    p.near = kClosest / distance;
+    const float window = std::sqrt(Hump(t / static_cast<float>(seconds)));
+    const float level = std::pow(p.near, 1.3f) * window;
+    const float angle = (std::clamp(x / distance, -1.0f, 1.0f) + 1.0f) * kPi / 4.0f;
+    p.left = level * std::cos(angle);
+    p.right = level * std::sin(angle);
+    return p;
+  };
   SvFilter roar(sampleRate, 900.0f, 0.7f);
   SvFilter air(sampleRate, 3000.0f, 0.7f);
   float enginePhase = 0.0f;
   float whinePhase = 0.0f;
+  Pass from = passAtTime(0.0f);
+  Pass to = from;
   const Wavetable& sine = Wavetable::Sine();
   track.MixStereo(0, track.Frames(), [&](long i, float& left, float& right) {
-    const float t = static_cast<float>(i) / rate;
-    const float x = kSpeed * (t - passAt);
-    const float distance = std::sqrt(kClosest * kClosest + x * x);
-    const float receding = kSpeed * x / distance;
-    const float doppler = kSound / (kSound + receding);
-    const float near = kClosest / distance;
-    if (i % kControlFrames == 0) {
-      roar.Tune(900.0f * doppler, 0.7f);
+    const long intoBlock = i % kControlFrames;
+    if (intoBlock == 0) {
+      from = to;
+      to = passAtTime(static_cast<float>(i + kControlFrames) / rate);
+      roar.Tune(900.0f * from.doppler, 0.7f);
       // Air swallows the highs of a distant plane.
-      air.Tune(1500.0f + 7000.0f * near * near, 0.7f);
+      air.Tune(1500.0f + 7000.0f * from.near * from.near, 0.7f);
     }
+    const float blend = static_cast<float>(intoBlock) / static_cast<float>(kControlFrames);
+    const float doppler = from.doppler + blend * (to.doppler - from.doppler);
     const float drone = engine.At(enginePhase);
-    const float whine = near * near * sine.At(whinePhase);
+    const float whine = from.near * from.near * sine.At(whinePhase);
     enginePhase += 110.0f * doppler / rate;
     if (enginePhase >= 1.0f) enginePhase -= 1.0f;
     whinePhase += 2400.0f * doppler / rate;
     if (whinePhase >= 1.0f) whinePhase -= 1.0f;
-    const float source = 0.35f * drone + 1.6f * roar.Band(rng.Bipolar()) + 0.08f * whine;
-    const float window = std::sqrt(Hump(t / static_cast<float>(seconds)));
-    const float value = std::pow(near, 1.3f) * window * air.Low(source);
-    const float angle = (std::clamp(x / distance, -1.0f, 1.0f) + 1.0f) * kPi / 4.0f;
-    left = value * std::cos(angle);
-    right = value * std::sin(angle);
+    const float value = air.Low(0.5f * drone + 1.4f * roar.Band(rng.Bipolar()) + 0.25f * whine);
+    left = value * (from.left + blend * (to.left - from.left));
+    right = value * (from.right + blend * (to.right - from.right));
   });
-  AddRoom(track, {.size = 0.6f, .damping = 0.6f, .wet = 0.3f});
+  AddRoom(track, {.size = 0.6f, .damping = 0.6f, .wet = 0.2f});
   return track;
 }
 

@@ -23,22 +23,26 @@ Reverb::Reverb(int sampleRate, const Room& room)
       wet_(room.wet),
       networkRate_(static_cast<float>(sampleRate) / 2.0f) {
   static_assert(kCombFrames.size() == kCombs && kAllPassFrames[0].size() == kAllPasses);
-  int offset = 0;
+  size_t offset = 0;
   const auto place = [&](Line& line, int frames) {
-    line = {offset, Scaled(frames, networkRate_), 0};
-    offset += line.length;
+    line.delay = static_cast<size_t>(Scaled(frames, networkRate_));
+    size_t ring = 1;
+    while (ring <= line.delay) ring *= 2;
+    line.offset = offset;
+    line.mask = ring - 1;
+    offset += ring;
   };
   for (size_t c = 0; c < kCombs; ++c) place(combs_[c], kCombFrames[c]);
   for (size_t side = 0; side < 2; ++side) {
     for (size_t a = 0; a < kAllPasses; ++a) place(allPasses_[side][a], kAllPassFrames[side][a]);
   }
-  buffer_.assign(static_cast<size_t>(offset), 0.0f);
+  buffer_.assign(offset, 0.0f);
 }
 
 float Reverb::TailSeconds() const {
   if (feedback_ <= 0.0f) return 0.0f;
   // The longest comb loses (1 - feedback) per trip; the all-passes add little to the length.
-  const float trip = static_cast<float>(combs_.back().length) / networkRate_;
+  const float trip = static_cast<float>(combs_.back().delay) / networkRate_;
   return trip * std::log(1000.0f) / -std::log(feedback_);
 }
 

@@ -5,7 +5,7 @@
 //
 // The network runs at half the sample rate, fed the average of each pair of frames, and its
 // output is interpolated back: a damped tail has nothing up there to lose, and it halves the
-// cost of the effect that every sound goes through. Run it under ScopedFlushToZero: its tail
+// cost of the effect that most sounds go through. Run it under ScopedFlushToZero: its tail
 // decays into denormals once the input stops.
 
 #include <array>
@@ -33,12 +33,12 @@ class Reverb {
   void Process(float& left, float& right) {
     pending_ += left + right;
     if (odd_) {
-      previousLeft_ = tailLeft_;
-      previousRight_ = tailRight_;
+      const float previousLeft = tailLeft_;
+      const float previousRight = tailRight_;
       Tick(pending_ * (0.5f * kInputGain));
       pending_ = 0.0f;
-      left += 0.5f * wet_ * (previousLeft_ + tailLeft_);
-      right += 0.5f * wet_ * (previousRight_ + tailRight_);
+      left += 0.5f * wet_ * (previousLeft + tailLeft_);
+      right += 0.5f * wet_ * (previousRight + tailRight_);
     } else {
       left += wet_ * tailLeft_;
       right += wet_ * tailRight_;
@@ -51,41 +51,37 @@ class Reverb {
   static constexpr size_t kAllPasses = 3;
   static constexpr float kInputGain = 0.08f;
 
-  // One delay line inside the shared buffer.
+  // Every line lives in its own power-of-two ring, all written at the same position, so a tap is
+  // a subtraction and a mask: no per-line index to wrap.
   struct Line {
-    int offset = 0;
-    int length = 1;
-    int index = 0;
+    size_t offset = 0;  // of its ring in the shared buffer
+    size_t mask = 0;    // ring size - 1
+    size_t delay = 1;   // frames
   };
-  using Chain = std::array<Line, kAllPasses>;
 
-  float& Tap(const Line& line) { return buffer_[static_cast<size_t>(line.offset + line.index)]; }
-  static void Step(Line& line) {
-    if (++line.index == line.length) line.index = 0;
+  [[nodiscard]] float Read(const Line& line) const {
+    return buffer_[line.offset + ((position_ - line.delay) & line.mask)];
   }
+  void Write(const Line& line, float value) { buffer_[line.offset + (position_ & line.mask)] = value; }
 
   void Tick(float input) {
     float tail = 0.0f;
     for (size_t c = 0; c < kCombs; ++c) {
-      Line& line = combs_[c];
-      float& slot = Tap(line);
-      const float delayed = slot;
+      const float delayed = Read(combs_[c]);
       float& filtered = combState_[c];
       filtered = delayed + damping_ * (filtered - delayed);
-      slot = input + feedback_ * filtered;
-      Step(line);
+      Write(combs_[c], input + feedback_ * filtered);
       tail += delayed;
     }
     tailLeft_ = Diffuse(allPasses_[0], tail);
     tailRight_ = Diffuse(allPasses_[1], tail);
+    ++position_;
   }
 
-  float Diffuse(Chain& chain, float x) {
-    for (Line& line : chain) {
-      float& slot = Tap(line);
-      const float delayed = slot;
-      slot = x + 0.5f * delayed;
-      Step(line);
+  float Diffuse(const std::array<Line, kAllPasses>& chain, float x) {
+    for (const Line& line : chain) {
+      const float delayed = Read(line);
+      Write(line, x + 0.5f * delayed);
       x = delayed - x;
     }
     return x;
@@ -94,7 +90,8 @@ class Reverb {
   std::vector<float> buffer_;
   std::array<Line, kCombs> combs_{};
   std::array<float, kCombs> combState_{};
-  std::array<Chain, 2> allPasses_{};
+  std::array<std::array<Line, kAllPasses>, 2> allPasses_{};
+  size_t position_ = 0;
   float feedback_ = 0.75f;
   float damping_ = 0.4f;
   float wet_ = 0.2f;
@@ -102,7 +99,6 @@ class Reverb {
   float pending_ = 0.0f;
   bool odd_ = false;
   float tailLeft_ = 0.0f, tailRight_ = 0.0f;
-  float previousLeft_ = 0.0f, previousRight_ = 0.0f;
 };
 
 }  // namespace cubiklo::desktop

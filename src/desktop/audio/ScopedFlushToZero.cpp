@@ -9,7 +9,7 @@ namespace cubiklo::desktop {
 namespace {
 
 #if defined(__SSE__) || defined(__x86_64__)
-constexpr unsigned kFlushToZero = 0x8000u;      // MXCSR.FTZ: denormal results become zero
+constexpr unsigned kFlushToZero = 0x8000u;       // MXCSR.FTZ: denormal results become zero
 constexpr unsigned kDenormalsAreZero = 0x0040u;  // MXCSR.DAZ: denormal inputs read as zero
 #elif defined(__aarch64__)
 constexpr std::uint64_t kFlushToZero = 1ull << 24u;  // FPCR.FZ

@@ -24,8 +24,9 @@ struct Recipe {
   SoundKind kind = SoundKind::Default;
   std::string_view name;
   StereoTrack (*render)(int sampleRate) = nullptr;
-  // Peak level, full scale = 1. The loops play together under everything, so they stay low;
-  // noisy effects sit a little lower than tonal ones because they sound louder at equal peaks.
+  // Peak level, full scale = 1. The loops play together under everything, so they stay low.
+  // Effects are matched by loudness rather than by peak: a held whistle or womp sounds louder
+  // than a bell at the same peak, so it peaks lower.
   float peak = 0.0f;
 };
 
@@ -36,15 +37,15 @@ constexpr std::array<Recipe, static_cast<size_t>(SoundKind::Count)> kRecipes{{
     {SoundKind::Loop, "Loop", recipes::OfficeAmbience, 0.15f},
     {SoundKind::Door, "Door", recipes::Door, 0.55f},
     {SoundKind::CV, "CV", recipes::Cv, 0.55f},
-    {SoundKind::Typing, "Typing", recipes::Typing, 0.2f},
-    {SoundKind::BackToWork, "BackToWork", recipes::BackToWork, 0.5f},
+    {SoundKind::Typing, "Typing", recipes::Typing, 0.3f},
+    {SoundKind::BackToWork, "BackToWork", recipes::BackToWork, 0.4f},
     {SoundKind::Cry, "Cry", recipes::Cry, 0.55f},
     {SoundKind::Yay, "Yay", recipes::Yay, 0.6f},
     {SoundKind::UI, "UI", recipes::Ui, 0.5f},
     {SoundKind::LevelUp, "LevelUp", recipes::LevelUp, 0.6f},
     {SoundKind::RageWindow, "RageWindow", recipes::RageWindow, 0.5f},
     {SoundKind::RageDestroy, "RageDestroy", recipes::RageDestroy, 0.6f},
-    {SoundKind::Fired, "Fired", recipes::Fired, 0.6f},
+    {SoundKind::Fired, "Fired", recipes::Fired, 0.5f},
     {SoundKind::Plane, "Plane", recipes::Plane, 0.5f},
     {SoundKind::PayMoney, "PayMoney", recipes::PayMoney, 0.6f},
 }};

@@ -29,7 +29,7 @@ class Wavetable {
 
  private:
   static constexpr unsigned kSize = 4096;  // a power of two, so wrapping is a mask
-  std::vector<float> table_;  // kSize + 1 entries, the last repeats the first
+  std::vector<float> table_;               // kSize + 1 entries, the last repeats the first
 };
 
 }  // namespace cubiklo::desktop

@@ -5,6 +5,7 @@
 // canvases scaled from their reference resolution. Needs a current OpenGL 3.3 core context
 // (only the GLES 3.0 subset is used).
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,15 @@ namespace cubiklo::desktop {
 
 struct RenderSettings {
   float uiScale = 1.0f;  // 1.0 to 2.0: the player's UI scale on top of fitting the window
+  int samples = 4;       // multisampling of the world pass, done offscreen (0: none)
+};
+
+// What the last frame drew, for tests and a debug overlay.
+struct RenderStats {
+  std::size_t cameras = 0;
+  std::size_t instances = 0;      // model parts, counted once however many cameras draw them
+  std::size_t meshDrawCalls = 0;  // instanced draws, through all cameras
+  std::size_t uiDrawCalls = 0;
 };
 
 class Renderer {
@@ -40,6 +50,7 @@ class Renderer {
   bool ProjectToWorldCanvas(const engine::Canvas& canvas, engine::Vec2 screen, engine::Vec2& canvasPoint) const;
   // The current framebuffer as RGBA rows, top row first.
   [[nodiscard]] std::vector<unsigned char> ReadPixels(int width, int height) const;
+  [[nodiscard]] RenderStats LastStats() const;
 
  private:
   struct Impl;

@@ -31,6 +31,12 @@ bool IsHidden(const engine::MeshRenderer& renderer, const std::string& part) {
 
 }  // namespace
 
+int BatchKey(int model, int part, bool fading, bool animated) {
+  return ((model * 64 + part) * 2 + (fading ? 1 : 0)) * 2 + (animated ? 1 : 0);
+}
+
+int BatchKey(const InstanceBatch& batch) { return BatchKey(batch.model, batch.part, batch.fading, batch.animated); }
+
 std::size_t FrameScene::InstanceCount() const {
   std::size_t n = 0;
   for (const InstanceBatch* b : batches) n += b->instances.size();
@@ -66,10 +72,10 @@ int SceneCollector::ModelIndex(const std::string& name) const {
   return it != modelIndex_.end() ? it->second : -1;
 }
 
-InstanceBatch& SceneCollector::BatchFor(int model, int part, bool fading) {
-  const int key = (model * 64 + part) * 2 + (fading ? 1 : 0);
+InstanceBatch& SceneCollector::BatchFor(int model, int part, bool fading, bool animated) {
+  const int key = BatchKey(model, part, fading, animated);
   const auto [it, added] = poolIndex_.try_emplace(key, pool_.size());
-  if (added) pool_.push_back({model, part, fading, {}});
+  if (added) pool_.push_back({model, part, fading, animated, {}});
   return pool_[it->second];
 }
 
@@ -156,7 +162,7 @@ void SceneCollector::AddMesh(const engine::SceneObject& object, const Mat4& loca
     const ModelPart& part = model.parts[i];
     if (IsHidden(*renderer, part.name)) continue;
     const Mat4 m = posed ? localToWorld * PoseMatrix(part.pivot, pose_[i]) : localToWorld;
-    BatchFor(index, static_cast<int>(i), fading).instances.push_back(ToInstance(m, renderer->tint));
+    BatchFor(index, static_cast<int>(i), fading, posed).instances.push_back(ToInstance(m, renderer->tint));
   }
 }
 

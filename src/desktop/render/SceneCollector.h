@@ -38,7 +38,8 @@ static_assert(sizeof(InstanceData) == 16 * sizeof(float));
 struct InstanceBatch {
   int model = 0;  // index in ModelCatalogue::Names() order
   int part = 0;
-  bool fading = false;  // the tint is see-through: drawn blended with the glass
+  bool fading = false;    // the tint is see-through: drawn blended with the glass
+  bool animated = false;  // posed by an animator: expected to change every frame
   std::vector<InstanceData> instances;
 };
 
@@ -80,7 +81,7 @@ class SceneCollector {
   void Visit(const engine::SceneObject& object, const Mat4& parentToWorld, const engine::Animator* animator,
              bool insideCanvas);
   void AddMesh(const engine::SceneObject& object, const Mat4& localToWorld, const engine::Animator* animator);
-  InstanceBatch& BatchFor(int model, int part, bool fading);
+  InstanceBatch& BatchFor(int model, int part, bool fading, bool animated);
 
   const ModelCatalogue* catalogue_;
   std::vector<const Model*> models_;
@@ -94,6 +95,10 @@ class SceneCollector {
   std::vector<const engine::Canvas*> screenCanvases_;
   FrameScene frame_;
 };
+
+// One number per kind of batch, the same every frame.
+[[nodiscard]] int BatchKey(int model, int part, bool fading, bool animated);
+[[nodiscard]] int BatchKey(const InstanceBatch& batch);
 
 // Canvas units to the canvas object's local space: 1 unit = worldUnitsPerPixel, the rect
 // centred on the object, in its local x/y plane.

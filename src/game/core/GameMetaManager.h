@@ -9,6 +9,10 @@
 #include "game/core/GameStats.h"
 #include "game/core/MoneyManager.h"
 #include "game/core/Singleton.h"
+#include "game/employees/EmployeeManager.h"
+#include "game/employees/EmployeeStats.h"
+#include "game/hiring/CVManager.h"
+#include "game/hiring/EmployeeCVGenerationStats.h"
 #include "game/office/OfficeManager.h"
 #include "game/office/OfficeStats.h"
 
@@ -17,6 +21,7 @@ namespace cubiklo {
 class TimeManager;
 class CameraManager;
 class OfficeGenerator;
+class EmployeeGenerator;
 
 class GameMetaManager : public Singleton<GameMetaManager> {
  public:
@@ -37,11 +42,16 @@ class GameMetaManager : public Singleton<GameMetaManager> {
   GameStats gameStats;
   OfficeStats officeStats;
   engine::Ref<OfficeGenerator> officeGenerator;
+  engine::Ref<EmployeeGenerator> employeeGenerator;
+  EmployeeStats employeeStats;
+  EmployeeCVGenerationStats cvGenerationStats;
 
   // Accessors; all but Instance() require a game root.
   [[nodiscard]] static OfficeManager& Office() { return *Instance()->office; }
   [[nodiscard]] static MoneyManager& Money() { return *Instance()->money; }
+  [[nodiscard]] static EmployeeManager& Employee() { return *Instance()->employees; }
   [[nodiscard]] static TimeManager& Time() { return *Instance()->time; }
+  [[nodiscard]] static CVManager& CVs() { return *Instance()->cvs; }
   [[nodiscard]] static CameraManager* Camera() { return Instance()->cameraManager; }
   [[nodiscard]] static int DaysWithNegativeMoney() { return Instance()->consecutiveDaysWithNegativeMoney; }
   [[nodiscard]] static int MaxDaysWithNegativeMoney() { return Instance()->gameStats.MaxDaysWithNegativeMoney; }
@@ -51,6 +61,7 @@ class GameMetaManager : public Singleton<GameMetaManager> {
  protected:
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
  private:
   void OnDayPassed();
@@ -59,12 +70,15 @@ class GameMetaManager : public Singleton<GameMetaManager> {
 
   std::unique_ptr<OfficeManager> office;
   std::unique_ptr<MoneyManager> money;
+  std::unique_ptr<EmployeeManager> employees;
+  std::unique_ptr<CVManager> cvs;
   TimeManager* time = nullptr;              // on the game root's own scene object
   CameraManager* cameraManager = nullptr;   // likewise
   int consecutiveDaysWithNegativeMoney = 0;
 
   engine::Subscription positiveSubscription_;
   engine::Subscription daySubscription_;
+  engine::Subscription loseSubscription_;  // the roster's game-over walk on the run-long OnLoseGame
 };
 
 }  // namespace cubiklo

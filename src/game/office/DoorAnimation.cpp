@@ -2,11 +2,15 @@
 
 #include "engine/SceneObject.h"
 #include "game/core/GameMetaManager.h"
+#include "game/employees/EmployeeManager.h"
 
 namespace cubiklo {
 
 void DoorAnimation::Start() {
   if (GameMetaManager::Instance() == nullptr) return;
+  EmployeeManager& roster = GameMetaManager::Employee();
+  createdSubscription_ = roster.OnEmployeeCreated.Subscribe([this] { PlayAnimation(); });
+  doorSubscription_ = roster.OnDoorFired.Subscribe([this] { PlayAnimation(); });
   animatorController_ = gameObject().GetComponent<engine::Animator>();
 }
 

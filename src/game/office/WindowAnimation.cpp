@@ -2,6 +2,7 @@
 
 #include "engine/SceneObject.h"
 #include "game/core/GameMetaManager.h"
+#include "game/employees/EmployeeManager.h"
 #include "game/office/WindowPoint.h"
 
 namespace cubiklo {
@@ -9,6 +10,9 @@ namespace cubiklo {
 void WindowAnimation::Start() {
   // In the main menu's backdrop office there is no game root: windows stay still.
   if (GameMetaManager::Instance() == nullptr) return;
+  EmployeeManager& roster = GameMetaManager::Employee();
+  openSubscription_ = roster.OnEmployeeWindow.Subscribe([this](WindowPoint* window) { PlayAnimationOpen(window); });
+  closeSubscription_ = roster.OnEmployeeClosed.Subscribe([this](WindowPoint* window) { PlayAnimationClose(window); });
   animatorController_ = gameObject().GetComponent<engine::Animator>();
 }
 

@@ -2,10 +2,17 @@
 
 #include "game/core/GameMetaManager.h"
 #include "game/core/TimeManager.h"
+#include "game/employees/EmployeeGenerator.h"
+#include "game/employees/EmployeeStateGraph.h"
 #include "game/localization/languages.h"
 #include "game/office/OfficeGenerator.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SoundCatalogue.h"
 #include "game/camera/CameraManager.h"
+#include "game/scenes/Hud.h"
+#include "game/ui/GameUIController.h"
 #include "game/scenes/CameraRig.h"
+#include "game/scenes/EmployeeTemplates.h"
 #include "game/scenes/OfficeTemplates.h"
 #include "game/scenes/QuarterlyPanel.h"
 #include "game/scenes/UiBuilder.h"
@@ -30,14 +37,25 @@ void RegisterScenes(engine::World& world, std::shared_ptr<const Tuning> tuning) 
   world.RegisterScene(kGameSceneIndex, kGameSceneName, [tuning](engine::Scene& s) { BuildGameScene(s, *tuning); });
 }
 
+void AddSoundIfNone(engine::Scene& scene) {
+  // The sound component of the first scene lives on; later scenes need none of their own.
+  if (scene.world().FindObjectOfType<AudioManager>(true) == nullptr) AddAudioManager(scene);
+}
+
 void BuildGameScene(engine::Scene& scene, const Tuning& tuning) {
   scene.CreateObject("languages").AddComponent<languages>();
+  AddSoundIfNone(scene);
 
   engine::SceneObject& root = scene.CreateObject("GameMetaManager");
   auto& meta = root.AddComponent<GameMetaManager>();
   meta.gameStats = tuning.gameStats;
   meta.officeStats = tuning.officeStats;
   meta.officeGenerator = AddOfficeGenerator(scene);
+  auto& employeeGenerator = scene.CreateObject("EmployeeGenerator").AddComponent<EmployeeGenerator>();
+  employeeGenerator.employees = templates::Employees(EmployeeStateGraph::Build(tuning.stateGraph), tuning.employeeAIStats);
+  meta.employeeGenerator = employeeGenerator;
+  meta.employeeStats = tuning.employeeStats;
+  meta.cvGenerationStats = tuning.cvGenerationStats;
   auto& clock = root.AddComponent<TimeManager>();
   clock.gameStats = tuning.gameStats;
   auto& camera = root.AddComponent<CameraManager>();
@@ -46,6 +64,12 @@ void BuildGameScene(engine::Scene& scene, const Tuning& tuning) {
   camera.mainCamera = pivot.Find("Main Camera")->GetComponent<engine::Camera>();
 
   engine::SceneObject& canvas = ui::ScreenCanvas(scene, "Canvas", 10);
+  BuildHud(canvas);
+
+  // The request list of the screen-space bubbles, and the store where hidden bubbles wait.
+  ui::Element(canvas, "showUnified", {1.0f, 0.5f}, {-150.0f, 140.0f}, {250.0f, 10.0f});
+  ui::Element(canvas, "hideUnified", {1.0f, 0.5f}, {-150.0f, 140.0f}, {250.0f, 10.0f}).SetActive(false);
+
   // The four edge controls come on when the office reaches size 5.
   const char* edges[] = {"topButton", "bottomButton", "leftButton", "right"};
   engine::Ref<engine::SceneObject>* slots[] = {&camera.topButton, &camera.bottomButton, &camera.leftButton, &camera.right};

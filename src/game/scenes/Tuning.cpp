@@ -6,6 +6,8 @@
 #include <functional>
 #include <sstream>
 
+#include "game/employees/StateGraphLoader.h"
+
 namespace cubiklo {
 namespace {
 
@@ -26,6 +28,50 @@ OfficeStats ReadOfficeStats(TableReader& in) {
   return s;
 }
 
+// A pair of bounds that must come in order.
+void RequireOrdered(const TableReader& in, double low, double high, const std::string& lowKey, const std::string& highKey) {
+  in.Require(low <= high, lowKey, "must not be greater than " + highKey);
+}
+
+EmployeeStats ReadEmployeeStats(TableReader& in) {
+  EmployeeStats s;
+  s.MoneyGenerated = in.Int("MoneyGenerated", 0, 1000000);
+  s.MoneyLostRage = in.Int("MoneyLostRage", 0, 1000000);
+  s.MoneyLostFly = in.Int("MoneyLostFly", 0, 1000000);
+  s.HolidayTime = in.Int("HolidayTime", 1, 10000);
+  s.MinPayRaise = in.Int("MinPayRaise", 0, 1000000);
+  s.MaxPayRaise = in.Int("MaxPayRaise", 0, 1000000);
+  RequireOrdered(in, s.MinPayRaise, s.MaxPayRaise, "MinPayRaise", "MaxPayRaise");
+  s.minInitialHappiness = in.Float("minInitialHappiness", 0.0, 1.0);
+  s.maxInitialHappiness = in.Float("maxInitialHappiness", 0.0, 1.0);
+  RequireOrdered(in, s.minInitialHappiness, s.maxInitialHappiness, "minInitialHappiness", "maxInitialHappiness");
+  s.moneyFactor = in.Float("moneyFactor", 0.0, 1e6);
+  s.payRaiseProbability = in.Float("payRaiseProbability", 0.0, 1.0);
+  return s;
+}
+
+EmployeeAIStats ReadEmployeeAIStats(TableReader& in) {
+  EmployeeAIStats s;
+  s.minRequestTime = in.Float("minRequestTime", 0.0, 1e5);
+  s.maxRequestTime = in.Float("maxRequestTime", 0.0, 1e5);
+  RequireOrdered(in, s.minRequestTime, s.maxRequestTime, "minRequestTime", "maxRequestTime");
+  s.minProcrastinateTime = in.Float("minProcrastinateTime", 0.0, 1e5);
+  s.maxProcrastinateTime = in.Float("maxProcrastinateTime", 0.0, 1e5);
+  RequireOrdered(in, s.minProcrastinateTime, s.maxProcrastinateTime, "minProcrastinateTime", "maxProcrastinateTime");
+  s.requestAcceptedHappiness = in.Float("requestAcceptedHappiness", 0.0, 1.0);
+  s.requestDeniedHappiness = in.Float("requestDeniedHappiness", 0.0, 1.0);
+  return s;
+}
+
+EmployeeCVGenerationStats ReadCVGenerationStats(TableReader& in) {
+  EmployeeCVGenerationStats s;
+  s.DaysBeforeFirstCV = in.Int("DaysBeforeFirstCV", 0, 10000);
+  s.MinDaysForNextCV = in.Int("MinDaysForNextCV", 0, 10000);
+  s.MaxDaysForNextCV = in.Int("MaxDaysForNextCV", 0, 10000);
+  RequireOrdered(in, s.MinDaysForNextCV, s.MaxDaysForNextCV, "MinDaysForNextCV", "MaxDaysForNextCV");
+  return s;
+}
+
 struct TableSchema {
   const char* name;
   std::function<void(TableReader&, Tuning&)> read;
@@ -35,6 +81,10 @@ const std::vector<TableSchema>& Schema() {
   static const std::vector<TableSchema> schema = {
       {"GameStats", [](TableReader& in, Tuning& t) { t.gameStats = ReadGameStats(in); }},
       {"OfficeStats", [](TableReader& in, Tuning& t) { t.officeStats = ReadOfficeStats(in); }},
+      {"EmployeeStats", [](TableReader& in, Tuning& t) { t.employeeStats = ReadEmployeeStats(in); }},
+      {"EmployeeAIStats", [](TableReader& in, Tuning& t) { t.employeeAIStats = ReadEmployeeAIStats(in); }},
+      {"EmployeeCVGenerationStats", [](TableReader& in, Tuning& t) { t.cvGenerationStats = ReadCVGenerationStats(in); }},
+      {"StateGraph", [](TableReader& in, Tuning& t) { t.stateGraph = ReadStateGraph(in); }},
   };
   return schema;
 }

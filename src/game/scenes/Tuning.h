@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "game/core/GameStats.h"
+#include "game/employees/EmployeeAIStats.h"
+#include "game/employees/EmployeeStats.h"
+#include "game/employees/StateGraph.h"
+#include "game/hiring/EmployeeCVGenerationStats.h"
 #include "game/office/OfficeStats.h"
 #include "game/scenes/TableReader.h"
 
@@ -14,6 +18,10 @@ namespace cubiklo {
 struct Tuning {
   GameStats gameStats;
   OfficeStats officeStats;
+  EmployeeStats employeeStats;
+  EmployeeAIStats employeeAIStats;
+  EmployeeCVGenerationStats cvGenerationStats;
+  StateGraph stateGraph;
 };
 
 // "Table.Key=VALUE" with VALUE in TOML syntax.

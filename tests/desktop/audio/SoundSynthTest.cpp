@@ -1,5 +1,3 @@
-#include "desktop/audio/SoundSynth.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,8 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "desktop/audio/ScopedFlushToZero.h"
+#include "desktop/audio/SoundSynth.h"
 
 namespace cubiklo::desktop {
 namespace {
@@ -38,24 +39,27 @@ struct KindCase {
 
 constexpr float kNoClip = 0.99f;
 
-const KindCase kCases[] = {
+const KindCase kLoops[] = {
     {SoundKind::Main, 8.0f, 16.0f, 0.2f, 0.35f, true, 0.0f},
-    {SoundKind::Gameover, 1.0f, 2.5f, 0.2f, kNoClip},
     {SoundKind::Loop, 4.0f, 16.0f, 0.08f, 0.2f, true, 0.0f},
-    {SoundKind::Door, 0.5f, 2.0f, 0.2f, kNoClip},
-    {SoundKind::CV, 0.3f, 1.5f, 0.2f, kNoClip},
-    {SoundKind::Typing, 4.0f, 8.0f, 0.1f, 0.3f, true, 1.5f},
-    {SoundKind::BackToWork, 0.2f, 1.0f, 0.2f, kNoClip},
-    {SoundKind::Cry, 0.8f, 2.5f, 0.2f, kNoClip},
-    {SoundKind::Yay, 0.5f, 2.0f, 0.2f, kNoClip},
-    {SoundKind::UI, 0.1f, 0.3f, 0.2f, kNoClip},
-    {SoundKind::LevelUp, 0.8f, 2.5f, 0.2f, kNoClip},
-    {SoundKind::RageWindow, 0.8f, 2.5f, 0.2f, kNoClip},
-    {SoundKind::RageDestroy, 0.5f, 2.0f, 0.2f, kNoClip},
-    {SoundKind::Fired, 0.8f, 2.5f, 0.2f, kNoClip},
-    {SoundKind::Plane, 1.5f, 2.5f, 0.2f, kNoClip},
+    {SoundKind::Typing, 4.0f, 8.0f, 0.1f, 0.4f, true, 1.5f},
+};
+
+const KindCase kEffects[] = {
+    {SoundKind::Gameover, 1.0f, 2.5f, 0.2f, kNoClip},   {SoundKind::Door, 0.5f, 2.0f, 0.2f, kNoClip},
+    {SoundKind::CV, 0.3f, 1.5f, 0.2f, kNoClip},         {SoundKind::BackToWork, 0.2f, 1.0f, 0.2f, kNoClip},
+    {SoundKind::Cry, 0.8f, 2.5f, 0.2f, kNoClip},        {SoundKind::Yay, 0.5f, 2.0f, 0.2f, kNoClip},
+    {SoundKind::UI, 0.1f, 0.3f, 0.2f, kNoClip},         {SoundKind::LevelUp, 0.8f, 2.5f, 0.2f, kNoClip},
+    {SoundKind::RageWindow, 0.8f, 2.5f, 0.2f, kNoClip}, {SoundKind::RageDestroy, 0.5f, 2.0f, 0.2f, kNoClip},
+    {SoundKind::Fired, 0.8f, 2.5f, 0.2f, kNoClip},      {SoundKind::Plane, 1.5f, 2.5f, 0.2f, kNoClip},
     {SoundKind::PayMoney, 0.5f, 2.0f, 0.2f, kNoClip},
 };
+
+// Rates a mixer may ask for, down to the lowest supported, where most of the sounds' partials
+// and filter corners lie above Nyquist and have to be left out or held below it.
+const int kRates[] = {44100, 48000, 22050, 8000};
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << SoundKindName(c.kind); }
 
 // Synthesized once per process: several checks look at the same buffer.
 const SoundBuffer& Sound(SoundKind kind, int sampleRate) {
@@ -149,39 +153,6 @@ TEST_P(SoundKindTest, HasNoDropoutsOrOverflow) {
   EXPECT_LE(static_cast<float>(longest) / static_cast<float>(Rate()), Case().maxGapSeconds + 1e-3f);
 }
 
-// A one-shot that starts or stops away from zero clicks.
-TEST_P(SoundKindTest, EffectsStartAndEndSilently) {
-  if (Case().loop) GTEST_SKIP() << "loops have no ends";
-  const SoundBuffer& sound = Buffer();
-  for (int c = 0; c < 2; ++c) {
-    EXPECT_LT(std::fabs(At(sound, 0, c)), 1e-3f);
-    EXPECT_LT(std::fabs(At(sound, Frames(sound) - 1, c)), 1e-3f);
-  }
-  // And has faded out by then rather than being cut off.
-  const size_t tail = static_cast<size_t>(Rate() / 50);
-  EXPECT_LT(Rms(sound, Frames(sound) - tail, Frames(sound)), 0.05f * Peak(sound));
-}
-
-// Played end to end, the last frame must run into the first like any other pair of frames:
-// the step across the seam is compared with the steps around it.
-TEST_P(SoundKindTest, LoopsJoinWithoutAClick) {
-  if (!Case().loop) GTEST_SKIP() << "one-shot sound";
-  const SoundBuffer& sound = Buffer();
-  const size_t frames = Frames(sound);
-  const size_t window = static_cast<size_t>(Rate() / 20);
-  for (int c = 0; c < 2; ++c) {
-    const float around = std::max(StepRms(sound, 0, window, c), StepRms(sound, frames - window, frames, c));
-    const float seam = std::fabs(At(sound, 0, c) - At(sound, frames - 1, c));
-    EXPECT_LE(seam, 5.0f * around + 2.0f / kFullScale) << "channel " << c;
-  }
-  // Nor does a bed fade out and back in at the seam.
-  if (Case().maxGapSeconds == 0.0f) {
-    const float whole = Rms(sound, 0, frames);
-    EXPECT_GT(Rms(sound, 0, window), 0.25f * whole);
-    EXPECT_GT(Rms(sound, frames - window, frames), 0.25f * whole);
-  }
-}
-
 TEST_P(SoundKindTest, IsTheSameEveryTime) {
   const SoundBuffer again = SynthesizeSound(Case().kind, Rate());
   EXPECT_TRUE(again.samples == Buffer().samples);
@@ -191,8 +162,53 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<KindCase, int>>& in
   return std::string(SoundKindName(std::get<0>(info.param).kind)) + "_" + std::to_string(std::get<1>(info.param));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKinds, SoundKindTest,
-                         testing::Combine(testing::ValuesIn(kCases), testing::Values(44100, 22050, 48000)), CaseName);
+INSTANTIATE_TEST_SUITE_P(Loops, SoundKindTest, testing::Combine(testing::ValuesIn(kLoops), testing::ValuesIn(kRates)),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Effects, SoundKindTest,
+                         testing::Combine(testing::ValuesIn(kEffects), testing::ValuesIn(kRates)), CaseName);
+
+using EffectTest = SoundKindTest;
+
+// A one-shot that starts or stops away from zero clicks.
+TEST_P(EffectTest, StartsAndEndsSilently) {
+  const SoundBuffer& sound = Buffer();
+  for (int c = 0; c < 2; ++c) {
+    EXPECT_LT(std::fabs(At(sound, 0, c)), 1e-3f);
+    EXPECT_LT(std::fabs(At(sound, Frames(sound) - 1, c)), 1e-3f);
+  }
+  // And has died away by itself before the last few milliseconds rather than being cut off:
+  // the stretch before the closing fade is 30 dB down.
+  const size_t frames = Frames(sound);
+  const auto ms = [this](int milliseconds) { return static_cast<size_t>(Rate() * milliseconds / 1000); };
+  EXPECT_LT(Rms(sound, frames - ms(80), frames - ms(30)), 0.03f * Peak(sound));
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, EffectTest, testing::Combine(testing::ValuesIn(kEffects), testing::ValuesIn(kRates)),
+                         CaseName);
+
+using LoopTest = SoundKindTest;
+
+// Played end to end, the last frame must run into the first like any other pair of frames:
+// the step across the seam is compared with the steps around it.
+TEST_P(LoopTest, JoinsWithoutAClick) {
+  const SoundBuffer& sound = Buffer();
+  const size_t frames = Frames(sound);
+  const size_t window = static_cast<size_t>(Rate() / 20);
+  for (int c = 0; c < 2; ++c) {
+    const float around = std::max(StepRms(sound, 0, window, c), StepRms(sound, frames - window, frames, c));
+    const float seam = std::fabs(At(sound, 0, c) - At(sound, frames - 1, c));
+    EXPECT_LE(seam, 5.0f * around + 2.0f / kFullScale) << "channel " << c;
+  }
+  // Nor does a bed (a loop that never falls silent) fade out and back in at the seam.
+  if (Case().maxGapSeconds == 0.0f) {
+    const float whole = Rms(sound, 0, frames);
+    EXPECT_GT(Rms(sound, 0, window), 0.25f * whole);
+    EXPECT_GT(Rms(sound, frames - window, frames), 0.25f * whole);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, LoopTest, testing::Combine(testing::ValuesIn(kLoops), testing::ValuesIn(kRates)),
+                         CaseName);
 
 TEST(SoundSynthTest, DefaultIsATenthOfASecondOfSilence) {
   const SoundBuffer silence = SynthesizeSound(SoundKind::Default);
@@ -285,7 +301,8 @@ TEST_F(WavTest, WritesACanonicalHeaderAndTheSamplesLittleEndian) {
   mono.channels = 1;
   mono.samples = {0, 1, -1, 32767, -32768, 0x1234};
   const SoundBuffer empty{48000, 2, {}, false};
-  for (const SoundBuffer* buffer : {&Sound(SoundKind::UI, 44100), &mono, &empty}) {
+  for (const SoundBuffer* buffer :
+       std::initializer_list<const SoundBuffer*>{&Sound(SoundKind::UI, 44100), &mono, &empty}) {
     const auto file = dir_ / "out.wav";
     ASSERT_TRUE(WriteWav(file.string(), *buffer));
     const std::vector<unsigned char> b = Read(file);

@@ -69,6 +69,7 @@ TEST_F(LoseRuleTest, ZeroMoneyIsNotADebt) {
 TEST_F(LoseRuleTest, ReloadingTheSceneGivesAFreshRootAndOldObjectsHearNothing) {
   StartInDebt(5, -10);
   AdvanceDays(2);
+  const std::size_t listenersOfOneGame = GameMetaManager::OnLoseGame.SubscriberCount();
   engine::Ref<GameMetaManager> first(GameMetaManager::Instance());
   engine::Ref<TimeManager> firstClock(&GameMetaManager::Time());
   first->workLevel = 3;
@@ -84,9 +85,8 @@ TEST_F(LoseRuleTest, ReloadingTheSceneGivesAFreshRootAndOldObjectsHearNothing) {
   EXPECT_EQ(second->randomEvent, 0);
   EXPECT_TRUE(second->isHoliday);
   EXPECT_EQ(Days(), 0);
-  // The old clock would have stopped itself; the new one must be the only listener left.
-  const std::size_t listeners = GameMetaManager::OnLoseGame.SubscriberCount();
-  EXPECT_EQ(listeners, 2u) << "this test's own handler and the new clock";
+  // Every handler of the torn-down game is gone: the new game has exactly as many.
+  EXPECT_EQ(GameMetaManager::OnLoseGame.SubscriberCount(), listenersOfOneGame);
 }
 
 }  // namespace

@@ -1,0 +1,367 @@
+#include "desktop/app/App.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "desktop/app/HostStandIn.h"
+#include "desktop/app/PrefsLocation.h"
+#include "desktop/app/SdlAudioDevice.h"
+#include "desktop/app/SdlUrlOpener.h"
+#include "desktop/app/StateDump.h"
+#include "desktop/audio/SoundSynth.h"
+#include "engine/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ClosablePanel.h"
+#include "game/core/GameMetaManager.h"
+#include "game/core/TimeManager.h"
+#include "game/localization/languages.h"
+#include "game/scenes/Scenes.h"
+
+namespace cubiklo::desktop {
+namespace {
+
+constexpr int kDefaultWidth = 1280;
+constexpr int kDefaultHeight = 720;
+
+// A stored value outside its range (an old or hand-edited file) falls back to the default.
+int StoredInRange(const engine::Prefs& prefs, const char* key, int low, int high, int fallback) {
+  const int value = prefs.GetInt(key, fallback);
+  return value >= low && value <= high ? value : fallback;
+}
+
+std::uint64_t FreshSeed() {
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+class Stopwatch {
+ public:
+  Stopwatch() : frequency_(static_cast<double>(SDL_GetPerformanceFrequency())), last_(SDL_GetPerformanceCounter()) {}
+  // Seconds since the previous lap (or since the start).
+  double Lap() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double seconds = static_cast<double>(now - last_) / frequency_;
+    last_ = now;
+    return seconds;
+  }
+
+ private:
+  double frequency_;
+  Uint64 last_;
+};
+
+}  // namespace
+
+App::App(AppOptions options, std::shared_ptr<const Tuning> tuning, std::optional<Script> script)
+    : options_(std::move(options)), tuning_(std::move(tuning)), script_(std::move(script)) {}
+
+App::~App() {
+  runner_.reset();
+  input_.reset();
+  dispatcher_.reset();
+  world_.reset();
+  renderer_.reset();
+  window_.reset();
+  if (sdlStarted_) SDL_Quit();
+}
+
+bool App::Open(std::string& error) {
+  // A click that brings the window to the front also counts as a click.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    error = std::string("SDL: ") + SDL_GetError();
+    return false;
+  }
+  sdlStarted_ = true;
+
+  engine::WorldConfig config;
+  config.seed = options_.seed.value_or(FreshSeed());
+  world_ = std::make_unique<engine::World>(config, PrefsLocation::Open(options_.prefsDir));
+  const engine::Prefs& prefs = world_->prefs();
+
+  WindowSettings settings;
+  settings.width = options_.width.value_or(
+      StoredInRange(prefs, kWidthKey, AppOptions::kMinWidth, AppOptions::kMaxSide, kDefaultWidth));
+  settings.height = options_.height.value_or(
+      StoredInRange(prefs, kHeightKey, AppOptions::kMinHeight, AppOptions::kMaxSide, kDefaultHeight));
+  settings.fullscreen = options_.fullscreen.value_or(prefs.GetInt(kFullscreenKey, 0) != 0);
+  uiScalePercent_ = options_.uiScalePercent.value_or(
+      StoredInRange(prefs, kUiScaleKey, AppOptions::kMinUiScale, AppOptions::kMaxUiScale, AppOptions::kMinUiScale));
+
+  window_ = Window::Create(settings, error);
+  if (!window_) return false;
+  renderer_ = std::make_unique<Renderer>();
+  if (!renderer_->Init(error)) {
+    error = "renderer: " + error;
+    return false;
+  }
+
+  InstallPlatform();
+  RegisterScenes(*world_, tuning_);
+  world_->LoadSceneNow(kMainMenuSceneIndex);
+
+  dispatcher_ = std::make_unique<engine::UIDispatcher>(*world_);
+  dispatcher_->SetWorldCanvasProjector([this](const engine::Canvas& canvas, engine::Vec2 screen, engine::Vec2& point) {
+    return renderer_->ProjectToWorldCanvas(canvas, screen, point);
+  });
+  input_ = std::make_unique<Input>(*dispatcher_);
+  if (script_) runner_ = std::make_unique<ScriptRunner>(std::move(*script_), static_cast<ScriptTarget&>(*this));
+  return true;
+}
+
+void App::InstallPlatform() {
+  auto& platform = world_->Service<engine::Platform>();
+  std::string error;
+  std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Open(error);
+  if (device) {
+    audio_ = device.get();
+    device->SetVolume(StoredInRange(world_->prefs(), kVolumeKey, 0, 100, 100));
+    RegisterSounds(audio_);
+    platform.SetAudio(std::move(device));
+  } else {
+    // The game still runs; the headless device keeps "already playing" honest.
+    engine::LogWarning(error + "; playing without sound");
+    RegisterSounds(nullptr);
+  }
+  platform.SetHost(std::make_unique<HostStandIn>(*world_));
+  platform.SetUrlOpener(std::make_unique<SdlUrlOpener>());
+}
+
+void App::RegisterSounds(SdlAudioDevice* device) {
+  int rate = device != nullptr ? device->sampleRate() : SdlAudioDevice::kSampleRate;
+  // The synthesizer's range; the device converts from its own rate otherwise.
+  if (rate < 8000 || rate > 192000) rate = SdlAudioDevice::kSampleRate;
+  const std::vector<SoundBuffer> buffers = SynthesizeAll(rate);
+  engine::HeadlessAudioDevice* headless = world_->Service<engine::Platform>().headlessAudio();
+  for (std::size_t i = 0; i < buffers.size(); ++i) {
+    const std::string name(SoundKindName(static_cast<SoundKind>(i)));
+    if (device != nullptr) {
+      device->AddClip(name, buffers[i]);
+    } else if (headless != nullptr) {
+      headless->SetClipLength(name, buffers[i].Seconds());
+    }
+  }
+}
+
+int App::Run() {
+  std::string error;
+  if (!Open(error)) {
+    std::fprintf(stderr, "cubiklo: %s\n", error.c_str());
+    return 1;
+  }
+  engine::LogInfo("cubiklo: window " + std::to_string(window_->DrawableSize().width) + "x" +
+                  std::to_string(window_->DrawableSize().height) + " px, " + std::to_string(window_->samples()) +
+                  "x multisampling, vsync " + (window_->vsync() ? "on" : "off"));
+
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const Uint64 start = SDL_GetPerformanceCounter();
+  Uint64 previous = start;
+  double nextFrame = 0.0;
+  bool obscured = false;
+  while (!quit_) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    const double now = static_cast<double>(frameStart - start) / frequency;
+    const double dt = static_cast<double>(frameStart - previous) / frequency;
+    previous = frameStart;
+
+    const bool hidden = window_->Obscured();
+    if (hidden != obscured) {
+      obscured = hidden;
+      if (audio_ != nullptr) audio_->Pause(hidden);
+    }
+    if (hidden) {
+      // Nothing to draw and nothing to simulate: sleep in the event queue.
+      PollEvents();
+      if (runner_) runner_->Advance(now);
+      SDL_WaitEventTimeout(nullptr, kObscuredWaitMs);
+      pendingSample_.reset();
+      nextFrame = now;
+      continue;
+    }
+    Frame(now, dt);
+
+    // The frame cap: vsync usually waited already; when it did not, sleep off the rest. The
+    // schedule keeps its cadence across the millisecond steps of SDL_Delay; a late frame
+    // starts it afresh instead of rushing to catch up.
+    const double after = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+    nextFrame = std::max(nextFrame + kFrameCapSeconds, after);
+    if (nextFrame - after >= 0.001) SDL_Delay(static_cast<Uint32>((nextFrame - after) * 1000.0));
+    if (options_.stats && pendingSample_) {
+      pendingSample_->interval = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+      stats_.Add(CurrentSceneName(), *pendingSample_);
+    }
+  }
+
+  SaveWindowSize();
+  if (options_.stats) std::fputs(stats_.Report().c_str(), stderr);
+  return runner_ && runner_->failures() > 0 ? 1 : 0;
+}
+
+void App::Frame(double now, double dt) {
+  const WindowSize pixels = window_->DrawableSize();
+  const RenderSettings settings = Settings();
+  // The dispatcher and the renderer must agree on canvas units before any pointer moves.
+  Renderer::UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
+  PollEvents();
+  if (runner_) runner_->Advance(now);
+
+  Stopwatch watch;
+  FrameSample sample;
+  world_->Tick(static_cast<float>(dt));
+  sample.tick = watch.Lap();
+  // A scene loaded at the end of the tick brings canvases of its own.
+  Renderer::UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
+  renderer_->Render(*world_, pixels.width, pixels.height, settings);
+  sample.render = watch.Lap();
+  // Reading back and compressing a screenshot is no part of a frame's cost: that frame stays
+  // out of the figures.
+  const bool shot = !shots_.empty();
+  TakeScreenshots(pixels);
+  watch.Lap();
+  window_->Swap();
+  sample.swap = watch.Lap();
+  pendingSample_.reset();
+  if (!shot) pendingSample_ = sample;
+}
+
+void App::PollEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (event.type == SDL_QUIT) {
+      quit_ = true;
+      continue;
+    }
+    if (event.type == SDL_WINDOWEVENT) {
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_->NoteResized();
+      if (event.window.event == SDL_WINDOWEVENT_RESIZED && !window_->fullscreen()) resizedByPlayer_ = true;
+      continue;
+    }
+    Perform(input_->Handle(event, window_->Size(), window_->DrawableSize()));
+  }
+}
+
+void App::Perform(KeyAction action) {
+  switch (action) {
+    case KeyAction::None: break;
+    case KeyAction::ToggleFullscreen:
+      window_->ToggleFullscreen();
+      world_->prefs().SetInt(kFullscreenKey, window_->fullscreen() ? 1 : 0);
+      break;
+    case KeyAction::Back: engine::ClosablePanel::CloseTopmost(*world_); break;
+    case KeyAction::ToggleMute:
+      if (audio_ != nullptr) {
+        audio_->SetMuted(!audio_->muted());
+        engine::LogInfo(audio_->muted() ? "audio: muted" : "audio: sound on");
+      }
+      break;
+    case KeyAction::UiScaleUp: ChangeUiScale(KeyBindings::kUiScaleStep); break;
+    case KeyAction::UiScaleDown: ChangeUiScale(-KeyBindings::kUiScaleStep); break;
+  }
+}
+
+void App::ChangeUiScale(int delta) {
+  const int scale = std::clamp(uiScalePercent_ + delta, AppOptions::kMinUiScale, AppOptions::kMaxUiScale);
+  if (scale == uiScalePercent_) return;
+  uiScalePercent_ = scale;
+  world_->prefs().SetInt(kUiScaleKey, scale);
+  engine::LogInfo("ui: scale " + std::to_string(scale) + " %");
+}
+
+RenderSettings App::Settings() const {
+  RenderSettings settings;
+  settings.uiScale = static_cast<float>(uiScalePercent_) / 100.0f;
+  return settings;
+}
+
+std::string App::CurrentSceneName() const {
+  const engine::Scene* scene = world_->activeScene();
+  return scene != nullptr ? scene->name() : std::string("none");
+}
+
+void App::SaveWindowSize() {
+  // Only a size the player chose is remembered; --width and --height last one run.
+  if (!resizedByPlayer_ || !window_) return;
+  const WindowSize size = window_->WindowedSize();
+  world_->prefs().SetInt(kWidthKey, size.width);
+  world_->prefs().SetInt(kHeightKey, size.height);
+}
+
+void App::TakeScreenshots(WindowSize pixels) {
+  if (shots_.empty()) return;
+  const std::vector<unsigned char> rgba = renderer_->ReadPixels(pixels.width, pixels.height);
+  for (const PendingShot& shot : shots_) {
+    const std::filesystem::path path = std::filesystem::path(options_.screenshotDir) / shot.fileName;
+    if (!WritePng(path.string(), pixels.width, pixels.height, rgba)) {
+      if (runner_) runner_->Fail(shot.line, "screenshot: cannot write " + path.string());
+      continue;
+    }
+    engine::LogInfo("screenshot: " + path.string() + " (" + std::to_string(pixels.width) + "x" + std::to_string(pixels.height) + ")");
+  }
+  shots_.clear();
+}
+
+std::string App::Click(const std::string& path) {
+  engine::SceneObject* object = world_->FindPath(path);
+  if (object == nullptr) return "no object at " + path;
+  auto* button = object->GetComponent<engine::Button>();
+  if (button == nullptr) return path + " is not a button";
+  if (!button->Click()) return path + " is inactive or not interactable";
+  return {};
+}
+
+std::string App::PressKey(std::int32_t key, std::uint16_t modifiers) {
+  // The player's path from the event on, handled at once so that a screenshot in the same
+  // frame already shows what the key did.
+  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.windowID = window_->id();
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    event.key.keysym.mod = modifiers;
+    Perform(input_->Handle(event, window_->Size(), window_->DrawableSize()));
+  }
+  return {};
+}
+
+std::string App::Screenshot(const std::string& fileName, int line) {
+  std::error_code ec;
+  std::filesystem::create_directories(options_.screenshotDir, ec);
+  if (ec) return "cannot make " + options_.screenshotDir + ": " + ec.message();
+  shots_.push_back({fileName, line});
+  return {};
+}
+
+std::string App::Dump(const std::string& fileName) {
+  std::error_code ec;
+  std::filesystem::create_directories(options_.screenshotDir, ec);
+  const std::filesystem::path path = std::filesystem::path(options_.screenshotDir) / fileName;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << StateDump::ToJson(*world_);
+  out.close();
+  if (!out) return "cannot write " + path.string();
+  return {};
+}
+
+std::string App::SetLanguage(int language) {
+  if (!languages::IsLanguage(language)) return "no language " + std::to_string(language);
+  // As the menu's language button does it: remembered, then every keyed text follows.
+  languages::currentLanguage = language;
+  world_->prefs().SetInt(languages::kPrefsKey, language);
+  languages::changeLanguages.Raise(language);
+  return {};
+}
+
+std::optional<int> App::DaysPassed() const {
+  if (GameMetaManager::Instance() == nullptr) return std::nullopt;
+  return GameMetaManager::Time().DaysPassed();
+}
+
+}  // namespace cubiklo::desktop

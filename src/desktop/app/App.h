@@ -1,0 +1,102 @@
+#pragma once
+// The desktop game: one window, one world, one frame loop.
+//
+// A frame: poll events (pointer into the UI, keys into actions), run the script commands
+// that are due, tick the world with the real time since the last frame (the world clamps
+// it), draw, take pending screenshots, swap, then sleep off what is left of the frame cap
+// when vsync did not already wait. A minimised or hidden window stops the world and the
+// drawing and sleeps in the event queue until the window comes back.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/app/AppOptions.h"
+#include "desktop/app/FrameStats.h"
+#include "desktop/app/Input.h"
+#include "desktop/app/Script.h"
+#include "desktop/app/ScriptRunner.h"
+#include "desktop/app/ScriptTarget.h"
+#include "desktop/app/Window.h"
+#include "desktop/render/Renderer.h"
+#include "engine/World.h"
+#include "engine/ui/UIDispatcher.h"
+#include "game/scenes/Tuning.h"
+
+namespace cubiklo::desktop {
+
+class SdlAudioDevice;
+
+class App final : private ScriptTarget {
+ public:
+  static constexpr double kFrameCapSeconds = 1.0 / 60.0;
+  static constexpr int kObscuredWaitMs = 100;
+
+  // Settings kept in the player's prefs.
+  static constexpr const char* kWidthKey = "window.width";
+  static constexpr const char* kHeightKey = "window.height";
+  static constexpr const char* kFullscreenKey = "window.fullscreen";
+  static constexpr const char* kUiScaleKey = "ui.scale";
+  static constexpr const char* kVolumeKey = "audio.volume";
+
+  // Everything here has been checked; nothing can fail on account of the command line now.
+  App(AppOptions options, std::shared_ptr<const Tuning> tuning, std::optional<Script> script);
+  ~App() override;
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Opens the window and plays until the player (or the script) quits; the exit code.
+  int Run();
+
+ private:
+  bool Open(std::string& error);
+  void InstallPlatform();
+  void RegisterSounds(SdlAudioDevice* device);
+  void Frame(double now, double dt);
+  void PollEvents();
+  void Perform(KeyAction action);
+  void ChangeUiScale(int delta);
+  void TakeScreenshots(WindowSize pixels);
+  void SaveWindowSize();
+  [[nodiscard]] RenderSettings Settings() const;
+  [[nodiscard]] std::string CurrentSceneName() const;
+
+  // ScriptTarget.
+  std::string Click(const std::string& path) override;
+  std::string PressKey(std::int32_t key, std::uint16_t modifiers) override;
+  std::string Screenshot(const std::string& fileName, int line) override;
+  std::string Dump(const std::string& fileName) override;
+  std::string SetLanguage(int language) override;
+  [[nodiscard]] std::optional<int> DaysPassed() const override;
+  void Quit() override { quit_ = true; }
+
+  struct PendingShot {
+    std::string fileName;
+    int line = 0;
+  };
+
+  AppOptions options_;
+  std::shared_ptr<const Tuning> tuning_;
+  std::optional<Script> script_;
+
+  // Declared in the order they are made; torn down in reverse (the world, with its audio
+  // device, before the renderer, the renderer before its context).
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::UIDispatcher> dispatcher_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<ScriptRunner> runner_;
+  SdlAudioDevice* audio_ = nullptr;  // owned by the world's platform; null when headless
+
+  FrameStats stats_;
+  std::optional<FrameSample> pendingSample_;  // the frame just drawn, until its interval is known
+  std::vector<PendingShot> shots_;
+  int uiScalePercent_ = 100;
+  bool resizedByPlayer_ = false;
+  bool quit_ = false;
+  bool sdlStarted_ = false;
+};
+
+}  // namespace cubiklo::desktop

@@ -1,0 +1,27 @@
+#include "desktop/app/PrefsLocation.h"
+
+#include <SDL.h>
+
+#include "engine/Log.h"
+
+namespace cubiklo::desktop {
+
+std::filesystem::path PrefsLocation::File(const std::string& prefsDir) {
+  if (!prefsDir.empty()) return std::filesystem::path(prefsDir) / kFileName;
+  char* base = SDL_GetPrefPath("Cubiklo", "cubiklo");
+  if (base == nullptr) return {};
+  std::filesystem::path file = std::filesystem::path(base) / kFileName;
+  SDL_free(base);
+  return file;
+}
+
+std::unique_ptr<engine::Prefs> PrefsLocation::Open(const std::string& prefsDir) {
+  const std::filesystem::path file = File(prefsDir);
+  if (file.empty()) {
+    engine::LogWarning(std::string("prefs: no data folder (") + SDL_GetError() + "); settings last only this run");
+    return std::make_unique<engine::MemoryPrefs>();
+  }
+  return std::make_unique<engine::FilePrefs>(file);
+}
+
+}  // namespace cubiklo::desktop

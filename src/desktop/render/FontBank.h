@@ -1,0 +1,62 @@
+#pragma once
+// The glyph atlases of the three languages at the pixel sizes the frame asks for. Small
+// sizes get an atlas of their own whole-pixel size, so body text is drawn 1:1 and stays
+// sharp; big sizes share a few steps and are scaled down a little. Atlases that no frame
+// used for a while are let go. No GL here: the UI pass uploads the pages.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "desktop/text/FontFinder.h"
+#include "desktop/text/GlyphAtlas.h"
+
+namespace cubiklo::desktop {
+
+struct AtlasHandle {
+  GlyphAtlas* atlas = nullptr;
+  std::uint64_t id = 0;  // never reused, unlike addresses
+  explicit operator bool() const { return atlas != nullptr; }
+};
+
+class FontBank {
+ public:
+  // Sizes up to this get an atlas of exactly their (rounded) size.
+  static constexpr int kLargestExactSize = 48;
+  static constexpr int kLargestSize = 160;
+
+  // Finds the font chains; false with a reason when not even the English one exists.
+  // A missing Chinese font falls back to the English chain with a warning.
+  bool Init(std::string& error);
+
+  // The atlas to draw `pixelSize` text of a language with; nullptr without fonts.
+  // `exact` asks for whole-pixel atlases where sizes allow (screen text; world text
+  // changes size with the zoom and uses the steps).
+  [[nodiscard]] AtlasHandle Atlas(Language lang, float pixelSize, bool exact);
+  // The atlas size used for a request.
+  [[nodiscard]] static int AtlasSize(float pixelSize, bool exact);
+  [[nodiscard]] bool Has(std::uint64_t id) const;
+
+  // Ends a frame: atlases unused for `keepFrames` frames are dropped.
+  void EndFrame(int keepFrames = 600);
+  [[nodiscard]] std::size_t AtlasCount() const { return atlases_.size(); }
+
+ private:
+  struct Slot {
+    std::unique_ptr<GlyphAtlas> atlas;
+    std::uint64_t id = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  std::array<std::vector<FontFace>, 3> chains_;
+  std::map<std::pair<int, int>, Slot> atlases_;  // (language, size)
+  std::uint64_t frame_ = 0;
+  std::uint64_t nextId_ = 1;
+  bool ready_ = false;
+};
+
+}  // namespace cubiklo::desktop

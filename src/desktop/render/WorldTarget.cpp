@@ -1,0 +1,130 @@
+#include "desktop/render/WorldTarget.h"
+
+#include <algorithm>
+
+namespace cubiklo::desktop {
+
+namespace {
+
+constexpr const char* kPresentVertex = R"(
+out vec2 vUv;
+void main() {
+  // One triangle over the whole screen, from the vertex index alone.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kPresentFragment = R"(
+in vec2 vUv;
+uniform sampler2D uImage;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(texture(uImage, vUv).rgb, 1.0); }
+)";
+
+}  // namespace
+
+WorldTarget::~WorldTarget() {
+  Free(work_);
+  Free(kept_);
+  if (resolveFbo_ != 0) glDeleteFramebuffers(1, &resolveFbo_);
+}
+
+bool WorldTarget::Init(std::string& error) {
+  if (!present_.Build("present", kPresentVertex, kPresentFragment, error)) return false;
+  emptyVao_.Create();
+  return true;
+}
+
+void WorldTarget::Free(Target& t) {
+  if (t.fbo != 0) glDeleteFramebuffers(1, &t.fbo);
+  if (t.color != 0) glDeleteRenderbuffers(1, &t.color);
+  if (t.depth != 0) glDeleteRenderbuffers(1, &t.depth);
+  t = {};
+}
+
+bool WorldTarget::Make(Target& t, int samples) {
+  Free(t);
+  glGenFramebuffers(1, &t.fbo);
+  glGenRenderbuffers(1, &t.color);
+  glGenRenderbuffers(1, &t.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width_, height_);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+bool WorldTarget::Prepare(int width, int height, int samples) {
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
+  if (width == width_ && height == height_ && samples == samples_) return true;
+  width_ = width;
+  height_ = height;
+  samples_ = samples;
+  bool ok = Make(work_, samples) && Make(kept_, samples);
+
+  resolved_.Create();
+  glBindTexture(GL_TEXTURE_2D, resolved_.id());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (resolveFbo_ == 0) glGenFramebuffers(1, &resolveFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolved_.id(), 0);
+  ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!ok) samples_ = -1;
+  return ok;
+}
+
+void WorldTarget::BindWork() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, work_.fbo);
+  glViewport(0, 0, width_, height_);
+}
+
+void WorldTarget::BindKept() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, kept_.fbo);
+  glViewport(0, 0, width_, height_);
+}
+
+void WorldTarget::RestoreKept() const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, work_.fbo);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                    GL_NEAREST);
+  BindWork();
+}
+
+void WorldTarget::Present(GLuint framebuffer) {
+  // Resolve the samples into a plain texture, then draw it: drawing works into any
+  // framebuffer, multisampled or not, whatever its format.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, work_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  present_.Use();
+  glUniform1i(present_.Uniform("uImage"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, resolved_.id());
+  glBindVertexArray(emptyVao_.id());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace cubiklo::desktop

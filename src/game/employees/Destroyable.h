@@ -1,0 +1,21 @@
+#pragma once
+// Receives the two moments of the employee's jump animation: the scream, then the end.
+
+#include "engine/Component.h"
+
+namespace cubiklo {
+
+class Destroyable : public engine::Component {
+ public:
+  void InitScream();
+  // The window effect, then the employee is gone.
+  void DestroyMe();
+
+ protected:
+  void Awake() override;
+
+ private:
+  bool destroyed_ = false;
+};
+
+}  // namespace cubiklo

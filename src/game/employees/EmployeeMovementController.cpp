@@ -1,0 +1,182 @@
+#include "game/employees/EmployeeMovementController.h"
+
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "engine/rendering/MeshRenderer.h"
+#include "game/core/GameMetaManager.h"
+#include "game/employees/EmployeeAnimationController.h"
+#include "game/employees/EmployeeManager.h"
+#include "game/employees/EmployeeParticlesController.h"
+#include "game/employees/NavMeshController.h"
+#include "game/office/IdlePoint.h"
+#include "game/office/OfficeDesk.h"
+#include "game/office/WindowPoint.h"
+
+namespace cubiklo {
+namespace {
+
+constexpr double kAhhDelaySeconds = 1.0;
+
+EmployeeManager* Roster() { return GameMetaManager::Instance() != nullptr ? &GameMetaManager::Employee() : nullptr; }
+
+}  // namespace
+
+engine::SceneObject* EmployeeMovementController::DeskNode() const {
+  const OfficeDesk* desk = personalOfficeDesk.Get();
+  return desk != nullptr ? &desk->Transform().gameObject() : nullptr;
+}
+
+bool EmployeeMovementController::TargetIsDesk() const {
+  const engine::SceneObject* desk = DeskNode();
+  return desk != nullptr && Target_.Get() == desk;
+}
+
+void EmployeeMovementController::navigate(void (EmployeeMovementController::*arrival)()) {
+  engine::SceneObject* target = Target_.Get();
+  if (target == nullptr) return;
+  if (NavMeshController* nav = navMeshController.Get()) nav->NavigateTo(target->transform, Speed, [this, arrival] { (this->*arrival)(); });
+  if (EmployeeAnimationController* anim = animController.Get()) anim->WalkAnim();
+}
+
+bool EmployeeMovementController::selectNewTarget() {
+  if (GameMetaManager::Instance() == nullptr) return false;
+  IdlePoint* idle = GameMetaManager::Office().GetRandomIdle();
+  if (idle == nullptr) return false;
+  Target_ = &idle->gameObject();
+  return true;
+}
+
+void EmployeeMovementController::MoveToDesk() {
+  engine::SceneObject* desk = DeskNode();
+  if (desk == nullptr || Target_.Get() == desk) return;
+  Target_ = desk;
+  navigate(&EmployeeMovementController::Work);
+}
+
+void EmployeeMovementController::MoveToProcrastinationTarget() {
+  if (!TargetIsDesk()) return;
+  // An office without idle spots keeps its employees at their desks.
+  if (!selectNewTarget()) return;
+  const float r = random().Value();
+  void (EmployeeMovementController::*arrival)() = &EmployeeMovementController::Idle3;
+  if (r > 0.0f && r < 0.35f) {
+    arrival = &EmployeeMovementController::Idle;
+  } else if (r > 0.35f && r < 0.75f) {
+    arrival = &EmployeeMovementController::Idle2;
+  }
+  navigate(arrival);
+}
+
+void EmployeeMovementController::GoToWindow() {
+  if (!TargetIsDesk() || GameMetaManager::Instance() == nullptr) return;
+  WindowPoint* window = GameMetaManager::Office().GetRandomWindow();
+  if (window == nullptr) return;
+  windowPoint_ = window;
+  Target_ = &window->gameObject();
+  if (EmployeeManager* roster = Roster()) roster->OnEmployeeWindow.Raise(window);
+  if (OfficeDesk* desk = personalOfficeDesk.Get()) desk->Filled = false;
+  navigate(&EmployeeMovementController::JumpAnim);
+  // Only Target moves on; the agent keeps heading for the window. Without an idle spot the
+  // window stays the target, which is not the desk either.
+  selectNewTarget();
+}
+
+void EmployeeMovementController::GoToDestroy() {
+  if (!TargetIsDesk()) return;
+  if (EmployeeManager* roster = Roster()) roster->OnRageDestroy.Raise();
+  navigate(&EmployeeMovementController::DestroyAnim);
+  // Only Target moves on; further rage moves must find it off the desk.
+  if (!selectNewTarget()) Target_.Reset();
+}
+
+void EmployeeMovementController::Fire() {
+  engine::SceneObject* out = world().FindObject("out");
+  if (out == nullptr) {
+    // No door yet: the employee leaves on the spot.
+    Destroy();
+    return;
+  }
+  Target_ = out;
+  navigate(&EmployeeMovementController::Destroy);
+}
+
+void EmployeeMovementController::Holidays() {
+  engine::SceneObject* out = world().FindObject("out");
+  if (out == nullptr) {
+    Disable();
+    return;
+  }
+  Target_ = out;
+  navigate(&EmployeeMovementController::Disable);
+}
+
+void EmployeeMovementController::MoveToCrazyTarget(bool isDestroy) {
+  if (isDestroy) {
+    GoToDestroy();
+  } else {
+    GoToWindow();
+  }
+}
+
+void EmployeeMovementController::GoToRandom() {
+  if (!selectNewTarget()) return;
+  navigate(&EmployeeMovementController::GoToRandom);
+}
+
+void EmployeeMovementController::showAhh() {
+  if (engine::SceneObject* bubble = ahh.Get()) bubble->SetActive(true);
+}
+
+void EmployeeMovementController::Work() {
+  if (EmployeeAnimationController* anim = animController.Get()) anim->WorkAnim();
+}
+
+void EmployeeMovementController::Idle() {
+  if (EmployeeAnimationController* anim = animController.Get()) anim->IdleAnim();
+}
+
+void EmployeeMovementController::Idle2() {
+  if (EmployeeAnimationController* anim = animController.Get()) anim->IdleAnim2();
+}
+
+void EmployeeMovementController::Idle3() {
+  if (EmployeeAnimationController* anim = animController.Get()) anim->IdleAnim3();
+}
+
+void EmployeeMovementController::DestroyAnim() {
+  if (EmployeeAnimationController* anim = animController.Get()) anim->DestroyAnim();
+  if (EmployeeParticlesController* particles = particlesController.Get()) particles->PlayDestroyComputerParticles();
+}
+
+void EmployeeMovementController::JumpAnim() {
+  EmployeeAnimationController* anim = animController.Get();
+  if (anim != nullptr) anim->JumpAnim();
+  if (EmployeeManager* roster = Roster()) roster->OnEmployeeClosed.Raise(windowPoint_.Get());
+  if (jumpStarted_) return;
+  jumpStarted_ = true;
+  // Once per jump, although the arrival step repeats every frame.
+  Invoke([this] { showAhh(); }, kAhhDelaySeconds);
+  // The jump animation ends the employee through its two moments; a model without an
+  // animation controller would stand at the window for ever, so it jumps at once.
+  if (anim == nullptr || !anim->HasAnimator()) {
+    gameObject().SendMessage("InitScream");
+    gameObject().SendMessage("DestroyMe");
+  }
+}
+
+void EmployeeMovementController::HideRenderer() {
+  if (auto* renderer = gameObject().GetComponentInChildren<engine::MeshRenderer>()) renderer->visible = false;
+}
+
+void EmployeeMovementController::Disable() {
+  HideRenderer();
+  if (NavMeshController* nav = navMeshController.Get()) nav->SetEnabled(false);
+  if (EmployeeManager* roster = Roster()) roster->OnDoorFired.Raise();
+}
+
+void EmployeeMovementController::Destroy() {
+  if (EmployeeManager* roster = Roster()) roster->OnDoorFired.Raise();
+  world().Destroy(gameObject());
+}
+
+}  // namespace cubiklo

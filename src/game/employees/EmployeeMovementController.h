@@ -1,0 +1,69 @@
+#pragma once
+// Decides where the employee goes (its desk, an idle spot, a window, the exit) and what
+// happens when it gets there. `Target` equal to the desk's node means "at the desk or on
+// the way there": the idle, window and smash moves only start from there, which makes
+// each of them happen once per stay at the desk.
+
+#include <functional>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
+
+namespace cubiklo {
+
+class EmployeeAnimationController;
+class EmployeeParticlesController;
+class NavMeshController;
+class OfficeDesk;
+class WindowPoint;
+
+class EmployeeMovementController : public engine::Component {
+ public:
+  // The scream bubble of the world-space UI, shown a second after a jump starts.
+  engine::Ref<engine::SceneObject> ahh;
+  engine::Ref<OfficeDesk> personalOfficeDesk;
+  engine::Ref<NavMeshController> navMeshController;
+  engine::Ref<EmployeeAnimationController> animController;
+  engine::Ref<EmployeeParticlesController> particlesController;
+  float Speed = 1.0f;
+
+  // Where the employee is heading, or for a rage exit the idle spot picked after leaving.
+  [[nodiscard]] engine::Transform* Target() const { return Target_ ? &Target_->transform : nullptr; }
+  [[nodiscard]] WindowPoint* windowPoint() const { return windowPoint_.Get(); }
+  [[nodiscard]] bool TargetIsDesk() const;
+
+  void MoveToDesk();
+  void MoveToProcrastinationTarget();
+  void GoToWindow();
+  void GoToDestroy();
+  void Fire();
+  void Holidays();
+  void MoveToCrazyTarget(bool isDestroy);
+  void GoToRandom();
+  void showAhh();
+
+ private:
+  // Arrival steps; each tolerates repetition every frame.
+  void Work();
+  void Idle();
+  void Idle2();
+  void Idle3();
+  void DestroyAnim();
+  void JumpAnim();
+  void Disable();
+  void Destroy();
+
+  void navigate(void (EmployeeMovementController::*arrival)());
+  // Target := a random idle spot; false when the office has none (Target unchanged).
+  bool selectNewTarget();
+  [[nodiscard]] engine::SceneObject* DeskNode() const;
+  void HideRenderer();
+
+  engine::Ref<engine::SceneObject> Target_;
+  engine::Ref<WindowPoint> windowPoint_;
+  bool jumpStarted_ = false;  // the jump's one-off steps (ahh, scream without animator) are done
+};
+
+}  // namespace cubiklo

@@ -1,0 +1,71 @@
+#include "game/employees/NavMeshController.h"
+
+#include <algorithm>
+
+#include "engine/Math.h"
+#include "engine/Time.h"
+#include "engine/navigation/NavMeshAgent.h"
+
+namespace cubiklo {
+namespace {
+
+constexpr float kTurnRate = 10.0f;
+
+}  // namespace
+
+void NavMeshController::Start() { TakeAgent(); }
+
+void NavMeshController::TakeAgent() {
+  if (agent_) return;
+  agent_ = gameObject().GetComponent<engine::NavMeshAgent>();
+  // This component turns the employee itself, towards the target rather than the velocity.
+  if (agent_) agent_->updateRotation = false;
+}
+
+void NavMeshController::NavigateTo(engine::Transform& target, float speed, OnNavigateFinished del) {
+  TakeAgent();
+  target_ = &target.gameObject();
+  if (engine::NavMeshAgent* agent = agent_.Get()) {
+    agent->SetDestination(target.position());
+    agent->SetSpeed(speed);
+    agent->SetStopped(false);
+  }
+  NavigateFinishedCallback = std::move(del);
+}
+
+void NavMeshController::Update() {
+  engine::SceneObject* goal = target_.Get();
+  if (goal != nullptr) TurnTowardsTarget(goal->transform);
+  if (!Arrived()) return;
+  agent_->SetStopped(true);
+  if (goal != nullptr) {
+    transform().SetRotation(goal->transform.rotation());
+    transform().SetPosition(goal->transform.position());
+  }
+  if (!NavigateFinishedCallback) return;
+  // Held aside while it runs: it may start the next navigation, which replaces it. Moving
+  // (rather than copying) keeps the repeated arrival step free of allocations.
+  OnNavigateFinished callback = std::move(NavigateFinishedCallback);
+  NavigateFinishedCallback = nullptr;
+  callback();
+  if (!NavigateFinishedCallback) NavigateFinishedCallback = std::move(callback);
+}
+
+bool NavMeshController::Arrived() const {
+  const engine::NavMeshAgent* agent = agent_.Get();
+  if (agent == nullptr) return false;
+  return HasArrived(agent->pathPending(), agent->remainingDistance(), static_cast<bool>(target_), agent->isStopped());
+}
+
+void NavMeshController::TurnTowardsTarget(const engine::Transform& goal) {
+  const engine::Vec3 from = transform().position();
+  const engine::Vec3 to = goal.position();
+  // Only the heading about the vertical axis; standing on the target there is none.
+  const engine::Vec3 flat{to.x - from.x, 0.0f, to.z - from.z};
+  if (flat.x * flat.x + flat.z * flat.z < 1e-8f) return;
+  const engine::Quat look = engine::Quat::LookRotation(flat);
+  const float t = std::min(1.0f, kTurnRate * time().deltaTime);
+  transform().SetRotation(engine::Quat::Slerp(transform().rotation(), look, t));
+}
+
+}  // namespace cubiklo

@@ -1,0 +1,272 @@
+#include "game/scenes/EmployeeTemplates.h"
+
+#include "engine/AnimationCurve.h"
+#include "engine/animation/Animator.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/rendering/MeshRenderer.h"
+#include "game/camera/NullifyRotation.h"
+#include "game/employees/Destroyable.h"
+#include "game/employees/EmployeeAnimationController.h"
+#include "game/employees/EmployeeController.h"
+#include "game/employees/EmployeeMovementController.h"
+#include "game/employees/EmployeeParticles.h"
+#include "game/employees/EmployeeParticlesController.h"
+#include "game/employees/EmployeeStateController.h"
+#include "game/employees/EmployeeStateGraph.h"
+#include "game/employees/NavMeshController.h"
+#include "game/scenes/UiBuilder.h"
+#include "game/ui/EmployeeCanvas2.h"
+#include "game/ui/EmployeeUIController.h"
+#include "game/utils/ui/AnchoredPositionTweener.h"
+#include "game/utils/ui/LocalScaleTweener.h"
+
+namespace cubiklo::templates {
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+namespace palette = ui::palette;
+
+// ---------------------------------------------------------------------------------------
+// The employee
+
+void AddAnimationStates(engine::Animator& animator) {
+  // The first state is where a new employee starts: it walks in from the door.
+  animator.AddState({"Walking", 0.8f, true, {}});
+  animator.AddState({"Working", 0.6f, true, {}});
+  animator.AddState({"Idle", 2.4f, true, {}});
+  animator.AddState({"Idle2", 3.0f, true, {}});
+  animator.AddState({"Idle3", 4.0f, true, {}});
+  animator.AddState({"Jump", 1.0f, false, {{kJumpScreamAt, "InitScream"}, {kJumpEndAt, "DestroyMe"}}});
+  animator.AddState({"Destroy", 0.5f, true, {}});
+  animator.AddState({"Run", 0.45f, true, {}});
+}
+
+// A burst of `count` tinted quads around the effect's object.
+EmployeeParticles& AddBurst(SceneObject& effect, int count, Color tint) {
+  for (int i = 0; i < count; ++i) {
+    auto& quad = effect.CreateChild("quad").AddComponent<engine::MeshRenderer>();
+    quad.model = "particle_quad";
+    quad.tint = tint;
+  }
+  return effect.AddComponent<EmployeeParticles>();
+}
+
+// ---------------------------------------------------------------------------------------
+// The world-space request UI
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kSignAt{0.0f, 36.0f};
+constexpr Vec2 kSignSize{150.0f, 96.0f};
+
+// A speech bubble with an icon and an amount: the pay-raise and holiday signs.
+SceneObject& Sign(SceneObject& canvas, const char* name, const char* icon, engine::Text** label) {
+  SceneObject& sign = ui::Element(canvas, name, kCentre, kSignAt, kSignSize);
+  ui::AddImage(sign, palette::kWhite, "speech");
+  ui::AddImage(ui::Element(sign, "icon", kCentre, {-38.0f, 8.0f}, {44.0f, 44.0f}), palette::kSun, icon);
+  *label = &ui::AddText(ui::Element(sign, "Text", kCentre, {22.0f, 8.0f}, {84.0f, 48.0f}), "", 30.0f);
+  (*label)->bold = true;
+  sign.SetActive(false);
+  return sign;
+}
+
+// A round button with an icon, bound to `click`.
+SceneObject& IconButton(SceneObject& parent, const char* name, Vec2 position, Vec2 size, Color color, const char* icon,
+                        std::function<void()> click) {
+  SceneObject& button = ui::Element(parent, name, kCentre, position, size);
+  ui::AddButton(button, color, "", 20.0f).AddListener(std::move(click));
+  ui::AddImage(ui::Element(button, "icon", kCentre, {0.0f, 0.0f}, {size.y * 0.55f, size.y * 0.55f}), palette::kWhite, icon);
+  return button;
+}
+
+// A face that pops up after an answer and goes away by itself.
+Utils::UI::Tweener& Face(SceneObject& canvas, const char* name, const char* sprite) {
+  SceneObject& face = ui::Element(canvas, name, kCentre, {0.0f, 40.0f}, {72.0f, 72.0f});
+  ui::AddImage(face, palette::kWhite, sprite);
+  auto& pop = face.AddComponent<Utils::UI::LocalScaleTweener>();
+  pop.initialLocalScale = {0.2f, 0.2f, 0.2f};
+  pop.finalLocalScale = Vec3::One();
+  pop.tweenerCurve = engine::AnimationCurve({{0.0f, 0.0f}, {0.2f, 1.15f}, {0.35f, 1.0f}, {1.0f, 1.0f}});
+  pop.duration = 1.2f;
+  pop.playOnStart = true;
+  pop.disableOnFinished = true;
+  face.SetActive(false);
+  return pop;
+}
+
+// A floating text that rises over the employee.
+Utils::UI::AnchoredPositionTweener& Floating(SceneObject& canvas, const char* name, Vec2 from, float rise, float seconds,
+                                             engine::Text** label) {
+  SceneObject& amount = ui::Element(canvas, name, kCentre, from, {180.0f, 44.0f});
+  *label = &ui::AddText(amount, "", 30.0f, palette::kGreen);
+  (*label)->bold = true;
+  (*label)->outline = palette::kWhite;
+  auto& floatUp = amount.AddComponent<Utils::UI::AnchoredPositionTweener>();
+  floatUp.initialPosition = {from.x, from.y, 0.0f};
+  floatUp.finalPosition = {from.x, from.y + rise, 0.0f};
+  floatUp.tweenerCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+  floatUp.duration = seconds;
+  floatUp.playOnStart = true;
+  amount.SetActive(false);
+  return floatUp;
+}
+
+}  // namespace
+
+engine::Template Employee(const char* model, std::shared_ptr<const EmployeeStateGraph> stateGraph,
+                          const EmployeeAIStats& aiStats) {
+  return [model, stateGraph, aiStats](SceneObject& root) {
+    root.name = "employee";
+    // Update order within a frame: behaviour first, then navigation sees its new target.
+    auto& controller = root.AddComponent<EmployeeController>();
+    controller.employeeUIControllerPrefab = EmployeeRequestUI();
+    controller.employeeCanvas2Prefab = EmployeeBubble();
+    auto& machine = root.AddComponent<EmployeeStateController>();
+    machine.stateGraph = stateGraph;
+    machine.currentState = stateGraph != nullptr ? stateGraph->StartState() : nullptr;
+    machine.employeeAIStats = aiStats;
+    root.AddComponent<EmployeeMovementController>();
+    root.AddComponent<NavMeshController>();
+    root.AddComponent<EmployeeAnimationController>();
+    auto& particles = root.AddComponent<EmployeeParticlesController>();
+    root.AddComponent<Destroyable>();
+    root.AddComponent<engine::NavMeshAgent>().radius = 0.1f;
+    AddAnimationStates(root.AddComponent<engine::Animator>());
+
+    // The model comes first: holidays hide the first renderer among the children.
+    root.CreateChild("model").AddComponent<engine::MeshRenderer>().model = model;
+
+    // Sparks over the desk in front of the employee.
+    SceneObject& sparks = root.CreateChild("sparks");
+    sparks.transform.localPosition = {0.0f, 0.45f, 0.3f};
+    EmployeeParticles& sparkBurst = AddBurst(sparks, 6, palette::kSun);
+    sparkBurst.duration = 0.5f;
+    sparkBurst.spread = 0.25f;
+    sparkBurst.rise = 0.35f;
+    particles.destroyComputerParticles = sparkBurst;
+
+    // The puff left at the window; it stays behind on its own and then goes.
+    SceneObject& puff = root.CreateChild("windowParticles");
+    puff.transform.localPosition = {0.0f, 0.5f, 0.0f};
+    EmployeeParticles& puffBurst = AddBurst(puff, 8, Color{1.0f, 1.0f, 1.0f, 0.85f});
+    puffBurst.duration = 1.2f;
+    puffBurst.spread = 0.45f;
+    puffBurst.rise = 0.5f;
+    puffBurst.startSize = 0.14f;
+    puffBurst.destroyWhenDone = true;
+    puff.SetActive(false);
+    particles.windowParticles = puff;
+  };
+}
+
+std::vector<engine::Template> Employees(std::shared_ptr<const EmployeeStateGraph> stateGraph,
+                                        const EmployeeAIStats& aiStats) {
+  std::vector<engine::Template> models;
+  for (const char* model : kEmployeeModels) models.push_back(Employee(model, stateGraph, aiStats));
+  return models;
+}
+
+engine::Template EmployeeRequestUI() {
+  return [](SceneObject& root) {
+    root.name = "employeeUI";
+    auto& ui = root.AddComponent<EmployeeUIController>();
+    engine::Ref<EmployeeUIController> owner(ui);
+
+    // The first child is the canvas over the employee's head; it holds "ahh".
+    SceneObject& canvasObject = root.CreateChild("canvas");
+    canvasObject.transform.localPosition = {0.0f, 1.05f, 0.0f};
+    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    canvas.renderMode = engine::RenderMode::WorldSpace;
+    canvas.size = {220.0f, 220.0f};
+    canvas.referenceResolution = canvas.size;
+    canvas.worldUnitsPerPixel = 0.004f;
+    canvasObject.AddComponent<engine::RectTransform>().Stretch();
+    canvasObject.AddComponent<NullifyRotation>();
+
+    SceneObject& ahh = ui::Element(canvasObject, "ahh", kCentre, kSignAt, {130.0f, 90.0f});
+    ui::AddImage(ahh, palette::kWhite, "speech");
+    ui::AddText(ui::Element(ahh, "Text", kCentre, {0.0f, 8.0f}, {110.0f, 50.0f}), "AHH!", 30.0f, palette::kCoral).bold = true;
+    ahh.SetActive(false);
+
+    engine::Text* raiseLabel = nullptr;
+    engine::Text* daysLabel = nullptr;
+    ui.payRaise = Sign(canvasObject, "payRaise", "coin", &raiseLabel);
+    ui.payRaiseText = raiseLabel;
+    ui.holidays = Sign(canvasObject, "holidays", "palm", &daysLabel);
+    ui.holidaysText = daysLabel;
+
+    SceneObject& answers = ui::Element(canvasObject, "answerRequest", kCentre, {0.0f, -40.0f}, {150.0f, 60.0f});
+    IconButton(answers, "accept", {-38.0f, 0.0f}, {64.0f, 56.0f}, palette::kGreen, "check", [owner] {
+      if (owner) owner->AcceptRequest();
+    });
+    IconButton(answers, "decline", {38.0f, 0.0f}, {64.0f, 56.0f}, palette::kCoral, "cross", [owner] {
+      if (owner) owner->DeclineRequest();
+    });
+    answers.SetActive(false);
+    ui.answerRequest = answers;
+
+    SceneObject& forceWork = IconButton(canvasObject, "forceWork", kSignAt, {96.0f, 80.0f}, palette::kTeal, "gear", [owner] {
+      if (owner) owner->ForceWork();
+    });
+    forceWork.SetActive(false);
+    ui.forceWork = forceWork;
+    SceneObject& fire = IconButton(canvasObject, "fire", kSignAt, {96.0f, 80.0f}, palette::kCoral, "cross", [owner] {
+      if (owner) owner->Fire();
+    });
+    fire.SetActive(false);
+    ui.fire = fire;
+
+    engine::Text* amountLabel = nullptr;
+    ui.moneyBalanceChange = Floating(canvasObject, "moneyBalanceChange", {0.0f, 70.0f}, 40.0f, 0.9f, &amountLabel);
+    ui.moneyBalanceChangeText = amountLabel;
+    ui.greenColor = palette::kGreen;
+    ui.redColor = palette::kCoral;
+
+    engine::Text* paidLabel = nullptr;
+    auto& paid = Floating(canvasObject, "payRaiseFeedback", {0.0f, 95.0f}, 45.0f, 1.6f, &paidLabel);
+    // Nothing hides the paid-raise notice but its own animation.
+    paid.disableOnFinished = true;
+    paidLabel->color = palette::kCoral;
+    ui.payRaiseFeedback = paidLabel;
+
+    ui.happyFace = Face(canvasObject, "happyFace", "face_happy");
+    ui.angryFace = Face(canvasObject, "angryFace", "face_angry");
+  };
+}
+
+engine::Template EmployeeBubble() {
+  return [](SceneObject& root) {
+    root.name = "bubble";
+    auto& rect = root.AddComponent<engine::RectTransform>();
+    rect.pivot = {0.5f, 1.0f};
+    rect.At({0.0f, EmployeeCanvas2::kHiddenY}, {240.0f, 230.0f});
+    auto& bubble = root.AddComponent<EmployeeCanvas2>();
+    engine::Ref<EmployeeCanvas2> owner(bubble);
+
+    // The first child holds the pay-raise sign first and the holiday sign second.
+    SceneObject& bg = ui::Stretched(root, "bg");
+    ui::AddImage(bg, palette::kPanel, "panel", true);
+    const auto sign = [&bg](const char* name, const char* icon, engine::Ref<engine::Text>& text) -> SceneObject& {
+      SceneObject& s = ui::Element(bg, name, {0.5f, 1.0f}, {0.0f, -70.0f}, {200.0f, 110.0f});
+      ui::AddImage(s, palette::kWhite, "speech");
+      ui::AddImage(ui::Element(s, "icon", kCentre, {-50.0f, 8.0f}, {52.0f, 52.0f}), palette::kSun, icon);
+      engine::Text& label = ui::AddText(ui::Element(s, "Text", kCentre, {25.0f, 8.0f}, {110.0f, 56.0f}), "", 34.0f);
+      label.bold = true;
+      text = label;
+      s.SetActive(false);
+      return s;
+    };
+    bubble.payRaise = sign("payRaise", "coin", bubble.payRaiseText);
+    bubble.holidays = sign("holidays", "palm", bubble.holidaysText);
+    IconButton(bg, "accept", {-55.0f, -70.0f}, {90.0f, 64.0f}, palette::kGreen, "check", [owner] {
+      if (owner) owner->AcceptRequest();
+    });
+    IconButton(bg, "decline", {55.0f, -70.0f}, {90.0f, 64.0f}, palette::kCoral, "cross", [owner] {
+      if (owner) owner->DeclineRequest();
+    });
+  };
+}
+
+}  // namespace cubiklo::templates

@@ -1,0 +1,133 @@
+#include "game/ui/EmployeeCanvas2.h"
+
+#include <cmath>
+
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameMetaManager.h"
+#include "game/employees/EmployeeManager.h"
+#include "game/ui/StandingOrders.h"
+
+namespace cubiklo {
+namespace {
+
+void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
+  if (engine::SceneObject* o = object.Get()) o->SetActive(shown);
+}
+
+void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
+  if (engine::Text* t = label.Get(); t != nullptr && t->text != text) t->text = text;
+}
+
+EmployeeManager* Roster() { return GameMetaManager::Instance() != nullptr ? &GameMetaManager::Employee() : nullptr; }
+
+// Moves `object` under `parent` keeping its place in the canvas, so it slides on from there.
+void Reparent(engine::SceneObject& object, engine::SceneObject& parent) {
+  auto* rect = object.GetComponent<engine::RectTransform>();
+  const engine::Rect before = rect != nullptr ? rect->CanvasRect() : engine::Rect{};
+  object.SetParent(&parent, false);
+  if (rect == nullptr) return;
+  const engine::Rect after = rect->CanvasRect();
+  rect->anchoredPosition = rect->anchoredPosition + engine::Vec2{before.x - after.x, before.y - after.y};
+}
+
+}  // namespace
+
+engine::SceneObject* EmployeeCanvas2::showParent() {
+  if (!showParent_) showParent_ = world().FindObject("showUnified", true);
+  return showParent_.Get();
+}
+
+engine::SceneObject* EmployeeCanvas2::hideParent() {
+  if (!hideParent_) hideParent_ = world().FindObject("hideUnified", true);
+  return hideParent_.Get();
+}
+
+bool EmployeeCanvas2::InList() const {
+  const engine::SceneObject* list = showParent_.Get();
+  return list != nullptr && gameObject().parent() == list;
+}
+
+void EmployeeCanvas2::EnableUI(RequestType requestType, const std::string& text) {
+  switch (StandingOrdersFor(requestType, text)) {
+    case StandingOrderVerdict::Show:
+      if (requestType == RequestType::Holidays) {
+        EnableHolidays(text);
+      } else {
+        EnablePayRaise(text);
+      }
+      break;
+    case StandingOrderVerdict::Accept: AnswerAutomatically(true); break;
+    case StandingOrderVerdict::Decline: AnswerAutomatically(false); break;
+    case StandingOrderVerdict::Nothing: break;
+  }
+}
+
+void EmployeeCanvas2::AnswerAutomatically(bool accept) {
+  byStandingOrder_ = true;
+  if (accept) {
+    AcceptRequest();
+  } else {
+    DeclineRequest();
+  }
+  byStandingOrder_ = false;
+}
+
+void EmployeeCanvas2::Show() {
+  engine::SceneObject* list = showParent();
+  if (list == nullptr) return;
+  // A bubble already in the list keeps its place; one that joins goes last.
+  if (gameObject().parent() != list) Reparent(gameObject(), *list);
+  gameObject().SetActive(true);
+}
+
+void EmployeeCanvas2::EnablePayRaise(const std::string& text) {
+  Show();
+  SetShown(payRaise, true);
+  SetShown(holidays, false);
+  SetText(payRaiseText, text);
+}
+
+void EmployeeCanvas2::EnableHolidays(const std::string& text) {
+  Show();
+  SetShown(holidays, true);
+  SetShown(payRaise, false);
+  SetText(holidaysText, text);
+}
+
+void EmployeeCanvas2::Update() {
+  engine::SceneObject* list = showParent_.Get();
+  if (list == nullptr || gameObject().parent() != list) return;
+  auto* rect = gameObject().GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return;
+  std::size_t slot = 0;
+  while (slot < list->childCount() && &list->child(slot) != &gameObject()) ++slot;
+  const engine::Vec2 goal{0.0f, -kSlotSpacing * static_cast<float>(slot)};
+  const engine::Vec2 delta = goal - rect->anchoredPosition;
+  const float distance = std::sqrt(delta.x * delta.x + delta.y * delta.y);
+  const float step = speed * time().deltaTime;
+  rect->anchoredPosition = distance <= step ? goal : rect->anchoredPosition + delta * (step / distance);
+}
+
+void EmployeeCanvas2::AcceptRequest() {
+  if (EmployeeManager* roster = Roster()) roster->OnAnswerYay.Raise();
+  OnRequestAnswered.Raise(true);
+  hide();
+}
+
+void EmployeeCanvas2::DeclineRequest() {
+  if (EmployeeManager* roster = Roster()) roster->OnAnswerCry.Raise();
+  OnRequestAnswered.Raise(false);
+  hide();
+}
+
+void EmployeeCanvas2::hide() {
+  if (engine::SceneObject* store = hideParent(); store != nullptr && gameObject().parent() != store) {
+    gameObject().SetParent(store, false);
+  }
+  if (auto* rect = gameObject().GetComponent<engine::RectTransform>()) rect->anchoredPosition = {0.0f, kHiddenY};
+  gameObject().SetActive(false);
+}
+
+}  // namespace cubiklo

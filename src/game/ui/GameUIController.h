@@ -1,0 +1,101 @@
+#pragma once
+// The in-game head-up display: money, the shortfall to the next expansion, days with the
+// falling sheet, the two-sided progress bar, the candidate panel, the floating cost notices
+// and the game-over screen. It redraws only when a manager reports a change.
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace cubiklo {
+
+namespace Utils::UI {
+class Tweener;
+}
+
+class GameUIController : public engine::Component {
+ public:
+  static constexpr const char* kBestKey = "_best";
+
+  // Set in the scene.
+  engine::Ref<engine::Text> shortMoney;
+  engine::Ref<engine::Text> moneyLabelText;
+  engine::Ref<engine::Text> daysPassedLabelText;
+  engine::Ref<engine::SceneObject> daysPassedFallingAnimationObject;
+  engine::Ref<engine::Text> daysPassedFallingSheetText;
+  engine::Ref<engine::SceneObject> daysWithNegativeMoneyTimerGameObject;
+  engine::Ref<engine::Image> moneyProgressBarImage;
+  engine::Ref<engine::SceneObject> gameOverObject;
+  engine::Ref<engine::Button> gameOverPlayAgainButton;
+  engine::Ref<engine::Button> gameOverMenuButton;
+  engine::Ref<engine::SceneObject> cvGameObject;
+  engine::Ref<engine::Text> cvNameText;
+  engine::Ref<engine::Text> cvMoneyText;
+  engine::Ref<engine::Image> cvMotivationBarImage;
+  engine::Ref<engine::Button> cvAcceptButton;
+  engine::Ref<engine::Button> cvRejectButton;
+  std::string barRedSprite = "bar_red";
+  std::string barOrangeSprite = "bar_orange";
+  std::string barGreenSprite = "bar_green";
+  engine::Color barRedColor = engine::Color::Hex(0xE8705F);
+  engine::Color barOrangeColor = engine::Color::Hex(0xF5B841);
+  engine::Color barGreenColor = engine::Color::Hex(0x67B86A);
+  engine::Ref<engine::SceneObject> cvMoneyBalanceObject;
+  engine::Ref<engine::Text> cvMoneyBalanceText;
+  engine::Ref<engine::Text> dailyTaxText;
+  engine::Ref<Utils::UI::Tweener> dailyTaxTweener;
+  engine::Ref<engine::Text> expandText;
+  engine::Ref<Utils::UI::Tweener> expandTweener;
+  engine::Ref<engine::Text> GameOverText;
+
+  std::string cvText = "CV: {0}";
+  std::string moneyText = "$ {0}";
+
+  // "{0}" replaced by the argument.
+  [[nodiscard]] static std::string Format(const std::string& format, const std::string& argument);
+  // The bar's fill: below 0.5 counts down to losing, above it up to the next expansion.
+  [[nodiscard]] static float ProgressFill(int money, int target, int negativeDays, int maxNegativeDays);
+
+  void OnCVAcceptButtonClick();
+  void OnCVRejectButtonClick();
+  void OnGameOverPlayAgainButtonClick();
+  void OnGameOverMenuButtonClick();
+  void OnGameOverTweetButtonClick();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void OnMoneyChanged();
+  void OnDayPassed();
+  void OnNewCVGenerated();
+  void OnLoseGame();
+  void OnExpansion();
+  void UpdateMoney();
+  void UpdateDaysPassed();
+  void UpdateProgressBar();
+  void ShowCV(bool show);
+  void ShowDailyTax(bool show);
+  void ShowGameOverText(bool show);
+  void StoreBest(int days);
+
+  engine::Subscription moneyChanged_;
+  engine::Subscription moneyNegative_;
+  engine::Subscription moneyPositive_;
+  engine::Subscription dayPassed_;
+  engine::Subscription newCV_;
+  engine::Subscription lose_;
+  engine::Subscription expansion_;
+  std::vector<engine::Subscription> buttons_;
+};
+
+}  // namespace cubiklo

@@ -1,0 +1,10 @@
+#include "game/utils/ui/LocalScaleTweener.h"
+
+namespace cubiklo::Utils::UI {
+
+void LocalScaleTweener::UpdateTransform(float curveValue) {
+  if (cachedTransform == nullptr) return;
+  cachedTransform->localScale = initialLocalScale + (finalLocalScale - initialLocalScale) * curveValue;
+}
+
+}  // namespace cubiklo::Utils::UI

@@ -1,0 +1,10 @@
+#include "game/utils/ui/PositionTweener.h"
+
+namespace cubiklo::Utils::UI {
+
+void PositionTweener::UpdateTransform(float curveValue) {
+  if (cachedTransform == nullptr) return;
+  cachedTransform->localPosition = initialPosition + (finalPosition - initialPosition) * curveValue;
+}
+
+}  // namespace cubiklo::Utils::UI

@@ -1,0 +1,98 @@
+#include "desktop/app/AppOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace cubiklo::desktop {
+namespace {
+
+using Status = OptionsResult::Status;
+
+TEST(AppOptions, NothingGivenLeavesEverythingToTheSettings) {
+  const OptionsResult r = ParseAppOptions({});
+  ASSERT_EQ(r.status, Status::Run) << r.text;
+  EXPECT_FALSE(r.options.seed);
+  EXPECT_FALSE(r.options.width);
+  EXPECT_FALSE(r.options.height);
+  EXPECT_FALSE(r.options.fullscreen);
+  EXPECT_FALSE(r.options.uiScalePercent);
+  EXPECT_TRUE(r.options.prefsDir.empty());
+  EXPECT_TRUE(r.options.scriptPath.empty());
+  EXPECT_EQ(r.options.screenshotDir, "build/screenshots");
+  EXPECT_FALSE(r.options.stats);
+}
+
+TEST(AppOptions, ReadsEveryValue) {
+  const OptionsResult r =
+      ParseAppOptions({"--seed", "42", "--prefs-dir", "/tmp/p", "--tuning", "t.toml", "--set", "GameStats.InitialMoney=5",
+                       "--set", "OfficeStats.x=1", "--width", "800", "--height", "600", "--fullscreen", "--ui-scale", "150",
+                       "--screenshot-dir", "shots", "--stats"});
+  ASSERT_EQ(r.status, Status::Run) << r.text;
+  const AppOptions& o = r.options;
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.prefsDir, "/tmp/p");
+  EXPECT_EQ(o.tuningPath, "t.toml");
+  EXPECT_EQ(o.sets, (std::vector<std::string>{"GameStats.InitialMoney=5", "OfficeStats.x=1"}));
+  EXPECT_EQ(o.width, 800);
+  EXPECT_EQ(o.height, 600);
+  EXPECT_EQ(o.fullscreen, true);
+  EXPECT_EQ(o.uiScalePercent, 150);
+  EXPECT_EQ(o.screenshotDir, "shots");
+  EXPECT_TRUE(o.stats);
+}
+
+TEST(AppOptions, WindowedOverridesAStoredFullscreen) {
+  const OptionsResult r = ParseAppOptions({"--windowed"});
+  ASSERT_EQ(r.status, Status::Run);
+  EXPECT_EQ(r.options.fullscreen, false);
+}
+
+TEST(AppOptions, RangeEdgesAreAccepted) {
+  const OptionsResult r =
+      ParseAppOptions({"--width", "320", "--height", "16384", "--ui-scale", "200", "--seed", "18446744073709551615"});
+  ASSERT_EQ(r.status, Status::Run) << r.text;
+  EXPECT_EQ(r.options.width, 320);
+  EXPECT_EQ(r.options.height, 16384);
+  EXPECT_EQ(r.options.uiScalePercent, 200);
+  EXPECT_EQ(r.options.seed, 18446744073709551615u);
+}
+
+TEST(AppOptions, HelpListsEveryFlag) {
+  const OptionsResult r = ParseAppOptions({"--help"});
+  ASSERT_EQ(r.status, Status::Help);
+  for (const char* flag : {"--seed", "--prefs-dir", "--tuning", "--set", "--width", "--height", "--fullscreen", "--windowed",
+                           "--ui-scale", "--script", "--screenshot-dir", "--stats"}) {
+    EXPECT_NE(r.text.find(flag), std::string::npos) << flag;
+  }
+}
+
+struct BadArgs {
+  std::vector<std::string> args;
+  const char* message;
+};
+
+class AppOptionsBad : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(AppOptionsBad, IsOneLineNamingTheProblem) {
+  const OptionsResult r = ParseAppOptions(GetParam().args);
+  ASSERT_EQ(r.status, Status::Error);
+  EXPECT_EQ(r.text, GetParam().message);
+  EXPECT_EQ(r.text.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppOptionsBad,
+    ::testing::Values(BadArgs{{"--bogus"}, "The following argument was not expected: --bogus"},
+                      BadArgs{{"--width", "319"}, "--width: Value 319 not in range 320 to 16384"},
+                      BadArgs{{"--height", "wide"}, "--height: Value wide not in range 240 to 16384"},
+                      BadArgs{{"--ui-scale", "99"}, "--ui-scale: Value 99 not in range 100 to 200"},
+                      BadArgs{{"--ui-scale", "201"}, "--ui-scale: Value 201 not in range 100 to 200"},
+                      // A negative seed must not wrap round to a huge one, nor a huge one overflow.
+                      BadArgs{{"--seed", "-3"}, "--seed: '-3' is not a whole number from 0 to 18446744073709551615"},
+                      BadArgs{{"--seed", "18446744073709551616"},
+                              "--seed: '18446744073709551616' is not a whole number from 0 to 18446744073709551615"},
+                      BadArgs{{"--seed"}, "--seed: 1 required N missing"},
+                      BadArgs{{"--fullscreen", "--windowed"}, "--fullscreen excludes --windowed"},
+                      BadArgs{{"--script", "/nonexistent/run.txt"}, "--script: File does not exist: /nonexistent/run.txt"}));
+
+}  // namespace
+}  // namespace cubiklo::desktop
