@@ -81,7 +81,11 @@ class GameWindowTest : public ::testing::Test {
 
   // Runs the game with the words given; `windowed` puts it on a virtual X server.
   RunResult Run(const std::vector<std::string>& args, bool windowed = true) {
-    std::string command = "cd " + Quote(dir.string()) + " && SDL_AUDIODRIVER=dummy timeout -k 5 120 ";
+    // Under the sanitizers, the GL driver of the virtual X server is unloaded at exit, so its
+    // one-time allocations show up as leaks of no known library and cannot be suppressed by
+    // name; the game's own code is leak-checked by the unit tests.
+    std::string command = "cd " + Quote(dir.string()) +
+                          " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_AUDIODRIVER=dummy timeout -k 5 120 ";
     if (windowed) command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
     command += Quote(CUBIKLO_BINARY);
     for (const std::string& a : args) command += " " + Quote(a);

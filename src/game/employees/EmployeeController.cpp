@@ -128,7 +128,8 @@ void EmployeeController::Init(OfficeDesk* officeDesk, float happiness) {
 
 void EmployeeController::Update() {
   EmployeeUIController* ui = EmployeeUIController_.Get();
-  if (ui == nullptr) return;
+  // Its UI is destroyed only at the end of the frame: a removed employee stops at once.
+  if (ui == nullptr || removed_) return;
   // The world-space UI follows the employee.
   ui->transform().localPosition = transform().localPosition;
   if (holidayEnd != 0 || EmployeeStateController_ == nullptr) return;
@@ -139,7 +140,7 @@ void EmployeeController::Update() {
 engine::Routine EmployeeController::TransitionRoutine() {
   for (;;) {
     // A fired employee (its UI gone) decides nothing more: no answer reaches it any longer.
-    if (holidayEnd == 0 && EmployeeStateController_ != nullptr && EmployeeUIController_) {
+    if (holidayEnd == 0 && EmployeeStateController_ != nullptr && EmployeeUIController_ && !removed_) {
       EmployeeStateController_->UpdateState3(*this);
     }
     co_await engine::Wait::Seconds(1.0);
@@ -316,6 +317,7 @@ void EmployeeController::ReleaseEmployee() {
 }
 
 void EmployeeController::DestroyEmployee(bool destroy) {
+  removed_ = true;
   if (EmployeeManager* roster = Roster()) roster->ReleaseEmployee(this);
   if (EmployeeUIController* ui = EmployeeUIController_.Get()) world().Destroy(ui->gameObject());
   // The bubble goes with its employee: no answer can reach an employee that is gone.

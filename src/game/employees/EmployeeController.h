@@ -7,7 +7,7 @@
 //
 // What runs when: the frame step runs the current state's actions every frame, and a
 // routine checks the current state's transitions once a second, both only while
-// `holidayEnd` is 0 and the world-space UI still exists (a fired employee is inert).
+// `holidayEnd` is 0 and the employee is still on the roster (a fired employee is inert).
 
 #include <string>
 #include <vector>
@@ -107,6 +107,7 @@ class EmployeeController : public engine::Component {
   bool releasing = false;
   bool raging = false;
   bool fired_ = false;
+  bool removed_ = false;  // off the roster: the frame step and the transitions stop
   int number_ = 0;
 
   engine::Subscription uiAnswerSubscription_;

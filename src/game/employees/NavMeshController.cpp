@@ -30,6 +30,7 @@ void NavMeshController::NavigateTo(engine::Transform& target, float speed, OnNav
     agent->SetSpeed(speed);
     agent->SetStopped(false);
   }
+  snapped_ = false;
   NavigateFinishedCallback = std::move(del);
 }
 
@@ -41,6 +42,12 @@ void NavMeshController::Update() {
   if (goal != nullptr) {
     transform().SetRotation(goal->transform.rotation());
     transform().SetPosition(goal->transform.position());
+    // The agent is stopped short of the target (arrival counts from 0.1 away) and would pull
+    // the employee back there every frame: put it on the target, once per navigation.
+    if (!snapped_) {
+      snapped_ = true;
+      agent_->Warp(goal->transform.position());
+    }
   }
   if (!NavigateFinishedCallback) return;
   // Held aside while it runs: it may start the next navigation, which replaces it. Moving

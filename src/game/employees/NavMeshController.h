@@ -47,6 +47,7 @@ class NavMeshController : public engine::Component {
 
   engine::Ref<engine::SceneObject> target_;
   engine::Ref<engine::NavMeshAgent> agent_;
+  bool snapped_ = false;
 };
 
 }  // namespace cubiklo

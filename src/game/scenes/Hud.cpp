@@ -1,6 +1,9 @@
 #include "game/scenes/Hud.h"
 
 #include "engine/AnimationCurve.h"
+#include "engine/ui/ClosablePanel.h"
+#include "engine/ui/Slider.h"
+#include "game/camera/CameraManager.h"
 #include "game/bridges/Twitter.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/GameUIController.h"
@@ -152,14 +155,160 @@ void BuildGameOver(SceneObject& canvas, GameUIController& hud) {
   hud.gameOverObject = panel;
 }
 
+// A rounded button with an icon and a keyed caption under it.
+engine::Button& IconButton(SceneObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size, engine::Color color,
+                           const char* sprite, const char* key) {
+  SceneObject& o = Element(parent, name, anchor, at, size);
+  engine::Button& button = AddButton(o, color, "", 0);
+  AddImage(Element(o, "icon", {0.5f, 0.5f}, {0, key != nullptr ? 10.0f : 0.0f}, {40, 40}), palette::kWhite, sprite);
+  if (key != nullptr) AddKeyedText(Element(o, "caption", {0.5f, 0}, {0, 16}, {size.x - 10, 26}), key, 18, palette::kWhite);
+  return button;
+}
+
+template <class F>
+void Bind(engine::Button& button, const engine::Ref<GameUIController>& hud, F action) {
+  button.AddListener([hud, action] {
+    if (hud) action(*hud.Get());
+  });
+}
+
+engine::Slider& AddSlider(SceneObject& parent, Vec2 at, engine::Color color) {
+  SceneObject& o = Element(parent, "slider", {0.5f, 0}, at, {220, 36});
+  AddImage(o, kBarTrack, "bar");
+  auto& slider = o.AddComponent<engine::Slider>();
+  engine::Image& fill = AddImage(Stretched(o, "fill", 4), color, "bar");
+  fill.fillMethod = engine::FillMethod::Horizontal;
+  fill.fillAmount = 0.0f;
+  return slider;
+}
+
+void BuildControls(SceneObject& canvas, GameUIController& hud, CameraManager* camera) {
+  const engine::Ref<GameUIController> self(hud);
+
+  // Work intensity: three levels across the top, behind their unlock button.
+  SceneObject& top = Element(canvas, "topGameobject", {0.5f, 1}, {0, -58}, {430, 96});
+  AddImage(top, palette::kPanel, "panel", true);
+  AddKeyedText(Element(top, "title", {0, 0.5f}, {62, 0}, {110, 84}), "intensity", 22, palette::kInk);
+  const char* levelKeys[] = {"low", "normal", "high"};
+  const engine::Color levelColors[] = {palette::kGreen, palette::kSun, palette::kCoral};
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& level = Element(top, std::string("level") + std::to_string(i + 1), {0, 0.5f}, {170.0f + 88.0f * i, 0}, {80, 80});
+    engine::Button& button = AddButton(level, levelColors[i], levelKeys[i], 22);
+    SceneObject& mark = Element(level, "mark", {1, 1}, {-8, -8}, {30, 30});
+    AddImage(mark, palette::kWhite, "check");
+    mark.SetActive(false);
+    Bind(button, self, [i](GameUIController& h) { h.changeWorkLevel(i + 1); });
+    hud.levels.emplace_back(level);
+  }
+  top.SetActive(false);
+  hud.topGameobject = top;
+
+  // Automatic raises: a slider for the largest raise granted without asking.
+  SceneObject& bottom = Element(canvas, "bottomGameobject", {0, 0}, {150, 84}, {260, 130});
+  AddImage(bottom, palette::kPanel, "panel", true);
+  AddKeyedText(Element(bottom, "title", {0.5f, 1}, {-30, -28}, {180, 48}), "approve", 22, palette::kInk);
+  hud.riseMoney = AddText(Element(bottom, "value", {1, 1}, {-40, -28}, {70, 44}), "0", 28, palette::kSun);
+  AddSlider(bottom, {0, 34}, palette::kSun).AddListener([self](float v) {
+    if (self) self->changeYellowSlider(v);
+  });
+  bottom.SetActive(false);
+  hud.bottomGameobject = bottom;
+
+  // Automatic hiring: a slider for the highest cost hired without asking.
+  SceneObject& left = Element(canvas, "leftGameobject", {0, 0.5f}, {150, 40}, {260, 130});
+  AddImage(left, palette::kPanel, "panel", true);
+  AddKeyedText(Element(left, "title", {0.5f, 1}, {-30, -28}, {180, 48}), "hire", 22, palette::kInk);
+  hud.recruitMoney = AddText(Element(left, "value", {1, 1}, {-40, -28}, {70, 44}), "0", 28, palette::kCoral);
+  AddSlider(left, {0, 34}, palette::kCoral).AddListener([self](float v) {
+    if (self) self->changeRedSlider(v);
+  });
+  left.SetActive(false);
+  hud.leftGameobject = left;
+
+  // The unlock buttons stand where their groups will be; they come on at office size 5.
+  engine::Button& topUnlock = IconButton(canvas, "topButton", {0.5f, 1}, {0, -58}, {150, 96}, palette::kTeal, "lock", "intensity");
+  Bind(topUnlock, self, [](GameUIController& h) { h.showInstructions(1); });
+  engine::Button& bottomUnlock = IconButton(canvas, "bottomButton", {0, 0}, {100, 84}, {150, 96}, palette::kSun, "lock", "approve");
+  Bind(bottomUnlock, self, [](GameUIController& h) { h.showInstructions(2); });
+  engine::Button& leftUnlock = IconButton(canvas, "leftButton", {0, 0.5f}, {100, 40}, {150, 96}, palette::kCoral, "lock", "hire");
+  Bind(leftUnlock, self, [](GameUIController& h) { h.showInstructions(3); });
+  hud.topButton = topUnlock.gameObject();
+  hud.bottomButton = bottomUnlock.gameObject();
+  hud.leftButton = leftUnlock.gameObject();
+
+  // The request list: shown while some kind of request still needs the player.
+  SceneObject& right = Element(canvas, "right", {1, 0.5f}, {-150, 20}, {270, 420});
+  AddImage(right, engine::Color{1, 1, 1, 0.35f}, "panel");
+  hud.right = right;
+  SceneObject& list = Element(right, "showUnified", {0.5f, 1}, {0, -20}, {250, 10});
+  hud.showUnified = list;
+  Element(right, "hideUnified", {0.5f, 1}, {0, -20}, {250, 10}).SetActive(false);
+
+  for (SceneObject* edge : {hud.topButton.Get(), hud.bottomButton.Get(), hud.leftButton.Get(), &right}) edge->SetActive(false);
+  if (camera != nullptr) {
+    camera->topButton = hud.topButton;
+    camera->bottomButton = hud.bottomButton;
+    camera->leftButton = hud.leftButton;
+    camera->right = right;
+  }
+
+  engine::Button& pause = IconButton(canvas, "pause", {1, 1}, {-236, -60}, {72, 72}, palette::kInkSoft, "pause", nullptr);
+  Bind(pause, self, [](GameUIController& h) { h.pauseButton(); });
+}
+
+void BuildInstructions(SceneObject& canvas, GameUIController& hud) {
+  const engine::Ref<GameUIController> self(hud);
+  SceneObject& panel = Stretched(canvas, "instructions");
+  AddImage(panel, palette::kDim, {}, true).cornerRadius = 0.0f;
+  SceneObject& bg = Element(panel, "bg", {0.5f, 0.5f}, {0, 0}, {760, 480});
+  AddImage(bg, palette::kPanel, "panel", true);
+  SceneObject& title = Element(bg, "title", {0.5f, 1}, {0, -56}, {600, 80});
+  AddKeyedText(Stretched(title, "Text"), "intensity", 38, palette::kInk).bold = true;
+
+  // Page 1: what each intensity does with holiday requests.
+  SceneObject& page1 = Element(bg, "instructions1", {0.5f, 0.5f}, {0, 20}, {680, 220});
+  const char* levelKeys[] = {"low", "normal", "high"};
+  const engine::Color levelColors[] = {palette::kGreen, palette::kSun, palette::kCoral};
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& row = Element(page1, std::string("row") + std::to_string(i + 1), {0.5f, 1}, {0, -36.0f - 72.0f * i}, {660, 64});
+    SceneObject& chip = Element(row, "level", {0, 0.5f}, {50, 0}, {90, 56});
+    AddImage(chip, levelColors[i], "button");
+    AddKeyedText(Stretched(chip, "Text", 4), levelKeys[i], 22, palette::kWhite);
+    AddKeyedText(Element(row, "Text", {0, 0.5f}, {380, 0}, {540, 60}), std::string("instructions") + std::to_string(i + 1), 24,
+                 palette::kInk, TextAnchor::MiddleLeft);
+  }
+  page1.SetActive(false);
+  // Pages 2 and 3: the sliders, and how to switch them off again.
+  for (int page = 2; page <= 3; ++page) {
+    SceneObject& p = Element(bg, "instructions" + std::to_string(page), {0.5f, 0.5f}, {0, 20}, {680, 220});
+    AddKeyedText(Element(p, "Text", {0.5f, 1}, {0, -70}, {640, 130}), "instructions" + std::to_string(page + 2), 24, palette::kInk);
+    SceneObject& cancel = Element(p, "cancel", {0.5f, 0}, {0, 30}, {640, 44});
+    AddKeyedText(cancel, "instructions6", 22, palette::kInkSoft);
+    p.SetActive(false);
+  }
+
+  SceneObject& play = Element(bg, "playVideo", {0.5f, 0}, {-110, 64}, {220, 80});
+  AddButton(play, palette::kTeal, "playVideo", 30);
+  AddImage(Element(play, "icon", {0, 0.5f}, {34, 0}, {30, 30}), palette::kWhite, "play");
+  SceneObject& close = Element(bg, "close", {0.5f, 0}, {130, 64}, {180, 80});
+  engine::Button& closeButton = AddButton(close, palette::kCoral, "", 0);
+  AddImage(Element(close, "icon", {0.5f, 0.5f}, {0, 0}, {36, 36}), palette::kWhite, "cross");
+  Bind(closeButton, self, [](GameUIController& h) { h.closeInstructions(); });
+  panel.AddComponent<engine::ClosablePanel>().closeButton = closeButton;
+  panel.SetActive(false);
+  hud.instructions = panel;
+}
+
 }  // namespace
 
-GameUIController& BuildHud(SceneObject& canvas) {
+GameUIController& BuildHud(SceneObject& canvas, CameraManager* camera) {
   auto& hud = canvas.AddComponent<GameUIController>();
   canvas.AddComponent<Twitter>();
   BuildMoney(canvas, hud);
   BuildDays(canvas, hud);
   BuildCandidate(canvas, hud);
+  BuildControls(canvas, hud, camera);
+  BuildInstructions(canvas, hud);
   BuildGameOver(canvas, hud);
   return hud;
 }

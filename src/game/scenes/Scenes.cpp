@@ -64,20 +64,7 @@ void BuildGameScene(engine::Scene& scene, const Tuning& tuning) {
   camera.mainCamera = pivot.Find("Main Camera")->GetComponent<engine::Camera>();
 
   engine::SceneObject& canvas = ui::ScreenCanvas(scene, "Canvas", 10);
-  BuildHud(canvas);
-
-  // The request list of the screen-space bubbles, and the store where hidden bubbles wait.
-  ui::Element(canvas, "showUnified", {1.0f, 0.5f}, {-150.0f, 140.0f}, {250.0f, 10.0f});
-  ui::Element(canvas, "hideUnified", {1.0f, 0.5f}, {-150.0f, 140.0f}, {250.0f, 10.0f}).SetActive(false);
-
-  // The four edge controls come on when the office reaches size 5.
-  const char* edges[] = {"topButton", "bottomButton", "leftButton", "right"};
-  engine::Ref<engine::SceneObject>* slots[] = {&camera.topButton, &camera.bottomButton, &camera.leftButton, &camera.right};
-  for (int i = 0; i < 4; ++i) {
-    engine::SceneObject& edge = ui::Stretched(canvas, edges[i]);
-    edge.SetActive(false);
-    *slots[i] = edge;
-  }
+  BuildHud(canvas, &camera);
   clock.randomEvent = BuildQuarterlyPanel(canvas, clock);
 }
 

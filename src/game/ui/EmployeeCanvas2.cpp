@@ -110,15 +110,21 @@ void EmployeeCanvas2::Update() {
   rect->anchoredPosition = distance <= step ? goal : rect->anchoredPosition + delta * (step / distance);
 }
 
+bool EmployeeCanvas2::HasRequest() const { return InList() || byStandingOrder_; }
+
 void EmployeeCanvas2::AcceptRequest() {
-  if (EmployeeManager* roster = Roster()) roster->OnAnswerYay.Raise();
-  OnRequestAnswered.Raise(true);
+  if (HasRequest()) {
+    if (EmployeeManager* roster = Roster()) roster->OnAnswerYay.Raise();
+    OnRequestAnswered.Raise(true);
+  }
   hide();
 }
 
 void EmployeeCanvas2::DeclineRequest() {
-  if (EmployeeManager* roster = Roster()) roster->OnAnswerCry.Raise();
-  OnRequestAnswered.Raise(false);
+  if (HasRequest()) {
+    if (EmployeeManager* roster = Roster()) roster->OnAnswerCry.Raise();
+    OnRequestAnswered.Raise(false);
+  }
   hide();
 }
 

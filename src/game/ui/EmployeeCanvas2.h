@@ -44,7 +44,8 @@ class EmployeeCanvas2 : public engine::Component {
   void EnableUI(RequestType requestType, const std::string& text);
   void EnablePayRaise(const std::string& text);
   void EnableHolidays(const std::string& text);
-  // Its buttons, the standing orders, and the HUD's unlock completions.
+  // Its buttons, the standing orders, and the HUD's unlock completions. A bubble that is
+  // not in the list has no request: answering it only puts it away.
   void AcceptRequest();
   void DeclineRequest();
   // Back to the hidden store, off screen and switched off.
@@ -56,6 +57,7 @@ class EmployeeCanvas2 : public engine::Component {
  private:
   void Show();
   void AnswerAutomatically(bool accept);
+  [[nodiscard]] bool HasRequest() const;
 
   engine::Ref<engine::SceneObject> showParent_;
   engine::Ref<engine::SceneObject> hideParent_;

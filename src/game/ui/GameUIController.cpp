@@ -1,6 +1,7 @@
 #include "game/ui/GameUIController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/World.h"
 #include "engine/rendering/Camera.h"
@@ -10,6 +11,9 @@
 #include "game/core/TimeManager.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/hiring/CVManager.h"
+#include "game/localization/languageKey.h"
+#include "game/localization/languages.h"
+#include "game/ui/EmployeeCanvas2.h"
 #include "game/utils/ui/Tweener.h"
 
 namespace cubiklo {
@@ -201,5 +205,187 @@ void GameUIController::OnGameOverTweetButtonClick() {
   GameMetaManager::OnUIButtonClicked.Raise();
   if (auto* twitter = gameObject().GetComponent<Twitter>()) twitter->ShareToTW();
 }
+
+}  // namespace cubiklo
+
+namespace cubiklo {
+
+// ---------------------------------------------------------------------------------------
+// Management controls
+
+namespace {
+
+constexpr const char* kTitleKeys[] = {"", "intensity", "approve", "hire"};
+constexpr const char* kVideoGroups[] = {"", "C", "B", "A"};
+
+bool MarkShown(const engine::SceneObject& button) { return button.childCount() > 1 && button.child(1).activeSelf(); }
+void ShowMark(engine::SceneObject& button, bool show) {
+  if (button.childCount() > 1) button.child(1).SetActive(show);
+}
+
+}  // namespace
+
+int GameUIController::RaiseFor(float value, int maxPayRaise) {
+  return static_cast<int>(static_cast<float>(maxPayRaise) * std::clamp(value, 0.0f, 1.0f));
+}
+
+int GameUIController::RecruitFor(float value, float moneyFactor) {
+  // The nearest integer, ties to the even neighbour, as the designers' range promises.
+  const float top = std::nearbyint(moneyFactor);
+  return static_cast<int>(top * std::clamp(value, 0.0f, 1.0f));
+}
+
+void GameUIController::changeWorkLevel(int level) {
+  GameMetaManager* root = GameMetaManager::Instance();
+  if (root == nullptr) return;
+  for (int i = 0; i < 3 && i < static_cast<int>(levels.size()); ++i) {
+    engine::SceneObject* button = levels[static_cast<std::size_t>(i)].Get();
+    if (button == nullptr) continue;
+    if (i == level - 1) {
+      // Pressing the selected level again hands holiday requests back to the player.
+      const bool wasSelected = MarkShown(*button);
+      root->workLevel = wasSelected ? 0 : level;
+      ShowMark(*button, !wasSelected);
+    } else {
+      ShowMark(*button, false);
+    }
+  }
+  changeRightActive();
+}
+
+void GameUIController::changeYellowSlider(float value) {
+  GameMetaManager* root = GameMetaManager::Instance();
+  if (root == nullptr) return;
+  const int n = RaiseFor(value, GameMetaManager::Employee().EmployeeStats().MaxPayRaise);
+  if (riseMoney) riseMoney->text = std::to_string(n);
+  root->isAutoRise = n != 0;
+  root->riseMoney = n;
+  changeRightActive();
+}
+
+void GameUIController::changeRedSlider(float value) {
+  GameMetaManager* root = GameMetaManager::Instance();
+  if (root == nullptr) return;
+  const int n = RecruitFor(value, GameMetaManager::Employee().EmployeeStats().moneyFactor);
+  if (recruitMoney) recruitMoney->text = std::to_string(n);
+  root->isAutoRecruit = n != 0;
+  root->recruitMoney = n;
+}
+
+void GameUIController::changeRightActive() {
+  const GameMetaManager* root = GameMetaManager::Instance();
+  if (root == nullptr || !right) return;
+  right->SetActive(!(root->workLevel != 0 && root->isAutoRise));
+}
+
+void GameUIController::SetPage(int index, bool show) {
+  if (!instructions) return;
+  if (engine::SceneObject* page = instructions->Find("bg/instructions" + std::to_string(index))) page->SetActive(show);
+}
+
+void GameUIController::showInstructions(int index) {
+  if (world().time.timeScale == 0.0f || !instructions) return;
+  instructions->SetActive(true);
+  engine::SceneObject* play = instructions->Find("bg/playVideo");
+  if (index >= 1 && index <= 3) {
+    openGroup_ = index;
+    if (auto* button = play != nullptr ? play->GetComponent<engine::Button>() : nullptr) {
+      playVideo_ = button->onClick.Subscribe([this, index] { RequestVideo(index); });
+    }
+    if (engine::SceneObject* title = instructions->Find("bg/title/Text")) {
+      if (auto* key = title->GetComponent<languageKey>()) {
+        key->key = kTitleKeys[index];
+        key->changeLanguage(languages::currentLanguage);
+      }
+    }
+  }
+  SetPage(index, true);
+  CancelInvoke(pendingPause_);
+  pendingPause_ = Invoke([this] { pauseGame(); }, kInstructionsPauseDelay);
+}
+
+void GameUIController::pauseGame() { world().time.timeScale = 0.0f; }
+
+void GameUIController::closeInstructions() {
+  // Closed before its pause set in: no pause may freeze a game with no panel open.
+  CancelInvoke(pendingPause_);
+  pendingPause_ = {};
+  world().time.timeScale = 1.0f;
+  playVideo_.Unsubscribe();
+  for (int i = 1; i <= 3; ++i) SetPage(i, false);
+  if (instructions) instructions->SetActive(false);
+  // A video still running when the panel closes is no longer wanted.
+  if (VexaSDK* bridge = VexaSDK::Instance(); bridge != nullptr && openGroup_ != 0) bridge->callBack = nullptr;
+  openGroup_ = 0;
+}
+
+void GameUIController::onAutoHoliday() { RequestVideo(1); }
+void GameUIController::onAutoRise() { RequestVideo(2); }
+void GameUIController::onAutoRecruit() { RequestVideo(3); }
+
+void GameUIController::RequestVideo(int group) {
+  // The button works only once the panel's pause has set in.
+  if (world().time.timeScale == 1.0f) return;
+  VexaSDK* bridge = VexaSDK::Instance();
+  if (bridge == nullptr) return;
+  engine::Ref<GameUIController> self(this);
+  // A completion arriving after this HUD is gone, or twice, does nothing.
+  bridge->callBack = [self, group] {
+    if (!self || self->openGroup_ != group) return;
+    if (group == 1) self->HolidayCompletion();
+    if (group == 2) self->RaiseCompletion();
+    if (group == 3) self->RecruitCompletion();
+  };
+  bridge->showVideo(kVideoGroups[group]);
+}
+
+void GameUIController::AcceptShownBubbles(int signChild) {
+  if (!showUnified) return;
+  // Answering takes a bubble off the list at once: walk a copy of the list as it was.
+  std::vector<engine::Ref<EmployeeCanvas2>> shown;
+  for (std::size_t i = 0; i < showUnified->childCount(); ++i) {
+    if (auto* bubble = showUnified->child(i).GetComponent<EmployeeCanvas2>()) shown.emplace_back(bubble);
+  }
+  for (const auto& bubble : shown) {
+    if (!bubble) continue;
+    engine::SceneObject& root = bubble->gameObject();
+    if (root.childCount() == 0) continue;
+    engine::SceneObject& signs = root.child(0);
+    if (signs.childCount() > static_cast<std::size_t>(signChild) && signs.child(static_cast<std::size_t>(signChild)).activeSelf()) {
+      bubble->AcceptRequest();
+    }
+  }
+}
+
+void GameUIController::HolidayCompletion() {
+  closeInstructions();
+  if (topGameobject) topGameobject->SetActive(true);
+  changeWorkLevel(1);
+  if (topButton) topButton->SetActive(false);
+  AcceptShownBubbles(1);
+  changeRightActive();
+  OnGroupUnlocked.Raise(1);
+}
+
+void GameUIController::RaiseCompletion() {
+  closeInstructions();
+  if (bottomGameobject) bottomGameobject->SetActive(true);
+  changeYellowSlider(1.0f);
+  if (bottomButton) bottomButton->SetActive(false);
+  AcceptShownBubbles(0);
+  changeRightActive();
+  OnGroupUnlocked.Raise(2);
+}
+
+void GameUIController::RecruitCompletion() {
+  closeInstructions();
+  if (leftGameobject) leftGameobject->SetActive(true);
+  changeRedSlider(1.0f);
+  if (leftButton) leftButton->SetActive(false);
+  if (cvGameObject && cvGameObject->activeSelf()) OnCVAcceptButtonClick();
+  OnGroupUnlocked.Raise(3);
+}
+
+void GameUIController::pauseButton() { world().time.timeScale = world().time.timeScale == 1.0f ? 0.0f : 1.0f; }
 
 }  // namespace cubiklo

@@ -4,6 +4,7 @@
 // and the game-over screen. It redraws only when a manager reports a change.
 
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -24,7 +25,21 @@ class GameUIController : public engine::Component {
  public:
   static constexpr const char* kBestKey = "_best";
 
-  // Set in the scene.
+  // Set in the scene: the management controls.
+  std::vector<engine::Ref<engine::SceneObject>> levels;  // intensity buttons 1..3; child 1 is the mark
+  engine::Ref<engine::Text> recruitMoney;
+  engine::Ref<engine::Text> riseMoney;
+  engine::Ref<engine::SceneObject> right;
+  engine::Ref<engine::SceneObject> topGameobject;
+  engine::Ref<engine::SceneObject> bottomGameobject;
+  engine::Ref<engine::SceneObject> leftGameobject;
+  engine::Ref<engine::SceneObject> topButton;
+  engine::Ref<engine::SceneObject> bottomButton;
+  engine::Ref<engine::SceneObject> leftButton;
+  engine::Ref<engine::SceneObject> showUnified;
+  engine::Ref<engine::SceneObject> instructions;
+
+  // Set in the scene: the display.
   engine::Ref<engine::Text> shortMoney;
   engine::Ref<engine::Text> moneyLabelText;
   engine::Ref<engine::Text> daysPassedLabelText;
@@ -63,6 +78,26 @@ class GameUIController : public engine::Component {
   // The bar's fill: below 0.5 counts down to losing, above it up to the next expansion.
   [[nodiscard]] static float ProgressFill(int money, int target, int negativeDays, int maxNegativeDays);
 
+  static constexpr double kInstructionsPauseDelay = 0.6;
+
+  // Management controls, bound to the HUD's buttons and sliders.
+  void changeWorkLevel(int level);
+  void changeYellowSlider(float value);
+  void changeRedSlider(float value);
+  void changeRightActive();
+  void showInstructions(int index);
+  void closeInstructions();
+  void onAutoHoliday();
+  void onAutoRise();
+  void onAutoRecruit();
+  void pauseButton();
+  void pauseGame();
+  // Upper ends of the two sliders.
+  [[nodiscard]] static int RaiseFor(float value, int maxPayRaise);
+  [[nodiscard]] static int RecruitFor(float value, float moneyFactor);
+  // For tools that watch a game: a control group was unlocked (1 intensity, 2 raises, 3 hiring).
+  engine::Event<int> OnGroupUnlocked;
+
   void OnCVAcceptButtonClick();
   void OnCVRejectButtonClick();
   void OnGameOverPlayAgainButtonClick();
@@ -87,6 +122,16 @@ class GameUIController : public engine::Component {
   void ShowDailyTax(bool show);
   void ShowGameOverText(bool show);
   void StoreBest(int days);
+  void RequestVideo(int group);
+  void HolidayCompletion();
+  void RaiseCompletion();
+  void RecruitCompletion();
+  void AcceptShownBubbles(int signChild);
+  void SetPage(int index, bool show);
+
+  engine::InvokeHandle pendingPause_;
+  int openGroup_ = 0;  // the group whose instructions are open, 0 when closed
+  engine::Subscription playVideo_;
 
   engine::Subscription moneyChanged_;
   engine::Subscription moneyNegative_;

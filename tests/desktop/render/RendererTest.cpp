@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,8 @@
 
 #include "GlTestContext.h"
 #include "desktop/render/CameraView.h"
+#include "desktop/render/MeshPass.h"
+#include "desktop/render/SceneCollector.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "engine/rendering/Camera.h"
@@ -69,6 +72,15 @@ class Image {
     }
     return n;
   }
+  [[nodiscard]] int CountDifferent(const Image& other) const {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < rgba_.size() && i + 3 < other.rgba_.size(); i += 4) {
+      int d = 0;
+      for (std::size_t k = 0; k < 3; ++k) d += std::abs(static_cast<int>(rgba_[i + k]) - other.rgba_[i + k]);
+      n += d > 24 ? 1 : 0;
+    }
+    return n;
+  }
   void Save(const std::string& name) const {
     const char* dir = std::getenv("CUBIKLO_RENDER_SHOTS");
     if (dir == nullptr) return;
@@ -79,6 +91,9 @@ class Image {
   int w_, h_;
   std::vector<unsigned char> rgba_;
 };
+
+// Pixels that differ noticeably between two frames.
+int Differences(const Image& a, const Image& b) { return a.CountDifferent(b); }
 
 SceneObject& Model(engine::Scene& scene, const char* model, Vec3 at, float yaw = 0.0f) {
   SceneObject& o = scene.CreateObject(model);
@@ -128,7 +143,7 @@ void BuildOffice(engine::Scene& scene) {
   Model(scene, "desk", {1, 0, 1}).GetComponent<engine::MeshRenderer>()->hiddenParts = {"holidayCartel"};
   Model(scene, "desk", {2, 0, 1});
   for (int z = 0; z < 4; ++z) Model(scene, "wall", {0, 0, static_cast<float>(z)});
-  Model(scene, "window_wall", {1, 0, 3}, -90.0f);
+  Model(scene, "window_wall", {1, 0, 3}, 90.0f);
   Model(scene, "plant_shelf", {3, 0, 3});
   SceneObject& person = Model(scene, "employee_b", {2.6f, 0, 2.0f}, 200.0f);
   person.AddComponent<engine::Animator>().AddState({"Walk", 1.0f, true, {}});
@@ -219,6 +234,284 @@ TEST_F(RendererTest, OfficeAndMenuShowWhereTheyShould) {
   const int by1 = kHeight - static_cast<int>(play.y * s);
   EXPECT_GT(image.Count(bx0, by0, bx1, by1, [](Pixel p) { return p.Luma() > 235; }), 150);
   EXPECT_GT(image.Count(bx0, by0, bx1, by1, [](Pixel p) { return p.Distance(kTeal) < 40; }), 2000);
+}
+
+// Every named picture on a card, in the game's colours, plus the pieces that react.
+TEST_F(RendererTest, PicturesDrawnInCodeShowAndReact) {
+  constexpr Color kSun = Color::Hex(0xF5B841);
+  constexpr Color kCoral = Color::Hex(0xE8705F);
+  engine::World world;
+  std::vector<SceneObject*> cells;
+  SceneObject* plain = nullptr;
+  SceneObject* buttons[4] = {};
+  SceneObject* bar = nullptr;
+  world.RegisterScene(0, "Sprites", [&](engine::Scene& s) {
+    SceneObject& root = s.CreateObject("Canvas");
+    root.AddComponent<engine::Canvas>();
+    root.AddComponent<engine::RectTransform>().Stretch();
+    SceneObject& card = Element(root, "card", {0.5f, 0.5f}, {0, 0}, {1240, 680});
+    card.AddComponent<engine::Image>().sprite = "panel";
+    card.GetComponent<engine::Image>()->color = kPanel;
+    const Color tints[] = {kTeal, kSun, kCoral, Color::Hex(0x67B86A)};
+    int n = 0;
+    for (const std::string_view name : {"arrow_up", "arrow_down", "circle", "coin", "calendar", "face_happy",
+                                        "face_angry", "heart", "palm", "check", "cross", "lock", "play", "pause",
+                                        "gear", "speech", "star", "money_bag"}) {
+      const float x = -540.0f + static_cast<float>(n % 9) * 135.0f;
+      const float y = 220.0f - static_cast<float>(n / 9) * 150.0f;
+      SceneObject& cell = Element(card, std::string(name).c_str(), {0.5f, 0.5f}, {x, y}, {110, 110});
+      auto& image = cell.AddComponent<engine::Image>();
+      image.sprite = std::string(name);
+      image.color = tints[n % 4];
+      cells.push_back(&cell);
+      ++n;
+    }
+    plain = &Element(card, "unknown", {0.5f, 0.5f}, {-540, -120}, {110, 110});
+    plain->AddComponent<engine::Image>().sprite = "no_such_picture";
+    plain->GetComponent<engine::Image>()->color = kCoral;
+    const char* states[] = {"normal", "hovered", "pressed", "locked"};
+    for (int i = 0; i < 4; ++i) {
+      buttons[i] = &Element(card, states[i], {0.5f, 0.5f}, {-300.0f + 180.0f * i, -120}, {160, 70});
+      buttons[i]->AddComponent<engine::Image>().sprite = "button";
+      buttons[i]->GetComponent<engine::Image>()->color = kTeal;
+      auto& b = buttons[i]->AddComponent<engine::Button>();
+      b.hovered = i == 1;
+      b.pressed = i == 2;
+      b.interactable = i != 3;
+    }
+    bar = &Element(card, "bar", {0.5f, 0.5f}, {-300, -240}, {400, 34});
+    auto& barImage = bar->AddComponent<engine::Image>();
+    barImage.sprite = "bar";
+    barImage.color = kTeal;
+    barImage.fillMethod = engine::FillMethod::Horizontal;
+    barImage.fillAmount = 0.25f;
+    SceneObject& ring = Element(card, "ring", {0.5f, 0.5f}, {60, -240}, {90, 90});
+    auto& ringImage = ring.AddComponent<engine::Image>();
+    ringImage.sprite = "circle";
+    ringImage.color = kSun;
+    ringImage.fillMethod = engine::FillMethod::Radial;
+    ringImage.fillAmount = 0.7f;
+    SceneObject& slider = Element(card, "slider", {0.5f, 0.5f}, {330, -240}, {300, 40});
+    slider.AddComponent<engine::Slider>().SetValueWithoutNotify(0.6f);
+  });
+  world.LoadSceneNow(0);
+  const Image image = Draw(world);
+  image.Save("pictures");
+
+  const float s = static_cast<float>(kHeight) / 720.0f;
+  auto box = [&](const SceneObject& o) {
+    const engine::Rect r = o.GetComponent<engine::RectTransform>()->CanvasRect();
+    return std::array<int, 4>{static_cast<int>(r.x * s), kHeight - static_cast<int>((r.y + r.height) * s),
+                              static_cast<int>((r.x + r.width) * s), kHeight - static_cast<int>(r.y * s)};
+  };
+  for (const SceneObject* cell : cells) {
+    const auto b = box(*cell);
+    const int area = (b[2] - b[0]) * (b[3] - b[1]);
+    const int ink = image.Count(b[0], b[1], b[2], b[3], [](Pixel p) { return p.Distance(kPanel) > 60; });
+    EXPECT_GT(ink, area / 8) << cell->name << " leaves ink";
+    EXPECT_LT(ink, area) << cell->name << " keeps to its square";
+  }
+  {
+    const auto b = box(*plain);
+    EXPECT_GT(image.Count(b[0], b[1], b[2], b[3], [](Pixel p) { return p.Distance(kCoral) < 20; }),
+              (b[2] - b[0]) * (b[3] - b[1]) * 3 / 4)
+        << "an unknown picture is a plain rounded rect in its colour";
+  }
+  // The face of each button, sampled at its centre.
+  auto face = [&](int i) {
+    const auto b = box(*buttons[i]);
+    return image.At((b[0] + b[2]) / 2, (b[1] + b[3]) / 2 - 2);
+  };
+  auto saturation = [](Pixel p) { return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}); };
+  EXPECT_GT(face(1).Luma(), face(0).Luma()) << "hovered lightens";
+  EXPECT_LT(face(2).Luma(), face(0).Luma()) << "pressed darkens";
+  EXPECT_LT(saturation(face(3)), saturation(face(0)) / 2) << "a locked button is grey";
+  {
+    const auto b = box(*bar);
+    const int y = (b[1] + b[3]) / 2;
+    const int w = b[2] - b[0];
+    EXPECT_LT(image.At(b[0] + w / 8, y).Distance(kTeal), 60) << "the filled quarter";
+    const Pixel card = image.At(b[0] + w * 3 / 4, b[1] - 8);
+    EXPECT_LT(image.At(b[0] + w * 3 / 4, y).Distance({card.r / 255.0f, card.g / 255.0f, card.b / 255.0f}), 8)
+        << "the empty rest shows the card";
+  }
+}
+
+// A world-space canvas over the desk, turned the way the game turns them (its +z away
+// from the camera), and a world text above it.
+TEST_F(RendererTest, WorldCanvasReadsRightWayRoundAndTakesClicks) {
+  constexpr Color kRed = Color::Hex(0xE04040);
+  constexpr Color kBlue = Color::Hex(0x3050E0);
+  engine::World world;
+  engine::Canvas* canvas = nullptr;
+  engine::Camera* camera = nullptr;
+  world.RegisterScene(0, "WorldUi", [&](engine::Scene& s) {
+    BuildOffice(s);
+    camera = &AngledCamera(s, {1.5f, 0, 1.5f}, 2.5f);
+    SceneObject& o = s.CreateObject("bubble");
+    o.transform.localPosition = {1.5f, 1.3f, 1.5f};
+    o.transform.localRotation = Quat::Euler(50, 45, 0);
+    canvas = &o.AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::WorldSpace;
+    canvas->size = {200, 100};
+    canvas->worldUnitsPerPixel = 0.006f;
+    o.AddComponent<engine::RectTransform>();
+    SceneObject& left = o.CreateChild("left");
+    left.AddComponent<engine::RectTransform>().Anchor({0, 0}, {0.5f, 1}).At({}, {});
+    left.AddComponent<engine::Image>().color = kRed;
+    left.GetComponent<engine::Image>()->cornerRadius = 0;
+    SceneObject& right = o.CreateChild("right");
+    right.AddComponent<engine::RectTransform>().Anchor({0.5f, 0}, {1, 1}).At({}, {});
+    right.AddComponent<engine::Image>().color = kBlue;
+    right.GetComponent<engine::Image>()->cornerRadius = 0;
+    SceneObject& label = s.CreateObject("label");
+    label.transform.localPosition = {2.0f, 1.0f, 1.0f};
+    label.transform.localRotation = Quat::Euler(50, 45, 0);
+    auto& text = label.AddComponent<engine::TextMesh>();
+    text.text = "Hi!";
+    text.characterSize = 0.3f;
+    text.color = kInk;
+  });
+  world.LoadSceneNow(0);
+  const Image image = Draw(world);
+  image.Save("world_canvas");
+
+  const CameraView view = CameraView::Of(*camera, kWidth, kHeight);
+  const Mat4 canvasToWorld = LocalToWorld(canvas->gameObject()) * WorldCanvasToLocal(*canvas);
+  auto onScreen = [&](Vec2 canvasPoint) { return view.WorldToScreen(canvasToWorld.TransformPoint({canvasPoint.x, canvasPoint.y, 0})); };
+  const Vec3 red = onScreen({50, 50});
+  const Vec3 blue = onScreen({150, 50});
+  EXPECT_LT(red.x, blue.x) << "canvas x runs to the right on screen";
+  EXPECT_LT(image.At(static_cast<int>(red.x), static_cast<int>(red.y)).Distance(kRed), 30);
+  EXPECT_LT(image.At(static_cast<int>(blue.x), static_cast<int>(blue.y)).Distance(kBlue), 30);
+
+  Vec2 hit{};
+  ASSERT_TRUE(renderer_.ProjectToWorldCanvas(*canvas, {blue.x, blue.y}, hit));
+  EXPECT_NEAR(hit.x, 150.0f, 0.5f);
+  EXPECT_NEAR(hit.y, 50.0f, 0.5f);
+  EXPECT_FALSE(renderer_.ProjectToWorldCanvas(*canvas, {2, 2}, hit)) << "a click beside the canvas misses it";
+
+  const Vec3 label = view.WorldToScreen({2.0f, 1.0f, 1.0f});
+  const int lx = static_cast<int>(label.x), ly = static_cast<int>(label.y);
+  EXPECT_GT(image.Count(lx - 30, ly - 15, lx + 30, ly + 15, [](Pixel p) { return p.Distance(kInk) < 60; }), 40)
+      << "the world text shows around its object";
+}
+
+struct LanguageCase {
+  const char* name;
+  int language;
+  const char* text;
+};
+
+class RendererLanguageTest : public RendererTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+// Each language draws with its own fonts: the characters leave ink and no hollow boxes.
+TEST_P(RendererLanguageTest, TextShowsInTheCurrentLanguage) {
+  const LanguageCase& c = GetParam();
+  languages::currentLanguage = c.language;
+  engine::World world;
+  SceneObject* panel = nullptr;
+  world.RegisterScene(0, "Text", [&](engine::Scene& s) {
+    SceneObject& root = s.CreateObject("Canvas");
+    root.AddComponent<engine::Canvas>();
+    root.AddComponent<engine::RectTransform>().Stretch();
+    panel = &Element(root, "panel", {0.5f, 0.5f}, {0, 0}, {1000, 560});
+    panel->AddComponent<engine::Image>().sprite = "panel";
+    panel->GetComponent<engine::Image>()->color = kPanel;
+    SceneObject& text = panel->CreateChild("Text");
+    text.AddComponent<engine::RectTransform>().Stretch(40);
+    auto& t = text.AddComponent<engine::Text>();
+    t.text = c.text;
+    t.fontSize = 40;
+    t.color = kInk;
+    t.alignment = engine::TextAnchor::UpperLeft;
+  });
+  world.LoadSceneNow(0);
+  const Image image = Draw(world);
+  image.Save(std::string("text_") + c.name);
+  const int ink = image.Count(0, 0, kWidth, kHeight, [](Pixel p) { return p.Distance(kInk) < 80; });
+  EXPECT_GT(ink, 1500) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, RendererLanguageTest,
+    ::testing::Values(
+        LanguageCase{"SimplifiedChinese", languages::CN,
+                     "开始游戏\n    你是老板！雇用员工，回答他们的请求，让大家开心，一圈一圈地扩大办公室。"},
+        LanguageCase{"English", languages::EN,
+                     "PLAY\n    You are the boss! Hire people, answer their requests, keep everyone happy and "
+                     "grow the office ring by ring."},
+        LanguageCase{"TraditionalChinese", languages::TW,
+                     "開始遊戲\n    你是老闆！僱用員工，回答他們的請求，讓大家開心，一圈一圈地擴大辦公室。"}),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+
+// Furniture that has stood still is kept as an image; the kept image must look like a fresh
+// drawing, and a change to the furniture must show at once.
+TEST_F(RendererTest, KeptFurnitureMatchesAFreshDrawingAndFollowsChanges) {
+  engine::World world;
+  world.RegisterScene(0, "Office", [&](engine::Scene& s) {
+    BuildOffice(s);
+    AngledCamera(s, {1.5f, 0, 1.5f}, 2.5f);
+  });
+  world.LoadSceneNow(0);
+  const Image fresh = Draw(world);
+  for (std::uint64_t i = 0; i < MeshPass::kSettleFrames + 3; ++i) (void)Draw(world);
+  const Image kept = Draw(world);
+  EXPECT_LT(Differences(fresh, kept), 20) << "the kept image looks like the fresh one";
+
+  SceneObject* desk = world.FindObject("desk");
+  ASSERT_NE(desk, nullptr);
+  desk->transform.localPosition = {3, 0, 0};
+  const Image moved = Draw(world);
+  Renderer other;
+  std::string error;
+  ASSERT_TRUE(other.Init(error)) << error;
+  gl_.BeginFrame();
+  other.Render(world, kWidth, kHeight, {});
+  gl_.EndFrame();
+  const Image reference(kWidth, kHeight, other.ReadPixels(kWidth, kHeight));
+  EXPECT_GT(Differences(kept, moved), 200) << "the moved desk shows at once";
+  EXPECT_LT(Differences(moved, reference), 20) << "and the frame is what a fresh renderer draws";
+}
+
+// Cameras draw in depth order: the lowest clears the colour, later ones only the depth.
+TEST_F(RendererTest, CamerasDrawInDepthOrder) {
+  constexpr Color kFront = Color::Hex(0x405060);
+  engine::World world;
+  world.RegisterScene(0, "Two", [&](engine::Scene& s) {
+    BuildOffice(s);
+    engine::Camera& late = AngledCamera(s, {30, 0, 30}, 2.5f);  // looks at nothing
+    late.depth = 1;
+    late.background = kFront;
+    AngledCamera(s, {1.5f, 0, 1.5f}, 2.5f);
+  });
+  world.LoadSceneNow(0);
+  const Image image = Draw(world);
+  EXPECT_EQ(renderer_.LastStats().cameras, 2u);
+  EXPECT_LE(image.At(2, 2).Distance(kBackground), 6) << "the depth-0 camera's background, not the later one's";
+  EXPECT_GT(image.Count(0, 0, kWidth, kHeight, [](Pixel p) { return p.Distance(kBackground) > 40; }), 20000)
+      << "the later camera keeps what the first one drew";
+}
+
+// Animated models take their pose from the animator's state and time.
+TEST_F(RendererTest, AnimatorPosesTheModel) {
+  engine::World world;
+  engine::Animator* animator = nullptr;
+  world.RegisterScene(0, "Walker", [&](engine::Scene& s) {
+    Model(s, "floor", {0, 0, 0});
+    SceneObject& person = Model(s, "employee_a", {0, 0, 0}, 0.0f);
+    animator = &person.AddComponent<engine::Animator>();
+    animator->AddState({"Walking", 0.8f, true, {}});
+    AngledCamera(s, {0, 0.4f, 0}, 0.7f);
+  });
+  world.LoadSceneNow(0);
+  animator->Play("Walking");
+  const Image first = Draw(world);
+  animator->Advance(0.2f);
+  const Image later = Draw(world);
+  first.Save("walking_0");
+  later.Save("walking_1");
+  EXPECT_GT(Differences(first, later), 300) << "legs and arms swing";
 }
 
 }  // namespace

@@ -1,0 +1,166 @@
+#include "game/ui/GameUIController.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/rendering/Camera.h"
+#include "game/core/GameMetaManager.h"
+#include "game/core/TimeManager.h"
+#include "game/employees/EmployeeManager.h"
+#include "game/hiring/CVManager.h"
+#include "game/localization/languages.h"
+#include "support/GameFixture.h"
+
+namespace cubiklo {
+namespace {
+
+TEST(GameUIControllerTest, ProgressBarFillCountsUpToGrowthAndDownToLosing) {
+  struct Case {
+    int money, target, negativeDays, maxDays;
+    float fill;
+  };
+  const Case cases[] = {
+      {0, 1000, 0, 3, 0.5f},     {500, 1000, 0, 3, 0.75f}, {2000, 1000, 0, 3, 1.5f},  {-50, 1000, 0, 3, 0.5f},
+      {-50, 1000, 1, 3, 0.5f - 0.5f / 3.0f}, {-50, 1000, 3, 3, 0.0f}, {10, 0, 0, 3, 1.0f}, {-5, 100, 1, 0, 0.0f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(GameUIController::ProgressFill(c.money, c.target, c.negativeDays, c.maxDays), c.fill)
+        << c.money << "/" << c.target << " negative " << c.negativeDays << "/" << c.maxDays;
+  }
+}
+
+TEST(GameUIControllerTest, SliderRangesTruncateAndRoundTheFactor) {
+  EXPECT_EQ(GameUIController::RaiseFor(0.5f, 50), 25);
+  EXPECT_EQ(GameUIController::RaiseFor(0.99f, 50), 49);
+  EXPECT_EQ(GameUIController::RaiseFor(1.0f, 50), 50);
+  EXPECT_EQ(GameUIController::RaiseFor(0.0f, 50), 0);
+  EXPECT_EQ(GameUIController::RaiseFor(2.0f, 50), 50);
+  EXPECT_EQ(GameUIController::RecruitFor(1.0f, 12.5f), 12);
+  EXPECT_EQ(GameUIController::RecruitFor(1.0f, 13.5f), 14);
+  EXPECT_EQ(GameUIController::Format("$ {0}", "-35"), "$ -35");
+  EXPECT_EQ(GameUIController::Format("CV: {0}", "Marely"), "CV: Marely");
+}
+
+class HudTest : public testsupport::GameFixture {
+ protected:
+  GameUIController& Hud() { return *world->FindPath("Canvas")->GetComponent<GameUIController>(); }
+  std::string TextAt(const std::string& path) { return world->FindPath(path)->GetComponent<engine::Text>()->text; }
+};
+
+TEST_F(HudTest, MoneyShortfallAndDaysAreDrawn) {
+  StartGame({"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=120", "OfficeStats.officeDailyCost=[15]",
+             "OfficeStats.officeExpansionMoneyTarget=[400]"});
+  EXPECT_EQ(TextAt("Canvas/money/Text"), "$ 120");
+  EXPECT_EQ(TextAt("Canvas/short/Text"), "280 \uFF04");
+  AdvanceDays(1);
+  EXPECT_EQ(TextAt("Canvas/days/Text"), "1");
+  EXPECT_EQ(TextAt("Canvas/dailyTax"), "-15 $");
+  EXPECT_EQ(TextAt("Canvas/fallingSheet/Text"), "0") << "the sheet that falls shows the day that ended";
+  EXPECT_EQ(TextAt("Canvas/money/Text"), "$ 105");
+  GameMetaManager::Money().RemoveMoney(140);
+  EXPECT_EQ(TextAt("Canvas/money/Text"), "$ -35");
+}
+
+TEST_F(HudTest, BestResultKeepsTheLongestRun) {
+  struct Case {
+    bool stored;
+    int before;
+    int expected;
+  };
+  // Every game here is lost on day 2.
+  for (const Case c : {Case{false, 0, 2}, Case{true, 30, 30}, Case{true, 1, 2}}) {
+    StartGame({"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=-1", "GameStats.MaxDaysWithNegativeMoney=1",
+               "OfficeStats.officeDailyCost=[0]"});
+    if (c.stored) world->prefs().SetInt("_best", c.before);
+    AdvanceDays(3);
+    EXPECT_EQ(world->prefs().GetInt("_best", -1), c.expected);
+    EXPECT_TRUE(world->FindPath("Canvas/gameOver")->activeSelf());
+    EXPECT_EQ(TextAt("Canvas/gameOver/bg/Text"), "2");
+    EXPECT_TRUE(world->FindObject("Main Camera2", true)->GetComponent<engine::Camera>()->isActiveAndEnabled());
+    EXPECT_FALSE(world->FindObject("Main Camera", true)->GetComponent<engine::Camera>()->isActiveAndEnabled());
+  }
+}
+
+TEST_F(HudTest, AutomaticHiringAcceptsUpToTheLimit) {
+  const std::vector<std::string> flags = {"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=5000",
+                                          "OfficeStats.officeDailyCost=[0]", "EmployeeCVGenerationStats.DaysBeforeFirstCV=1"};
+  // The same seed brings the same first candidate: learn its cost with hiring left to the player.
+  StartGame(flags);
+  AdvanceDays(1);
+  ASSERT_NE(GameMetaManager::CVs().PendingCV(), nullptr);
+  const int cost = GameMetaManager::CVs().PendingCV()->MoneyCost();
+  for (const int margin : {0, -1}) {
+    StartGame(flags);
+    GameMetaManager::Instance()->isAutoRecruit = true;
+    GameMetaManager::Instance()->recruitMoney = cost + margin;
+    AdvanceDays(1);
+    EXPECT_EQ(GameMetaManager::Employee().CurrentEmployees(), margin == 0 ? 1 : 0) << "limit " << cost + margin;
+    EXPECT_EQ(GameMetaManager::CVs().PendingCV(), nullptr);
+    EXPECT_FALSE(world->FindPath("Canvas/cv")->activeSelf());
+  }
+}
+
+TEST_F(HudTest, PlayerHiresThroughTheCandidatePanel) {
+  StartGame({"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=0", "OfficeStats.officeDailyCost=[0]",
+             "EmployeeCVGenerationStats.DaysBeforeFirstCV=1"});
+  AdvanceDays(1);
+  ASSERT_TRUE(world->FindPath("Canvas/cv")->activeSelf());
+  const int cost = GameMetaManager::CVs().PendingCV()->MoneyCost();
+  EXPECT_EQ(TextAt("Canvas/cv/cost"), "$ " + std::to_string(cost));
+  Click("Canvas/cv/accept");
+  EXPECT_EQ(GameMetaManager::Employee().CurrentEmployees(), 1);
+  EXPECT_EQ(Money(), -cost) << "hiring is never refused for lack of money";
+  EXPECT_EQ(TextAt("Canvas/cvCost"), "-" + std::to_string(cost) + "$");
+  EXPECT_FALSE(world->FindPath("Canvas/cv")->activeSelf());
+}
+
+TEST_F(HudTest, InstructionsPauseAfterADelayAndClosingEarlyCancelsIt) {
+  StartGame({"GameStats.OfficeInitialSize=5"});
+  AdvanceSeconds(2.0);
+  GameUIController& hud = Hud();
+  hud.showInstructions(2);
+  EXPECT_TRUE(world->FindPath("Canvas/instructions/bg/instructions2")->activeSelf());
+  EXPECT_EQ(TextAt("Canvas/instructions/bg/title/Text"), languages::getText(languages::currentLanguage, "approve"));
+  AdvanceSeconds(0.3);
+  Click("Canvas/instructions/bg/playVideo");  // too early: the pause has not set in
+  EXPECT_FALSE(GameMetaManager::Instance()->isAutoRise);
+  Click("Canvas/instructions/bg/close");
+  AdvanceSeconds(1.0);
+  EXPECT_EQ(world->time.timeScale, 1.0f);
+  EXPECT_FALSE(world->FindPath("Canvas/instructions")->activeSelf());
+}
+
+TEST_F(HudTest, WorkLevelsToggleAndTheRequestListFollowsTheStandingOrders) {
+  StartGame({"GameStats.OfficeInitialSize=5"});
+  AdvanceSeconds(2.0);
+  GameUIController& hud = Hud();
+  GameMetaManager* root = GameMetaManager::Instance();
+  hud.changeWorkLevel(2);
+  EXPECT_EQ(root->workLevel, 2);
+  hud.changeWorkLevel(2);
+  EXPECT_EQ(root->workLevel, 0);
+  EXPECT_TRUE(world->FindPath("Canvas/right")->activeSelf());
+  hud.changeWorkLevel(3);
+  hud.changeYellowSlider(0.5f);
+  EXPECT_FALSE(world->FindPath("Canvas/right")->activeSelf());
+  hud.changeYellowSlider(0.0f);
+  EXPECT_FALSE(root->isAutoRise);
+  EXPECT_TRUE(world->FindPath("Canvas/right")->activeSelf());
+  int marks = 0;
+  for (const char* level : {"level1", "level2", "level3"}) {
+    marks += world->FindPath(std::string("Canvas/topGameobject/") + level + "/mark")->activeSelf() ? 1 : 0;
+  }
+  EXPECT_EQ(marks, 1);
+}
+
+TEST_F(HudTest, PauseButtonFreezesAndResumes) {
+  StartGame();
+  Click("Canvas/pause");
+  EXPECT_EQ(world->time.timeScale, 0.0f);
+  Hud().showInstructions(1);
+  EXPECT_FALSE(world->FindPath("Canvas/instructions")->activeSelf()) << "no instructions while paused";
+  Click("Canvas/pause");
+  EXPECT_EQ(world->time.timeScale, 1.0f);
+}
+
+}  // namespace
+}  // namespace cubiklo
