@@ -1,20 +1,176 @@
 #include "Policy.h"
 
+#include <vector>
+
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "game/core/GameMetaManager.h"
 #include "game/core/TimeManager.h"
+#include "game/employees/EmployeeController.h"
+#include "game/employees/EmployeeManager.h"
+#include "game/hiring/CVManager.h"
+#include "game/ui/EmployeeCanvas2.h"
+#include "game/ui/EmployeeUIController.h"
 
 namespace cubiklo::sim {
 namespace {
 
 constexpr const char* kQuarterlyClose = "Canvas/RandomEvent/bg/ok";
+constexpr const char* kCandidatePanel = "Canvas/cv";
+constexpr const char* kPlayVideo = "Canvas/instructions/bg/playVideo";
 
-// Answers nothing; closes each quarterly panel once it has paused the game.
+bool Visible(engine::World& world, const std::string& path) {
+  engine::SceneObject* o = world.FindPath(path);
+  return o != nullptr && o->activeInHierarchy();
+}
+
+bool ClickChild(engine::SceneObject* root, const char* path) {
+  engine::SceneObject* o = root != nullptr ? root->Find(path) : nullptr;
+  if (o == nullptr || !o->activeInHierarchy()) return false;
+  auto* button = o->GetComponent<engine::Button>();
+  return button != nullptr && button->Click();
+}
+
+bool Shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeInHierarchy(); }
+
+// Closes each quarterly panel once it has paused the game.
+void CloseQuarterlyPanel(engine::World& world) {
+  if (world.time.timeScale == 0.0f && GameMetaManager::Time().QuarterlyPanelOpen()) ClickPath(world, kQuarterlyClose);
+}
+
+// The player who looks after everybody: hires what it can afford, grants raises up to a
+// limit and refuses the rest, alternates holidays, sends procrastinators back to work and
+// fires the ones who smash their computers.
+class AttentivePolicy : public Policy {
+ public:
+  static constexpr int kRaiseLimit = 35;
+
+  void Act(engine::World& world) override {
+    if (GameMetaManager::Instance() == nullptr) return;
+    CloseQuarterlyPanel(world);
+    if (world.time.timeScale == 0.0f) return;
+    // Deciding a few times a second is as quick as a person and keeps long runs fast.
+    if (++frame_ % 6 != 0) return;
+    AnswerCandidate(world);
+    for (EmployeeController* employee : GameMetaManager::Employee().EmployeeList()) AnswerEmployee(*employee);
+  }
+
+ protected:
+  void AnswerCandidate(engine::World& world) {
+    const EmployeeCV* cv = GameMetaManager::CVs().PendingCV();
+    if (cv == nullptr || !Visible(world, kCandidatePanel)) return;
+    const bool affordable = cv->MoneyCost() <= GameMetaManager::Money().CurrentMoney();
+    ClickPath(world, affordable ? "Canvas/cv/accept" : "Canvas/cv/reject");
+  }
+
+  void AnswerEmployee(EmployeeController& employee) {
+    EmployeeUIController* ui = employee.GetEmployeeUIController();
+    if (ui == nullptr) return;
+    engine::SceneObject* canvas = ui->gameObject().childCount() > 0 ? &ui->gameObject().child(0) : nullptr;
+    if (Shown(ui->fire)) {
+      ClickChild(canvas, "fire");
+    } else if (Shown(ui->forceWork)) {
+      ClickChild(canvas, "forceWork");
+    } else if (Shown(ui->payRaise) && Shown(ui->answerRequest)) {
+      ClickChild(canvas, employee.RequestValue <= kRaiseLimit ? "answerRequest/accept" : "answerRequest/decline");
+    } else if (Shown(ui->holidays) && Shown(ui->answerRequest)) {
+      ClickChild(canvas, (grantHoliday_ = !grantHoliday_) ? "answerRequest/accept" : "answerRequest/decline");
+    }
+    EmployeeCanvas2* bubble = employee.employeeCanvas2();
+    if (bubble == nullptr || !bubble->gameObject().activeInHierarchy()) return;
+    engine::SceneObject* bg = bubble->gameObject().Find("bg");
+    if (Shown(bubble->payRaise)) {
+      ClickChild(bg, employee.RequestValue <= kRaiseLimit ? "accept" : "decline");
+    } else if (Shown(bubble->holidays)) {
+      ClickChild(bg, (grantHoliday_ = !grantHoliday_) ? "accept" : "decline");
+    }
+  }
+
+ private:
+  std::uint64_t frame_ = 0;
+  bool grantHoliday_ = false;
+};
+
+// Unlocks the three standing orders as soon as their buttons appear, sets them, and
+// otherwise plays like the attentive player.
+class AutoPolicy final : public AttentivePolicy {
+ public:
+  void Act(engine::World& world) override {
+    if (GameMetaManager::Instance() == nullptr) return;
+    if (Unlocking(world)) return;
+    AttentivePolicy::Act(world);
+  }
+
+ private:
+  bool Unlocking(engine::World& world) {
+    // An instructions panel is open: play its video once the pause has set in, then wait.
+    if (Visible(world, "Canvas/instructions")) {
+      if (world.time.timeScale == 0.0f && !videoAsked_) videoAsked_ = ClickPath(world, kPlayVideo);
+      return true;
+    }
+    videoAsked_ = false;
+    if (world.time.timeScale == 0.0f) return false;
+    for (const char* unlock : {"Canvas/topButton", "Canvas/bottomButton", "Canvas/leftButton"}) {
+      if (Visible(world, unlock) && ClickPath(world, unlock)) return true;
+    }
+    SetUp(world);
+    return false;
+  }
+
+  void SetUp(engine::World& world) {
+    if (!intensitySet_ && Visible(world, "Canvas/topGameobject")) {
+      // The unlock selects "low"; this player wants holidays granted and refused in turn.
+      intensitySet_ = ClickPath(world, "Canvas/topGameobject/level2");
+    }
+    Slide(world, "Canvas/bottomGameobject/slider", 0.6f, raiseSet_);
+    Slide(world, "Canvas/leftGameobject/slider", 0.7f, hireSet_);
+  }
+
+  static void Slide(engine::World& world, const char* path, float value, bool& done) {
+    if (done || !Visible(world, path)) return;
+    if (auto* slider = world.FindPath(path)->GetComponent<engine::Slider>()) slider->SetValue(value);
+    done = true;
+  }
+
+  bool videoAsked_ = false;
+  bool intensitySet_ = false;
+  bool raiseSet_ = false;
+  bool hireSet_ = false;
+};
+
+// Clicks a visible control at random moments, never the ones that leave the game.
+class RandomPolicy final : public Policy {
+ public:
+  void Act(engine::World& world) override {
+    if (GameMetaManager::Instance() == nullptr) return;
+    // A paused game with nothing to click would wait for ever: resume it now and then.
+    if (world.time.timeScale == 0.0f && ++pausedFrames_ > 600) {
+      pausedFrames_ = 0;
+      if (!ClickPath(world, kQuarterlyClose) && !ClickPath(world, "Canvas/instructions/bg/close")) {
+        ClickPath(world, "Canvas/pause");
+      }
+    }
+    if (--wait_ > 0) return;
+    wait_ = world.random.Range(20, 180);
+    std::vector<engine::Button*> buttons;
+    world.ForEachRoot([&](engine::SceneObject& root) { root.GetComponentsInChildren(buttons); });
+    std::erase_if(buttons, [](engine::Button* b) {
+      const std::string& name = b->gameObject().name;
+      return !b->isActiveAndEnabled() || !b->interactable || name == "menu" || name == "playAgain" || name == "share";
+    });
+    if (buttons.empty()) return;
+    buttons[static_cast<std::size_t>(world.random.Range(0, static_cast<int>(buttons.size())))]->Click();
+  }
+
+ private:
+  int wait_ = 60;
+  int pausedFrames_ = 0;
+};
+
 class IdlePolicy final : public Policy {
  public:
   void Act(engine::World& world) override {
-    if (world.time.timeScale != 0.0f || GameMetaManager::Instance() == nullptr) return;
-    if (GameMetaManager::Time().QuarterlyPanelOpen()) ClickPath(world, kQuarterlyClose);
+    if (GameMetaManager::Instance() != nullptr) CloseQuarterlyPanel(world);
   }
 };
 
@@ -28,12 +184,15 @@ bool ClickPath(engine::World& world, const std::string& path) {
 }
 
 const std::vector<std::string>& PolicyNames() {
-  static const std::vector<std::string> names = {"idle"};
+  static const std::vector<std::string> names = {"idle", "attentive", "random", "auto"};
   return names;
 }
 
 std::unique_ptr<Policy> MakePolicy(const std::string& name) {
   if (name == "idle") return std::make_unique<IdlePolicy>();
+  if (name == "attentive") return std::make_unique<AttentivePolicy>();
+  if (name == "random") return std::make_unique<RandomPolicy>();
+  if (name == "auto") return std::make_unique<AutoPolicy>();
   return nullptr;
 }
 

@@ -9,7 +9,14 @@
 #include "Trace.h"
 #include "engine/World.h"
 #include "game/core/GameMetaManager.h"
+#include "engine/platform/Platform.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/TimeManager.h"
+#include "game/employees/EmployeeController.h"
+#include "game/employees/EmployeeManager.h"
+#include "game/hiring/CVManager.h"
+#include "game/office/OfficeDesk.h"
+#include "game/ui/GameUIController.h"
 #include "game/scenes/Scenes.h"
 
 namespace cubiklo::sim {
@@ -19,22 +26,63 @@ namespace {
 constexpr std::uint64_t kMaxPausedFrames = 1'000'000;
 
 // Subscribes to the events of the running game and writes them to the trace.
+// Subscribes to the events of the running game and writes them to the trace.
 class GameWatcher {
  public:
-  GameWatcher(Trace& trace, SimResult& result) : trace_(&trace), result_(&result) {}
+  GameWatcher(engine::World& world, Trace& trace, SimResult& result) : world_(&world), trace_(&trace), result_(&result) {}
 
-  void Attach() {
-    TimeManager& clock = GameMetaManager::Time();
-    subscriptions_.push_back(clock.OnDayPassed.Subscribe([this] { OnDayPassed(); }));
-    subscriptions_.push_back(clock.OnQuarterOpened.Subscribe([this](int index) {
-      trace_->Emit("QuarterOpened", JsonObject().Int("index", index));
+  // Before the first frame: listens ahead of the HUD, so a candidate is traced before the
+  // standing orders decide on it.
+  void AttachEarly() {
+    CVManager& cvs = GameMetaManager::CVs();
+    Keep(cvs.OnNewCVGenerated.Subscribe([this] { OnNewCV(); }));
+    Keep(cvs.OnDecided.Subscribe([this](bool accepted) { trace_->Emit(accepted ? "CVAccepted" : "CVRejected"); }));
+    EmployeeManager& roster = GameMetaManager::Employee();
+    Keep(roster.OnHired.Subscribe([this](EmployeeController* e, OfficeDesk* desk) { OnHired(e, desk); }));
+    Keep(roster.OnRequestDrawn.Subscribe([this](EmployeeController* e, int type, int value) {
+      trace_->Emit("Request", Who(e).Str("type", type == 0 ? "PayRaise" : "Holidays").Int("value", value));
     }));
-    subscriptions_.push_back(clock.OnQuarterClosed.Subscribe([this](int index) {
+    Keep(roster.OnRequestAnswered.Subscribe([this](EmployeeController* e, bool accepted, int by) {
+      trace_->Emit("RequestAnswered", Who(e).Bool("accepted", accepted).Str("by", by == 0 ? "player" : by == 1 ? "standing" : "timeout"));
+    }));
+    Keep(roster.OnHolidayStarted.Subscribe([this](EmployeeController* e, int days) { trace_->Emit("HolidayStart", Who(e).Int("days", days)); }));
+    Keep(roster.OnHolidayEnded.Subscribe([this](EmployeeController* e) { trace_->Emit("HolidayEnd", Who(e)); }));
+    Keep(roster.OnProcrastinate.Subscribe([this](EmployeeController* e) { trace_->Emit("Procrastinate", Who(e)); }));
+    Keep(roster.OnForcedToWork.Subscribe([this](EmployeeController* e) { trace_->Emit("ForcedToWork", Who(e)); }));
+    Keep(roster.OnRage.Subscribe([this](EmployeeController* e, bool smash) {
+      trace_->Emit("Rage", Who(e).Str("kind", smash ? "smash" : "window"));
+    }));
+    Keep(roster.OnJumped.Subscribe([this](EmployeeController* e) {
+      ++result_->jumped;
+      trace_->Emit("Jumped", Who(e));
+    }));
+    Keep(roster.OnEmployeeFired.Subscribe([this](EmployeeController* e) {
+      ++result_->fired;
+      trace_->Emit("Fired", Who(e));
+    }));
+    if (auto* sound = world_->FindObjectOfType<AudioManager>()) {
+      Keep(sound->OnSoundStarted.Subscribe([this](AudioType kind) { trace_->Emit("Sound", JsonObject().Str("kind", AudioTypeName(kind))); }));
+    }
+    if (engine::SceneObject* canvas = world_->FindPath("Canvas")) {
+      if (auto* hud = canvas->GetComponent<GameUIController>()) {
+        Keep(hud->OnGroupUnlocked.Subscribe([this](int group) {
+          trace_->Emit("Unlocked", JsonObject().Str("group", group == 1 ? "intensity" : group == 2 ? "approve" : "hire"));
+        }));
+      }
+    }
+  }
+
+  // After the first frame: the day step has subscribed, so "DayPassed" sees its money.
+  void AttachLate() {
+    TimeManager& clock = GameMetaManager::Time();
+    Keep(clock.OnDayPassed.Subscribe([this] { OnDayPassed(); }));
+    Keep(clock.OnQuarterOpened.Subscribe([this](int index) { trace_->Emit("QuarterOpened", JsonObject().Int("index", index)); }));
+    Keep(clock.OnQuarterClosed.Subscribe([this](int index) {
       trace_->Emit("QuarterClosed", JsonObject().Int("index", index).Int("money", GameMetaManager::Money().CurrentMoney()));
     }));
-    subscriptions_.push_back(GameMetaManager::OnLoseGame.Subscribe([this] { OnLose(); }));
+    Keep(GameMetaManager::OnLoseGame.Subscribe([this] { OnLose(); }));
     OfficeManager& office = GameMetaManager::Office();
-    subscriptions_.push_back(office.OnExpansion.Subscribe([this, &office] {
+    Keep(office.OnExpansion.Subscribe([this, &office] {
       trace_->Emit("Expansion", JsonObject()
                                     .Int("size", office.CurrentSize())
                                     .Int("cost", office.PreviousExpandCost())
@@ -42,7 +90,31 @@ class GameWatcher {
     }));
   }
 
+  // Called after every frame and every policy action.
+  void WatchPause() {
+    const bool paused = world_->time.timeScale == 0.0f;
+    if (paused != paused_) trace_->Emit(paused ? "Paused" : "Resumed");
+    paused_ = paused;
+  }
+
  private:
+  void Keep(engine::Subscription s) { subscriptions_.push_back(std::move(s)); }
+  static JsonObject Who(const EmployeeController* e) { return JsonObject().Int("employee", e != nullptr ? e->Number() : 0); }
+
+  void OnNewCV() {
+    const EmployeeCV* cv = GameMetaManager::CVs().PendingCV();
+    if (cv == nullptr) return;
+    lastCost_ = cv->MoneyCost();
+    lastHappiness_ = cv->Happiness();
+    trace_->Emit("NewCV", JsonObject().Str("name", cv->Name()).Num("happiness", cv->Happiness()).Int("moneyCost", cv->MoneyCost()));
+  }
+  void OnHired(const EmployeeController* e, const OfficeDesk* desk) {
+    ++result_->hired;
+    const auto& desks = GameMetaManager::Office().DeskList();
+    const auto it = std::find(desks.begin(), desks.end(), desk);
+    const long index = it != desks.end() ? static_cast<long>(it - desks.begin()) : -1;
+    trace_->Emit("Hired", Who(e).Int("desk", index).Int("moneyCost", lastCost_).Num("happiness", lastHappiness_));
+  }
   void NoteNegativeDays() {
     const int count = GameMetaManager::DaysWithNegativeMoney();
     if (count > negativeDays_) trace_->Emit("NegativeDay", JsonObject().Int("count", count));
@@ -59,10 +131,44 @@ class GameWatcher {
     trace_->Emit("Lose");
   }
 
+  engine::World* world_;
   Trace* trace_;
   SimResult* result_;
   int negativeDays_ = 0;
+  int lastCost_ = 0;
+  float lastHappiness_ = 0.0f;
+  bool paused_ = false;
   std::vector<engine::Subscription> subscriptions_;
+};
+
+// The phone host, as far as the simulator needs it: a rewarded video is "watched" three
+// seconds of real time after it was asked for, then the host calls back by name.
+class SimHost final : public engine::HostBridge {
+ public:
+  explicit SimHost(engine::World& world) : world_(&world) {}
+  void CallStatic(const std::string&, const std::string& method, const std::vector<std::string>& args) override {
+    if (method == "showVideo" && args.size() >= 2) due_.push_back({world_->time.unscaledTime + 3.0, args[0], args[1]});
+  }
+  void Deliver() {
+    for (std::size_t i = 0; i < due_.size();) {
+      if (world_->time.unscaledTime < due_[i].at) {
+        ++i;
+        continue;
+      }
+      const Reply reply = due_[i];
+      due_.erase(due_.begin() + static_cast<long>(i));
+      world_->SendMessage(reply.object, reply.message);
+    }
+  }
+
+ private:
+  struct Reply {
+    double at;
+    std::string object;
+    std::string message;
+  };
+  engine::World* world_;
+  std::vector<Reply> due_;
 };
 
 std::unique_ptr<engine::Prefs> MakePrefs(const std::string& dir) {
@@ -79,7 +185,7 @@ std::string SimResult::ToJson() const {
   lostOnDay ? o.Int("lostOnDay", *lostOnDay) : o.Null("lostOnDay");
   o.Int("money", money);
   officeSize ? o.Int("officeSize", *officeSize) : o.Null("officeSize");
-  o.Int("employees", employees).Num("gameSeconds", gameSeconds).Num("wallSeconds", wallSeconds, 6);
+  o.Int("employees", employees).Int("hired", hired).Int("fired", fired).Int("jumped", jumped).Num("gameSeconds", gameSeconds).Num("wallSeconds", wallSeconds, 6);
   o.Num("simSecondsPerWallSecond", rate, 1);
   if (stalled) o.Bool("stalled", true);
   return o.str();
@@ -100,18 +206,25 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
   engine::World world(config, MakePrefs(options.prefsDir));
   RegisterScenes(world, std::make_shared<const Tuning>(tuning));
   Trace trace(world, options.tracePath);
-  GameWatcher watcher(trace, result);
+  GameWatcher watcher(world, trace, result);
+  auto host = std::make_unique<SimHost>(world);
+  SimHost* hostView = host.get();
+  world.Service<engine::Platform>().SetHost(std::move(host));
 
   const auto wallStart = std::chrono::steady_clock::now();
   world.LoadSceneNow(kGameSceneIndex);
-  // The first frame runs every Start; the watcher then listens after the game's own handlers.
+  watcher.AttachEarly();
+  // The first frame runs every Start; the rest of the watcher listens after the game's own handlers.
   world.Tick(step);
-  watcher.Attach();
+  watcher.AttachLate();
 
   std::uint64_t pausedFrames = 0;
   while (!result.lost && GameMetaManager::Time().DaysPassed() < options.days) {
     policy->Act(world);
+    watcher.WatchPause();
+    hostView->Deliver();
     world.Tick(step);
+    watcher.WatchPause();
     pausedFrames = world.time.timeScale == 0.0f ? pausedFrames + 1 : 0;
     if (pausedFrames > kMaxPausedFrames) {
       result.stalled = true;

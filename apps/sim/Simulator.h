@@ -29,6 +29,9 @@ struct SimResult {
   int money = 0;
   std::optional<int> officeSize;
   int employees = 0;
+  int hired = 0;
+  int fired = 0;
+  int jumped = 0;
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;
   bool stalled = false;  // paused with nobody to resume it

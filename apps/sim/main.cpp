@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "Simulator.h"
+#include "engine/Log.h"
 #include "game/scenes/Tuning.h"
 
 namespace {
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Cubiklo headless simulator: runs the game scene at a fixed step and prints a JSON summary."};
   app.add_option("--days", options.days, "stop after this many days (default 100)")->check(CLI::Range(1, 1000000));
   app.add_option("--seed", options.seed, "random seed (default 1)");
-  app.add_option("--policy", options.policy, "player policy: idle");
+  app.add_option("--policy", options.policy, "player policy: idle, attentive, random or auto");
   app.add_option("--tuning", tuningPath, "tuning file (default assets/tuning.toml)");
   app.add_option("--set", sets, "override a tuning value: Table.Key=VALUE (TOML syntax), repeatable");
   app.add_option("--trace", options.tracePath, "write one JSON line per game event to FILE");
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
     return Fail(e.what());
   }
 
+  // Only warnings and errors reach stderr: stdout is the summary, the trace is the detail.
+  engine::SetLogSink([](engine::LogLevel level, std::string_view message) {
+    if (level != engine::LogLevel::Info) std::fprintf(stderr, "cubiklo-sim: %.*s\n", static_cast<int>(message.size()), message.data());
+  });
   try {
     std::vector<TuningOverride> overrides;
     for (const std::string& s : sets) overrides.push_back(ParseOverride(s));

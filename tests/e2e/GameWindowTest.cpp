@@ -84,8 +84,9 @@ class GameWindowTest : public ::testing::Test {
     // Under the sanitizers, the GL driver of the virtual X server is unloaded at exit, so its
     // one-time allocations show up as leaks of no known library and cannot be suppressed by
     // name; the game's own code is leak-checked by the unit tests.
-    std::string command = "cd " + Quote(dir.string()) +
-                          " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_AUDIODRIVER=dummy timeout -k 5 120 ";
+    std::string command =
+        "cd " + Quote(dir.string()) +
+        " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_AUDIODRIVER=dummy timeout -k 5 120 ";
     if (windowed) command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
     command += Quote(CUBIKLO_BINARY);
     for (const std::string& a : args) command += " " + Quote(a);
@@ -99,8 +100,8 @@ class GameWindowTest : public ::testing::Test {
   }
 
   std::vector<std::string> GameArgs(const fs::path& script) const {
-    return {"--seed", "7", "--prefs-dir", prefsDir.string(), "--screenshot-dir", shots.string(), "--script", script.string(),
-            "--set", "GameStats.DayDurationInSeconds=1"};
+    return {"--seed",       "7",        "--prefs-dir",   prefsDir.string(), "--screenshot-dir",
+            shots.string(), "--script", script.string(), "--set",           "GameStats.DayDurationInSeconds=1"};
   }
 
   fs::path dir;
@@ -200,6 +201,36 @@ TEST_F(GameWindowTest, WindowKeysWorkAndAreRemembered) {
   EXPECT_NE(ReadFile(prefsDir / "prefs.txt").find("window.fullscreen=1\n"), std::string::npos);
 }
 
+// The unlock of work intensity asks for a rewarded video: the desktop host shows its
+// placeholder over the paused game and, after a few real seconds, reports the video watched.
+TEST_F(GameWindowTest, RewardedVideoPlaceholderUnlocksWorkIntensity) {
+  const fs::path script = WriteScript(
+      "at 1 click Canvas/play\n"
+      "# enough money to grow to size 5, where the unlock buttons come on\n"
+      "at 1.2 wait-days 4 within 60\n"
+      "at 6 dump unlockable.json\n"
+      "at 6 click Canvas/topButton\n"
+      "# the instructions panel pauses the game shortly after it opens\n"
+      "at 7.5 click Canvas/instructions/bg/playVideo\n"
+      "at 8 screenshot advertisement.png\n"
+      "at 12 dump unlocked.json\n"
+      "at 12 screenshot unlocked.png\n"
+      "at 12.1 quit\n");
+  std::vector<std::string> args = GameArgs(script);
+  args.insert(args.end(), {"--set", "GameStats.InitialMoney=100000"});
+  const RunResult run = Run(args);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(ReadFile(shots / "unlockable.json").find("\"topButton\""), std::string::npos);
+  EXPECT_NE(run.err.find("showVideo(\"VexaSDK\", \"SDKCallBack\", \"C\")"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("host: rewarded video (group C) watched; VexaSDK.SDKCallBack sent"), std::string::npos)
+      << run.err;
+  const std::string unlocked = ReadFile(shots / "unlocked.json");
+  EXPECT_NE(unlocked.find("\"topGameobject\""), std::string::npos) << unlocked;
+  EXPECT_EQ(unlocked.find("\"instructions\""), std::string::npos) << unlocked;
+  EXPECT_EQ(JsonInt(unlocked, "timeScale"), 1) << unlocked;
+  ExpectRealPicture(shots / "advertisement.png", 1280, 720);
+}
+
 TEST_F(GameWindowTest, ScriptFailuresAtRunTimeMakeTheExitNonZero) {
   const fs::path script = WriteScript(
       "at 0.3 click Canvas/nope\n"
@@ -224,7 +255,8 @@ TEST_F(GameWindowTest, BadInputStopsBeforeTheWindowWithOneLine) {
   };
   const std::vector<Case> cases = {
       {{"--script", badScript.string()},
-       "script " + badScript.string() + ":2: unknown command 'jump' (click, key, screenshot, dump, language, wait-days, quit)\n"},
+       "script " + badScript.string() +
+           ":2: unknown command 'jump' (click, key, screenshot, dump, language, wait-days, quit)\n"},
       {{"--width", "100"}, "cubiklo: --width: Value 100 not in range 320 to 16384\n"},
       {{"--frobnicate"}, "cubiklo: The following argument was not expected: --frobnicate\n"},
       {{"--set", "GameStats.DayDurationInSeconds=-1"}, ""},
@@ -251,8 +283,8 @@ TEST_F(GameWindowTest, HelpListsEveryFlag) {
   const RunResult run = Run({"--help"}, false);
   EXPECT_EQ(run.exitCode, 0);
   const std::string help = ReadFile(dir / "stdout.txt");
-  for (const char* flag : {"--seed", "--prefs-dir", "--tuning", "--set", "--width", "--height", "--fullscreen", "--ui-scale",
-                           "--script", "--screenshot-dir", "--stats"}) {
+  for (const char* flag : {"--seed", "--prefs-dir", "--tuning", "--set", "--width", "--height", "--fullscreen",
+                           "--ui-scale", "--script", "--screenshot-dir", "--stats"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
 }
@@ -262,7 +294,8 @@ TEST_F(GameWindowTest, StatsReportFrameTimesOfTheGameScene) {
   const RunResult run = Run({"--seed", "3", "--prefs-dir", prefsDir.string(), "--script", script.string(), "--stats"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(run.err, m, std::regex("stats: scene Game: ([0-9]+) frames .*frame interval avg ([0-9.]+) ms")))
+  ASSERT_TRUE(
+      std::regex_search(run.err, m, std::regex("stats: scene Game: ([0-9]+) frames .*frame interval avg ([0-9.]+) ms")))
       << run.err;
   // Three seconds of play: far more than a handful of frames, and none wildly slow on average.
   EXPECT_GE(std::stoi(m[1].str()), 60) << run.err;

@@ -35,7 +35,8 @@ engine::Text& Label(SceneObject& parent, std::string name, Vec2 position, Vec2 s
 
 AdPlaceholder& AdPlaceholder::Show(engine::World& world, Request request) {
   engine::Scene* scene = world.activeScene();
-  SceneObject& root = scene != nullptr ? scene->CreateObject("AdPlaceholder") : world.persistentScene().CreateObject("AdPlaceholder");
+  SceneObject& root =
+      scene != nullptr ? scene->CreateObject("AdPlaceholder") : world.persistentScene().CreateObject("AdPlaceholder");
   if (scene != nullptr) world.DontDestroyOnLoad(root);
 
   auto& canvas = root.AddComponent<engine::Canvas>();

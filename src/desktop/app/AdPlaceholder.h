@@ -27,7 +27,7 @@ class AdPlaceholder : public engine::Component {
   struct Request {
     Kind kind = Kind::Interstitial;
     std::string group;
-    std::string callbackObject;   // rewarded video: who is told it was watched
+    std::string callbackObject;  // rewarded video: who is told it was watched
     std::string callbackMessage;
     double seconds = kInterstitialSeconds;
   };

@@ -129,7 +129,9 @@ void App::InstallPlatform() {
     engine::LogWarning(error + "; playing without sound");
     RegisterSounds(nullptr);
   }
-  platform.SetHost(std::make_unique<HostStandIn>(*world_));
+  auto host = std::make_unique<HostStandIn>(*world_);
+  host_ = host.get();
+  platform.SetHost(std::move(host));
   platform.SetUrlOpener(std::make_unique<SdlUrlOpener>());
 }
 
@@ -155,9 +157,11 @@ int App::Run() {
     std::fprintf(stderr, "cubiklo: %s\n", error.c_str());
     return 1;
   }
+  const char* driver = SDL_GetCurrentVideoDriver();
   engine::LogInfo("cubiklo: window " + std::to_string(window_->DrawableSize().width) + "x" +
-                  std::to_string(window_->DrawableSize().height) + " px, " + std::to_string(window_->samples()) +
-                  "x multisampling, vsync " + (window_->vsync() ? "on" : "off"));
+                  std::to_string(window_->DrawableSize().height) + " px on " + (driver != nullptr ? driver : "?") +
+                  ", " + std::to_string(window_->samples()) + "x multisampling, vsync " +
+                  (window_->vsync() ? "on" : "off"));
 
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   const Uint64 start = SDL_GetPerformanceCounter();
@@ -248,20 +252,28 @@ void App::PollEvents() {
 
 void App::Perform(KeyAction action) {
   switch (action) {
-    case KeyAction::None: break;
+    case KeyAction::None:
+      break;
     case KeyAction::ToggleFullscreen:
       window_->ToggleFullscreen();
       world_->prefs().SetInt(kFullscreenKey, window_->fullscreen() ? 1 : 0);
       break;
-    case KeyAction::Back: engine::ClosablePanel::CloseTopmost(*world_); break;
+    case KeyAction::Back:
+      // Like a tap, Esc cannot reach past an advertisement to the panels under it.
+      if (host_ == nullptr || host_->showing() == nullptr) engine::ClosablePanel::CloseTopmost(*world_);
+      break;
     case KeyAction::ToggleMute:
       if (audio_ != nullptr) {
         audio_->SetMuted(!audio_->muted());
         engine::LogInfo(audio_->muted() ? "audio: muted" : "audio: sound on");
       }
       break;
-    case KeyAction::UiScaleUp: ChangeUiScale(KeyBindings::kUiScaleStep); break;
-    case KeyAction::UiScaleDown: ChangeUiScale(-KeyBindings::kUiScaleStep); break;
+    case KeyAction::UiScaleUp:
+      ChangeUiScale(KeyBindings::kUiScaleStep);
+      break;
+    case KeyAction::UiScaleDown:
+      ChangeUiScale(-KeyBindings::kUiScaleStep);
+      break;
   }
 }
 
@@ -301,7 +313,8 @@ void App::TakeScreenshots(WindowSize pixels) {
       if (runner_) runner_->Fail(shot.line, "screenshot: cannot write " + path.string());
       continue;
     }
-    engine::LogInfo("screenshot: " + path.string() + " (" + std::to_string(pixels.width) + "x" + std::to_string(pixels.height) + ")");
+    engine::LogInfo("screenshot: " + path.string() + " (" + std::to_string(pixels.width) + "x" +
+                    std::to_string(pixels.height) + ")");
   }
   shots_.clear();
 }

@@ -27,6 +27,7 @@
 namespace cubiklo::desktop {
 
 class SdlAudioDevice;
+class HostStandIn;
 
 class App final : private ScriptTarget {
  public:
@@ -89,6 +90,7 @@ class App final : private ScriptTarget {
   std::unique_ptr<Input> input_;
   std::unique_ptr<ScriptRunner> runner_;
   SdlAudioDevice* audio_ = nullptr;  // owned by the world's platform; null when headless
+  HostStandIn* host_ = nullptr;      // owned by the world's platform
 
   FrameStats stats_;
   std::optional<FrameSample> pendingSample_;  // the frame just drawn, until its interval is known

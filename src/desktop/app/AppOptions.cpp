@@ -36,7 +36,9 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
                          ->check(CLI::Validator(
                              [](std::string& text) {
                                std::uint64_t value = 0;
-                               return ParseSeed(text, value) ? std::string{} : "'" + text + "' is not a whole number from 0 to 18446744073709551615";
+                               return ParseSeed(text, value)
+                                          ? std::string{}
+                                          : "'" + text + "' is not a whole number from 0 to 18446744073709551615";
                              },
                              ""));
   app.add_option("--prefs-dir", o.prefsDir, "keep the settings file prefs.txt in DIR (default: the user's data folder)")
@@ -44,24 +46,30 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
   app.add_option("--tuning", o.tuningPath, "tuning file (default: the shipped assets/tuning.toml)")->type_name("FILE");
   app.add_option("--set", o.sets, "override a tuning value: Table.Key=VALUE (TOML syntax), repeatable")
       ->type_name("T.K=V");
-  auto* widthOption = app.add_option("--width", width, "window width in screen points (default: as last time, else 1280)")
-                          ->type_name("N")
-                          ->check(CLI::Range(AppOptions::kMinWidth, AppOptions::kMaxSide));
-  auto* heightOption = app.add_option("--height", height, "window height in screen points (default: as last time, else 720)")
-                           ->type_name("N")
-                           ->check(CLI::Range(AppOptions::kMinHeight, AppOptions::kMaxSide));
+  auto* widthOption =
+      app.add_option("--width", width, "window width in screen points (default: as last time, else 1280)")
+          ->type_name("N")
+          ->check(CLI::Range(AppOptions::kMinWidth, AppOptions::kMaxSide));
+  auto* heightOption =
+      app.add_option("--height", height, "window height in screen points (default: as last time, else 720)")
+          ->type_name("N")
+          ->check(CLI::Range(AppOptions::kMinHeight, AppOptions::kMaxSide));
   bool fullscreen = false;
   bool windowed = false;
-  auto* fullscreenFlag = app.add_flag("--fullscreen", fullscreen, "start in borderless fullscreen (F11 or Alt+Enter toggles)");
-  auto* windowedFlag = app.add_flag("--windowed", windowed, "start in a window even if fullscreen was chosen last time");
+  auto* fullscreenFlag =
+      app.add_flag("--fullscreen", fullscreen, "start in borderless fullscreen (F11 or Alt+Enter toggles)");
+  auto* windowedFlag =
+      app.add_flag("--windowed", windowed, "start in a window even if fullscreen was chosen last time");
   fullscreenFlag->excludes(windowedFlag);
-  auto* uiScaleOption = app.add_option("--ui-scale", uiScale, "UI scale in percent, 100 to 200 (Ctrl+= and Ctrl+- change it)")
-                            ->type_name("PERCENT")
-                            ->check(CLI::Range(AppOptions::kMinUiScale, AppOptions::kMaxUiScale));
+  auto* uiScaleOption =
+      app.add_option("--ui-scale", uiScale, "UI scale in percent, 100 to 200 (Ctrl+= and Ctrl+- change it)")
+          ->type_name("PERCENT")
+          ->check(CLI::Range(AppOptions::kMinUiScale, AppOptions::kMaxUiScale));
   app.add_option("--script", o.scriptPath, "run the timed commands of FILE (clicks, keys, screenshots, dumps, quit)")
       ->type_name("FILE")
       ->check(CLI::ExistingFile);
-  app.add_option("--screenshot-dir", o.screenshotDir, "where scripts write screenshots and dumps (default: build/screenshots)")
+  app.add_option("--screenshot-dir", o.screenshotDir,
+                 "where scripts write screenshots and dumps (default: build/screenshots)")
       ->type_name("DIR");
   app.add_flag("--stats", o.stats, "print frame-time figures per scene at quit");
 

@@ -54,12 +54,13 @@ std::string FrameStats::Report() const {
   for (const Visit& visit : visits_) {
     const Figures f = Summarise(visit);
     char line[512] = {};
-    std::snprintf(line, sizeof line,
-                  "stats: scene %s: %d frames in %.1f s (%.1f fps); frame interval avg %.2f ms, worst %.2f ms; "
-                  "work avg %.2f ms (tick %.2f, draw %.2f, swap %.2f), p99 %.2f ms, worst %.2f ms; first frame %.1f ms\n",
-                  visit.scene.c_str(), f.frames, f.seconds, f.seconds > 0.0 ? f.frames / f.seconds : 0.0,
-                  f.intervalAverage * 1e3, f.intervalWorst * 1e3, f.workAverage * 1e3, f.tickAverage * 1e3,
-                  f.renderAverage * 1e3, f.swapAverage * 1e3, f.workP99 * 1e3, f.workWorst * 1e3, f.firstFrame * 1e3);
+    std::snprintf(
+        line, sizeof line,
+        "stats: scene %s: %d frames in %.1f s (%.1f fps); frame interval avg %.2f ms, worst %.2f ms; "
+        "work avg %.2f ms (tick %.2f, draw %.2f, swap %.2f), p99 %.2f ms, worst %.2f ms; first frame %.1f ms\n",
+        visit.scene.c_str(), f.frames, f.seconds, f.seconds > 0.0 ? f.frames / f.seconds : 0.0, f.intervalAverage * 1e3,
+        f.intervalWorst * 1e3, f.workAverage * 1e3, f.tickAverage * 1e3, f.renderAverage * 1e3, f.swapAverage * 1e3,
+        f.workP99 * 1e3, f.workWorst * 1e3, f.firstFrame * 1e3);
     report += line;
   }
   return report;

@@ -5,7 +5,8 @@
 namespace cubiklo::desktop {
 namespace {
 
-std::string DescribeCall(const std::string& className, const std::string& method, const std::vector<std::string>& args) {
+std::string DescribeCall(const std::string& className, const std::string& method,
+                         const std::vector<std::string>& args) {
   std::string line = "host: " + className + "." + method + "(";
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (i > 0) line += ", ";
@@ -16,7 +17,8 @@ std::string DescribeCall(const std::string& className, const std::string& method
 
 }  // namespace
 
-void HostStandIn::CallStatic(const std::string& className, const std::string& method, const std::vector<std::string>& args) {
+void HostStandIn::CallStatic(const std::string& className, const std::string& method,
+                             const std::vector<std::string>& args) {
   engine::LogInfo(DescribeCall(className, method, args));
   if (method == "showVideo") {
     if (args.size() != 3) {
@@ -25,7 +27,10 @@ void HostStandIn::CallStatic(const std::string& className, const std::string& me
     }
     Show({AdPlaceholder::Kind::RewardedVideo, args[2], args[0], args[1], AdPlaceholder::kRewardedSeconds});
   } else if (method == "showInsert") {
-    Show({AdPlaceholder::Kind::Interstitial, args.empty() ? std::string{} : args[0], {}, {},
+    Show({AdPlaceholder::Kind::Interstitial,
+          args.empty() ? std::string{} : args[0],
+          {},
+          {},
           AdPlaceholder::kInterstitialSeconds});
   }
 }

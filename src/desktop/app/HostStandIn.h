@@ -21,7 +21,8 @@ class HostStandIn final : public engine::HostBridge {
  public:
   explicit HostStandIn(engine::World& world) : world_(&world) {}
 
-  void CallStatic(const std::string& className, const std::string& method, const std::vector<std::string>& args) override;
+  void CallStatic(const std::string& className, const std::string& method,
+                  const std::vector<std::string>& args) override;
 
   // The placeholder on screen, if any.
   [[nodiscard]] AdPlaceholder* showing() const { return showing_.Get(); }

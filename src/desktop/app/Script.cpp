@@ -91,7 +91,8 @@ std::string ParseKey(std::string_view spec, ScriptCommand& command) {
 }
 
 // A plain file name with the given extension: output never escapes the screenshot folder.
-std::string ParseFileName(std::string_view verb, std::string_view rest, std::string_view extension, ScriptCommand& command) {
+std::string ParseFileName(std::string_view verb, std::string_view rest, std::string_view extension,
+                          ScriptCommand& command) {
   const std::string needs = std::string(verb) + " needs a file name ending in " + std::string(extension);
   if (rest.empty()) return needs;
   if (rest.find_first_of(kSpaces) != std::string_view::npos) return std::string(verb) + " takes one file name";
@@ -167,7 +168,8 @@ std::string ParseLine(std::string_view line, const ScriptCommand* previous, Scri
   const std::string_view time = NextWord(rest);
   if (time.empty()) return "expected a time in seconds after 'at'";
   if (!ParseSeconds(time, command.at)) return Quoted(time) + " is not a time in seconds (a number, 0 or more)";
-  if (previous != nullptr && previous->action == ScriptAction::Quit) return "nothing runs after quit (line " + std::to_string(previous->line) + ")";
+  if (previous != nullptr && previous->action == ScriptAction::Quit)
+    return "nothing runs after quit (line " + std::to_string(previous->line) + ")";
   if (previous != nullptr && command.at < previous->at) {
     return "time " + std::string(time) + " comes before the previous command's";
   }

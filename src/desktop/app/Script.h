@@ -26,11 +26,11 @@ struct ScriptCommand {
   int line = 0;
   double at = 0.0;
   ScriptAction action = ScriptAction::Quit;
-  std::string argument;  // control path, file name, or the key as written
-  std::int32_t key = 0;  // SDL keycode
+  std::string argument;            // control path, file name, or the key as written
+  std::int32_t key = 0;            // SDL keycode
   std::uint16_t keyModifiers = 0;  // SDL KMOD_* bits
-  int number = 0;  // language or days
-  double timeoutSeconds = 0.0;  // wait-days only
+  int number = 0;                  // language or days
+  double timeoutSeconds = 0.0;     // wait-days only
 };
 
 class Script {

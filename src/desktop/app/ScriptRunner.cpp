@@ -13,13 +13,20 @@ std::string Seconds(double s) {
 
 const char* Verb(ScriptAction action) {
   switch (action) {
-    case ScriptAction::Click: return "click";
-    case ScriptAction::Key: return "key";
-    case ScriptAction::Screenshot: return "screenshot";
-    case ScriptAction::Dump: return "dump";
-    case ScriptAction::Language: return "language";
-    case ScriptAction::WaitDays: return "wait-days";
-    case ScriptAction::Quit: return "quit";
+    case ScriptAction::Click:
+      return "click";
+    case ScriptAction::Key:
+      return "key";
+    case ScriptAction::Screenshot:
+      return "screenshot";
+    case ScriptAction::Dump:
+      return "dump";
+    case ScriptAction::Language:
+      return "language";
+    case ScriptAction::WaitDays:
+      return "wait-days";
+    case ScriptAction::Quit:
+      return "quit";
   }
   return "?";
 }
@@ -62,13 +69,26 @@ bool ScriptRunner::Run(const ScriptCommand& command, double now) {
   Note(command, now);
   std::string failure;
   switch (command.action) {
-    case ScriptAction::Click: failure = target_->Click(command.argument); break;
-    case ScriptAction::Key: failure = target_->PressKey(command.key, command.keyModifiers); break;
-    case ScriptAction::Screenshot: failure = target_->Screenshot(command.argument, command.line); break;
-    case ScriptAction::Dump: failure = target_->Dump(command.argument); break;
-    case ScriptAction::Language: failure = target_->SetLanguage(command.number); break;
-    case ScriptAction::WaitDays: return StartWait(command, now);
-    case ScriptAction::Quit: target_->Quit(); break;
+    case ScriptAction::Click:
+      failure = target_->Click(command.argument);
+      break;
+    case ScriptAction::Key:
+      failure = target_->PressKey(command.key, command.keyModifiers);
+      break;
+    case ScriptAction::Screenshot:
+      failure = target_->Screenshot(command.argument, command.line);
+      break;
+    case ScriptAction::Dump:
+      failure = target_->Dump(command.argument);
+      break;
+    case ScriptAction::Language:
+      failure = target_->SetLanguage(command.number);
+      break;
+    case ScriptAction::WaitDays:
+      return StartWait(command, now);
+    case ScriptAction::Quit:
+      target_->Quit();
+      break;
   }
   if (!failure.empty()) Fail(command.line, std::string(Verb(command.action)) + ": " + failure);
   return true;
@@ -100,7 +120,8 @@ bool ScriptRunner::KeepWaiting(const ScriptCommand& command, double now) {
   if (now - waitStartedAt_ >= command.timeoutSeconds) {
     waiting_ = false;
     Fail(command.line, "wait-days " + std::to_string(command.number) + ": still day " + std::to_string(*days) +
-                           " (from day " + std::to_string(waitFromDay_) + ") after " + Seconds(command.timeoutSeconds) + " s");
+                           " (from day " + std::to_string(waitFromDay_) + ") after " + Seconds(command.timeoutSeconds) +
+                           " s");
     return false;
   }
   return true;

@@ -194,29 +194,45 @@ void Renderer::Render(engine::World& world, int width, int height, const RenderS
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
 
-  if (r.views.empty() || !r.target.Prepare(width, height, settings.samples)) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, width, height);
+  // The world goes through our own target (multisampled, with the kept furniture); a
+  // driver that refuses one gets the world drawn straight into the caller's framebuffer.
+  const bool offscreen = !r.views.empty() && (r.target.Prepare(width, height, settings.samples) ||
+                                               r.target.Prepare(width, height, 0));
+  auto bindWorld = [&] {
+    if (offscreen) {
+      r.target.BindWork();
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, target);
+      glViewport(0, 0, width, height);
+    }
+  };
+  if (r.views.empty()) {
+    bindWorld();
     glClearColor(kNoCameraBackground.r, kNoCameraBackground.g, kNoCameraBackground.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    r.keptKey = 0;
-  } else {
-    if (r.target.samples() > 0) glEnable(GL_MULTISAMPLE);
-    for (std::size_t i = 0; i < r.views.size(); ++i) {
-      const CameraView& view = r.views[i];
-      r.meshes.Upload(frame, view, i == 0);
-      if (i == 0) {
-        r.DrawFirstView(view, frame.cameras[0].camera->background, width, height);
-      } else {
-        r.target.BindWork();
-        glClear(GL_DEPTH_BUFFER_BIT);
-        r.meshes.DrawOpaque(view);
-      }
-      r.meshes.DrawBlended(view);
-      r.DrawWorldUi(view);
-    }
-    r.target.Present(target);
   }
+  if (offscreen && r.target.samples() > 0) glEnable(GL_MULTISAMPLE);
+  for (std::size_t i = 0; i < r.views.size(); ++i) {
+    const CameraView& view = r.views[i];
+    r.meshes.Upload(frame, view, i == 0);
+    if (i == 0 && offscreen) {
+      r.DrawFirstView(view, frame.cameras[0].camera->background, width, height);
+    } else {
+      bindWorld();
+      if (i == 0) {
+        const engine::Color bg = frame.cameras[0].camera->background;
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+      }
+      r.meshes.DrawOpaque(view);
+    }
+    r.meshes.DrawBlended(view);
+    r.DrawWorldUi(view);
+  }
+  if (offscreen) r.target.Present(target);
+  if (!offscreen) r.keptKey = 0;
 
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);

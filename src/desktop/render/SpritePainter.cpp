@@ -172,19 +172,15 @@ std::vector<SpriteLayer> Coin() {
   return l;
 }
 
+// A day sheet: the game writes the day's number on it.
 std::vector<SpriteLayer> Calendar() {
   const Color paper = Color::Hex(0xFFFDF8);
-  const Color cell = Color::Hex(0xDCD5C8);
   std::vector<SpriteLayer> l{Fixed(Box(0, -0.1f, 0.86f, 0.8f, 0.16f), paper),
                              Tint(Outline(Box(0, -0.1f, 0.86f, 0.8f, 0.16f), 0.06f), 0.9f),
-                             Tint(Box(0, 0.47f, 0.86f, 0.23f, 0.16f)), Tint(Box(0, 0.36f, 0.86f, 0.12f))};
+                             Tint(Box(0, 0.5f, 0.86f, 0.2f, 0.16f)), Tint(Box(0, 0.4f, 0.86f, 0.1f)),
+                             // The fold of the sheet torn off before.
+                             Fixed(Segment(-0.6f, -0.72f, 0.6f, -0.72f, 0.05f), Color::Hex(0xE6DED0))};
   for (const float x : {-0.42f, 0.42f}) l.push_back(Fixed(Box(x, 0.72f, 0.075f, 0.19f, 0.075f), kInk, 0.85f));
-  for (const float y : {-0.04f, -0.44f}) {
-    for (const float x : {-0.46f, 0.0f, 0.46f}) {
-      const bool today = x == 0.0f && y > -0.1f;
-      l.push_back(today ? Tint(Box(x, y, 0.15f, 0.14f, 0.05f)) : Fixed(Box(x, y, 0.15f, 0.14f, 0.05f), cell));
-    }
-  }
   return l;
 }
 

@@ -20,6 +20,8 @@ using engine::Vec2;
 
 namespace {
 
+static_assert(static_cast<int>(UiProgram::Knob) == static_cast<int>(FrameStyle::Knob), "frame programs follow the styles");
+
 constexpr Color kTrack = Color::Hex(0xE6DCCB);
 constexpr Color kSliderFill = Color::Hex(0x2EA39A);
 constexpr Color kKnob = Color::Hex(0xFFFFFF);
@@ -136,21 +138,16 @@ void UiGeometry::SetScale(float pxPerUnit, bool screenSpace) {
   screenSpace_ = screenSpace;
 }
 
-void UiGeometry::Quad(const UiVertex& proto, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                      float v1, const Rect& fillRect, AtlasHandle atlas, int page) {
+void UiGeometry::Quad(UiProgram program, const UiVertex& proto, float x0, float y0, float x1, float y1, float u0,
+                      float v0, float u1, float v1, const Rect& fillRect, AtlasHandle atlas, int page) {
   if (segments_.empty()) BeginSegment();
   UiSegment& segment = segments_.back();
-  // Untextured quads join any draw; glyphs need their page bound.
   UiDraw* draw = segment.drawCount > 0 ? &draws_.back() : nullptr;
-  if (draw != nullptr && atlas && draw->atlas && (draw->atlas.id != atlas.id || draw->page != page)) draw = nullptr;
+  if (draw != nullptr && (draw->program != program || draw->atlas.id != atlas.id || draw->page != page)) draw = nullptr;
   if (draw == nullptr) {
-    draws_.push_back({static_cast<std::uint32_t>(indices_.size()), 0, {}, 0});
+    draws_.push_back({static_cast<std::uint32_t>(indices_.size()), 0, program, atlas, page});
     ++segment.drawCount;
     draw = &draws_.back();
-  }
-  if (atlas && !draw->atlas) {
-    draw->atlas = atlas;
-    draw->page = page;
   }
 
   const auto base = static_cast<std::uint32_t>(vertices_.size());
@@ -242,8 +239,8 @@ void UiGeometry::AddFrame(const Rect& rect, FrameStyle style, Color color, float
   proto.p1[2] = pressed ? 1.0f : 0.0f;
   proto.fill[0] = static_cast<float>(fill);
   proto.fill[1] = fill == FillMethod::None ? 1.0f : engine::Clamp01(amount);
-  Quad(proto, rect.x - margin, rect.y - margin, rect.x + rect.width + margin, rect.y + rect.height + margin,
-       -halfW - margin, -halfH - margin, halfW + margin, halfH + margin, rect);
+  Quad(static_cast<UiProgram>(style), proto, rect.x - margin, rect.y - margin, rect.x + rect.width + margin,
+       rect.y + rect.height + margin, -halfW - margin, -halfH - margin, halfW + margin, halfH + margin, rect);
 }
 
 void UiGeometry::AddIcon(const Rect& rect, const SpriteInfo& icon, Color color, FillMethod fill, float amount) {
@@ -258,7 +255,7 @@ void UiGeometry::AddIcon(const Rect& rect, const SpriteInfo& icon, Color color, 
   proto.p0[2] = static_cast<float>(icon.layerCount);
   proto.fill[0] = static_cast<float>(fill);
   proto.fill[1] = fill == FillMethod::None ? 1.0f : engine::Clamp01(amount);
-  Quad(proto, square.x, square.y, square.x + side, square.y + side, -1, -1, 1, 1, square);
+  Quad(UiProgram::Icon, proto, square.x, square.y, square.x + side, square.y + side, -1, -1, 1, 1, square);
 }
 
 void UiGeometry::AddSlider(const engine::Slider& slider, const Rect& rect) {
@@ -354,6 +351,7 @@ void UiGeometry::EmitGlyphs(const TextLayoutResult& layout, AtlasHandle atlas, V
   proto.p0[0] = static_cast<float>(UiMode::Text);
   proto.p0[1] = boldPx * texelsPerPx;
   proto.p0[2] = (boldPx + outlinePx) * texelsPerPx;
+  const UiProgram program = grow > 0.0f ? UiProgram::TextEffects : UiProgram::Text;
   for (const PlacedGlyph& g : layout.glyphs) {
     const auto& page = atlas.atlas->Page(static_cast<std::size_t>(g.page));
     const float texel = 1.0f / static_cast<float>(page.size);
@@ -374,8 +372,8 @@ void UiGeometry::EmitGlyphs(const TextLayoutResult& layout, AtlasHandle atlas, V
     const float x1 = origin.x + (gx + g.w + grow) * unitsPerPx;
     const float yTop = origin.y - (gy - grow) * unitsPerPx;
     const float yBottom = origin.y - (gy + g.h + grow) * unitsPerPx;
-    Quad(proto, x0, yBottom, x1, yTop, g.u0 - du, g.v1 + du, g.u1 + du, g.v0 - du, Rect{x0, yBottom, 1, 1}, atlas,
-         g.page);
+    Quad(program, proto, x0, yBottom, x1, yTop, g.u0 - du, g.v1 + du, g.u1 + du, g.v0 - du, Rect{x0, yBottom, 1, 1},
+         atlas, g.page);
   }
 }
 

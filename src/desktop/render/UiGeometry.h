@@ -1,7 +1,7 @@
 #pragma once
 // Turns UI trees into triangles for the UI shader: rounded frames and icons from the
-// sprite painter, texts laid out with the glyph atlases of the current language. Draw
-// calls break only where the glyph page changes. A segment is the run of draws that
+// sprite painter, texts laid out with the glyph atlases of the current language. A
+// segment is the run of draws that
 // share one transform: a screen canvas, a world-space canvas, a world text. No GL here.
 //
 // Trees draw in pre-order (a parent under its children, earlier siblings under later
@@ -33,6 +33,11 @@ namespace cubiklo::desktop {
 
 enum class UiMode : int { Frame = 1, Icon = 2, Text = 3 };
 
+// The shader variant a quad needs. Software GL runs every branch of a shader for every
+// pixel, so each kind of quad gets a program of its own and draws break between kinds.
+enum class UiProgram : int { Plain, Panel, Button, Bar, Knob, Icon, Text, TextEffects };
+inline constexpr int kUiProgramCount = 8;
+
 // Per vertex; see the UI shader for how each mode reads p0 and p1.
 struct UiVertex {
   float x = 0.0f, y = 0.0f;  // canvas units (local units for world texts)
@@ -48,7 +53,8 @@ static_assert(sizeof(UiVertex) == 24 * sizeof(float));
 struct UiDraw {
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
-  AtlasHandle atlas;  // empty: no glyphs in this draw
+  UiProgram program = UiProgram::Plain;
+  AtlasHandle atlas;  // texts only
   int page = 0;
 };
 
@@ -115,8 +121,8 @@ class UiGeometry {
   // and `unitsPerPx` converts layout pixels to them.
   void EmitGlyphs(const TextLayoutResult& layout, AtlasHandle atlas, engine::Vec2 origin, float unitsPerPx,
                   engine::Color color, engine::Color outline, float boldPx, float outlinePx);
-  void Quad(const UiVertex& proto, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-            const engine::Rect& fillRect, AtlasHandle atlas = {}, int page = 0);
+  void Quad(UiProgram program, const UiVertex& proto, float x0, float y0, float x1, float y1, float u0, float v0,
+            float u1, float v1, const engine::Rect& fillRect, AtlasHandle atlas = {}, int page = 0);
 
   const SpritePainter* sprites_;
   FontBank* fonts_;

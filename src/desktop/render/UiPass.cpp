@@ -116,6 +116,7 @@ float sdArc(vec2 p, float radius, float middle, float halfOpening) {
   return (sc.y * p.x > sc.x * p.y) ? length(p - sc * radius) : abs(length(p) - radius);
 }
 
+#if UI_PROGRAM == 5
 float layerDistance(int shape, vec2 p, vec3 a, vec3 b) {
   if (shape == 0) return sdRoundBox(rotate(p - a.xy, -b.y), vec2(a.z, b.x), 0.0);
   if (shape == 1) return length(p - a.xy) - a.z;
@@ -125,7 +126,9 @@ float layerDistance(int shape, vec2 p, vec3 a, vec3 b) {
   if (shape == 5) return sdStar(p - a.xy, a.z, b.x);
   return sdArc(p - a.xy, a.z, b.x, b.y);
 }
+#endif
 
+#if UI_PROGRAM == 5
 vec4 shadeIcon(vec2 p, float aa) {
   int first = int(vP0.y + 0.5);
   int count = int(vP0.z + 0.5);
@@ -150,7 +153,9 @@ vec4 shadeIcon(vec2 p, float aa) {
   }
   return acc * vColor.a;
 }
+#endif
 
+#if UI_PROGRAM <= 4
 // Horizontal and vertical fills cut the frame to the filled part of the same shape, so a
 // progress bar keeps its round end.
 float fillClip(vec2 p, vec2 halfSize, float r) {
@@ -166,83 +171,74 @@ float fillClip(vec2 p, vec2 halfSize, float r) {
   }
   return -1e6;
 }
+#endif
 
+#if UI_PROGRAM <= 4
 vec4 shadeFrame(vec2 p, float aa) {
   vec2 halfSize = vP0.yz;
   float r = vP0.w;
-  int style = int(vP1.x + 0.5);
   vec3 tint = vColor.rgb;
   float clip = fillClip(p, halfSize, r);
-  if (style == 1) {
-    // Panel: a soft card lifted off the page.
-    float d = max(sdRoundBox(p, halfSize, r), clip);
-    float ds = sdRoundBox(p - vec2(0.0, -6.0), halfSize, r);
-    float shadow = 0.22 * (1.0 - smoothstep(-14.0, 16.0, ds));
-    float t = clamp(p.y / max(halfSize.y, 1.0) * 0.5 + 0.5, 0.0, 1.0);
-    vec3 body = tint * mix(0.975, 1.02, t);
-    body = mix(body, tint * 0.9, 0.7 * smoothstep(-3.5, -1.0, d));
-    return over(premul(min(body, vec3(1.0)), cover(d, aa)), premul(kShadow, shadow)) * vColor.a;
-  }
-  if (style == 2) {
-    // Button: a pill face on a darker lip; pressing pushes the face down onto the lip.
-    float lip = vP1.y;
-    float down = vP1.z * lip * 0.7;
-    vec2 faceHalf = vec2(halfSize.x, halfSize.y - lip * 0.5);
-    float rf = min(r, min(faceHalf.x, faceHalf.y));
-    vec2 faceCentre = vec2(0.0, lip * 0.5 - down);
-    float dFace = max(sdRoundBox(p - faceCentre, faceHalf, rf), clip);
-    float dBase = max(sdRoundBox(p - vec2(0.0, -lip * 0.5), faceHalf, rf), clip);
-    float ds = sdRoundBox(p - vec2(0.0, -lip * 0.5 - 2.5), faceHalf, rf);
-    float shadow = 0.2 * (1.0 - smoothstep(-5.0, 7.0, ds));
-    float t = clamp((p.y - faceCentre.y + faceHalf.y) / (2.0 * faceHalf.y), 0.0, 1.0);
-    vec3 face = mix(tint, mix(tint, vec3(1.0), 0.18), t * t);
-    vec4 c = premul(kShadow, shadow * (1.0 - vP1.z * 0.5));
-    c = over(premul(tint * 0.72, cover(dBase, aa)), c);
-    c = over(premul(face, cover(dFace, aa)), c);
-    return c * vColor.a;
-  }
-  if (style == 3) {
-    // Bar: flat with a faint light along its top.
-    float d = max(sdRoundBox(p, halfSize, r), clip);
-    float t = clamp(p.y / max(halfSize.y, 1.0) * 0.5 + 0.5, 0.0, 1.0);
-    vec3 body = mix(tint * 0.95, mix(tint, vec3(1.0), 0.12), t);
-    return premul(body, cover(d, aa)) * vColor.a;
-  }
-  if (style == 4) {
-    // Slider knob: a round cap with a ring in the second colour.
-    float d = length(p) - r;
-    float ds = length(p - vec2(0.0, -2.0)) - r;
-    float shadow = 0.25 * (1.0 - smoothstep(-3.0, 5.0, ds));
-    float ring = smoothstep(-r * 0.3 - aa, -r * 0.3, d);
-    vec3 body = mix(tint, vColor2.rgb, ring * vColor2.a);
-    return over(premul(body, cover(d, aa)), premul(kShadow, shadow)) * vColor.a;
-  }
+#if UI_PROGRAM == 1
+  // Panel: a soft card lifted off the page.
+  float d = max(sdRoundBox(p, halfSize, r), clip);
+  float ds = sdRoundBox(p - vec2(0.0, -6.0), halfSize, r);
+  float shadow = 0.22 * (1.0 - smoothstep(-14.0, 16.0, ds));
+  float t = clamp(p.y / max(halfSize.y, 1.0) * 0.5 + 0.5, 0.0, 1.0);
+  vec3 body = tint * mix(0.975, 1.02, t);
+  body = mix(body, tint * 0.9, 0.7 * smoothstep(-3.5, -1.0, d));
+  return over(premul(min(body, vec3(1.0)), cover(d, aa)), premul(kShadow, shadow)) * vColor.a;
+#elif UI_PROGRAM == 2
+  // Button: a pill face on a darker lip; pressing pushes the face down onto the lip.
+  float lip = vP1.y;
+  float down = vP1.z * lip * 0.7;
+  vec2 faceHalf = vec2(halfSize.x, halfSize.y - lip * 0.5);
+  float rf = min(r, min(faceHalf.x, faceHalf.y));
+  vec2 faceCentre = vec2(0.0, lip * 0.5 - down);
+  float dFace = max(sdRoundBox(p - faceCentre, faceHalf, rf), clip);
+  float dBase = max(sdRoundBox(p - vec2(0.0, -lip * 0.5), faceHalf, rf), clip);
+  float ds = sdRoundBox(p - vec2(0.0, -lip * 0.5 - 2.5), faceHalf, rf);
+  float shadow = 0.2 * (1.0 - smoothstep(-5.0, 7.0, ds));
+  float t = clamp((p.y - faceCentre.y + faceHalf.y) / (2.0 * faceHalf.y), 0.0, 1.0);
+  vec3 face = mix(tint, mix(tint, vec3(1.0), 0.18), t * t);
+  vec4 c = premul(kShadow, shadow * (1.0 - vP1.z * 0.5));
+  c = over(premul(tint * 0.72, cover(dBase, aa)), c);
+  c = over(premul(face, cover(dFace, aa)), c);
+  return c * vColor.a;
+#elif UI_PROGRAM == 3
+  // Bar: flat with a faint light along its top.
+  float d = max(sdRoundBox(p, halfSize, r), clip);
+  float t = clamp(p.y / max(halfSize.y, 1.0) * 0.5 + 0.5, 0.0, 1.0);
+  vec3 body = mix(tint * 0.95, mix(tint, vec3(1.0), 0.12), t);
+  return premul(body, cover(d, aa)) * vColor.a;
+#elif UI_PROGRAM == 4
+  // Slider knob: a round cap with a ring in the second colour.
+  float d = length(p) - r;
+  float ds = length(p - vec2(0.0, -2.0)) - r;
+  float shadow = 0.25 * (1.0 - smoothstep(-3.0, 5.0, ds));
+  float ring = smoothstep(-r * 0.3 - aa, -r * 0.3, d);
+  vec3 body = mix(tint, vColor2.rgb, ring * vColor2.a);
+  return over(premul(body, cover(d, aa)), premul(kShadow, shadow)) * vColor.a;
+#else
   float d = max(sdRoundBox(p, halfSize, r), clip);
   return premul(tint, cover(d, aa)) * vColor.a;
+#endif
 }
+#endif
 
 float glyphAt(vec2 uv) { return texture(uGlyphs, clamp(uv, vP1.xy, vP1.zw)).r; }
 
 // Coverage grown by `radius` texels: bold strokes and outlines from the regular glyphs.
 float grown(vec2 uv, float radius) {
   float c = glyphAt(uv);
-  if (radius <= 0.0) return c;
   vec2 texel = vec2(vP0.w) * radius;
   for (int i = 0; i < 8; ++i) {
     float a = float(i) * (kPi / 4.0);
     vec2 dir = vec2(cos(a), sin(a));
     c = max(c, glyphAt(uv + dir * texel));
-    if (radius > 1.0) c = max(c, glyphAt(uv + dir * texel * 0.5));
+    c = max(c, glyphAt(uv + dir * texel * 0.5));
   }
   return c;
-}
-
-vec4 shadeText(vec2 uv) {
-  float fill = grown(uv, vP0.y);
-  vec4 text = premul(vColor.rgb, vColor.a * fill);
-  if (vColor2.a <= 0.0) return text;
-  float edge = grown(uv, vP0.z);
-  return over(text, premul(vColor2.rgb, vColor2.a * edge));
 }
 
 float fillMask(vec2 fw, bool frame) {
@@ -262,19 +258,19 @@ float fillMask(vec2 fw, bool frame) {
 }
 
 void main() {
-  int mode = int(vP0.x + 0.5);
   // One screen pixel in shape units; derivatives taken before any branching.
   float aa = max(max(length(vec2(dFdx(vLocal.x), dFdy(vLocal.x))), length(vec2(dFdx(vLocal.y), dFdy(vLocal.y)))), 1e-6);
   vec2 fw = fwidth(vFillPos);
-  vec4 c;
-  if (mode == 3) {
-    c = shadeText(vLocal);
-  } else if (mode == 2) {
-    c = shadeIcon(vLocal, aa) * fillMask(fw, false);
-  } else {
-    c = shadeFrame(vLocal, aa) * fillMask(fw, true);
-  }
-  fragColor = c;
+#if UI_PROGRAM <= 4
+  fragColor = shadeFrame(vLocal, aa) * fillMask(fw, true);
+#elif UI_PROGRAM == 5
+  fragColor = shadeIcon(vLocal, aa) * fillMask(fw, false);
+#elif UI_PROGRAM == 6
+  fragColor = premul(vColor.rgb, vColor.a * glyphAt(vLocal));
+#else
+  vec4 text = premul(vColor.rgb, vColor.a * grown(vLocal, vP0.y));
+  fragColor = over(text, premul(vColor2.rgb, vColor2.a * grown(vLocal, vP0.z)));
+#endif
 }
 )";
 
@@ -289,10 +285,14 @@ void Attribute(GLuint index, GLint size, std::size_t offsetFloats) {
 }  // namespace
 
 bool UiPass::Init(const SpritePainter& sprites, std::string& error) {
-  if (!program_.Build("ui", kVertexShader, kFragmentShader, error)) return false;
-  program_.Use();
-  glUniform1i(program_.Uniform("uGlyphs"), 0);
-  glUniform1i(program_.Uniform("uLayers"), 1);
+  for (int i = 0; i < kUiProgramCount; ++i) {
+    const std::string fragment = "#define UI_PROGRAM " + std::to_string(i) + "\n" + kFragmentShader;
+    GlProgram& program = programs_[static_cast<size_t>(i)];
+    if (!program.Build("ui " + std::to_string(i), kVertexShader, fragment, error)) return false;
+    program.Use();
+    glUniform1i(program.Uniform("uGlyphs"), 0);
+    glUniform1i(program.Uniform("uLayers"), 1);
+  }
 
   vao_.Create();
   vertices_.Create();
@@ -390,8 +390,6 @@ void UiPass::DrawSegment(const UiGeometry& geometry, std::size_t segmentIndex, c
   if (segmentIndex >= geometry.segments().size()) return;
   const UiSegment& segment = geometry.segments()[segmentIndex];
   if (segment.drawCount == 0) return;
-  program_.Use();
-  glUniformMatrix4fv(program_.Uniform("uTransform"), 1, GL_FALSE, transform.data());
   glBindVertexArray(vao_.id());
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, layers_.id());
@@ -407,8 +405,15 @@ void UiPass::DrawSegment(const UiGeometry& geometry, std::size_t segmentIndex, c
     glDisable(GL_DEPTH_TEST);
   }
   GLuint bound = 0;
+  int current = -1;
   for (std::size_t i = segment.firstDraw; i < segment.firstDraw + segment.drawCount; ++i) {
     const UiDraw& draw = geometry.draws()[i];
+    if (static_cast<int>(draw.program) != current) {
+      current = static_cast<int>(draw.program);
+      GlProgram& program = programs_[static_cast<size_t>(current)];
+      program.Use();
+      glUniformMatrix4fv(program.Uniform("uTransform"), 1, GL_FALSE, transform.data());
+    }
     GLuint texture = 0;
     if (draw.atlas) {
       const auto it = pages_.find({draw.atlas.id, draw.page});

@@ -3,8 +3,10 @@
 // transform (screen canvases map canvas units to the window, world canvases and texts go
 // through a camera). Frames and icons are shaded from signed distances in the fragment
 // shader (the icon layers sit in a small float texture), glyphs come from the atlas pages,
-// uploaded here as they change. Blending is premultiplied alpha.
+// uploaded here as they change. One fragment source is built into a program per kind of
+// quad (see UiProgram). Blending is premultiplied alpha.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -33,7 +35,7 @@ class UiPass {
  private:
   void UploadAtlas(const AtlasHandle& atlas);
 
-  GlProgram program_;
+  std::array<GlProgram, kUiProgramCount> programs_;
   GlVertexArray vao_;
   GlBuffer vertices_;
   GlBuffer indices_;

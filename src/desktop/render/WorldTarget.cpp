@@ -65,6 +65,8 @@ bool WorldTarget::Prepare(int width, int height, int samples) {
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
   if (width == width_ && height == height_ && samples == samples_) return true;
+  // A refused set-up is not tried again every frame.
+  if (width == refused_[0] && height == refused_[1] && samples == refused_[2]) return false;
   width_ = width;
   height_ = height;
   samples_ = samples;
@@ -82,7 +84,10 @@ bool WorldTarget::Prepare(int width, int height, int samples) {
   glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolved_.id(), 0);
   ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  if (!ok) samples_ = -1;
+  if (!ok) {
+    refused_ = {width, height, samples};
+    samples_ = -1;
+  }
   return ok;
 }
 

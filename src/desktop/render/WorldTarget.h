@@ -5,6 +5,7 @@
 // their formats identical, so copying the kept furniture (colour and depth) back is a plain
 // blit on every driver; the window's own framebuffer only ever receives a drawn quad.
 
+#include <array>
 #include <string>
 
 #include "desktop/render/GlObject.h"
@@ -49,6 +50,7 @@ class WorldTarget {
   int width_ = 0;
   int height_ = 0;
   int samples_ = -1;
+  std::array<int, 3> refused_{-1, -1, -1};  // width, height, samples
 };
 
 }  // namespace cubiklo::desktop

@@ -21,8 +21,8 @@ void Destroyable::InitScream() {
 
 void Destroyable::DestroyMe() {
   // The animation's moment could come twice (a restarted jump); the employee goes once.
-  if (destroyed_) return;
-  destroyed_ = true;
+  if (gone_) return;
+  gone_ = true;
   if (auto* particles = gameObject().GetComponent<EmployeeParticlesController>()) particles->PlayWindowParticles();
   auto* employee = gameObject().GetComponent<EmployeeController>();
   if (employee == nullptr) return;

@@ -15,7 +15,7 @@ class Destroyable : public engine::Component {
   void Awake() override;
 
  private:
-  bool destroyed_ = false;
+  bool gone_ = false;  // DestroyMe has run
 };
 
 }  // namespace cubiklo

@@ -31,18 +31,25 @@ int RandomEvent() {
 // The quarterly events that change how much employees earn and what they ask for.
 int EarningsFor(int moneyGenerated) {
   switch (RandomEvent()) {
-    case 3: return moneyGenerated + 1;
-    case 9: return moneyGenerated - 1;
-    default: return moneyGenerated;
+    case 3:
+      return moneyGenerated + 1;
+    case 9:
+      return moneyGenerated - 1;
+    default:
+      return moneyGenerated;
   }
 }
 
 float PayRaiseProbability(float tuned) {
   switch (RandomEvent()) {
-    case 1: return 0.8f;
-    case 2: return 0.3f;
-    case 8: return 0.9f;
-    default: return tuned;
+    case 1:
+      return 0.8f;
+    case 2:
+      return 0.3f;
+    case 8:
+      return 0.9f;
+    default:
+      return tuned;
   }
 }
 
@@ -188,7 +195,8 @@ void EmployeeController::SetNextRequest() {
     NextRequest = RequestType::Holidays;
     RequestValue = stats.HolidayTime;
   }
-  if (EmployeeManager* roster = Roster()) roster->OnRequestDrawn.Raise(this, static_cast<int>(NextRequest), RequestValue);
+  if (EmployeeManager* roster = Roster())
+    roster->OnRequestDrawn.Raise(this, static_cast<int>(NextRequest), RequestValue);
 }
 
 void EmployeeController::OnRequestAnswered(bool accepted) { Answer(accepted, kByTimeout); }
@@ -277,7 +285,8 @@ void EmployeeController::OnForceWork() {
   if (EmployeeUIController* ui = EmployeeUIController_.Get()) ui->DisableAll();
   // Forcing costs happiness as a refusal does.
   Answer(false, -1);
-  if (EmployeeStateController_ != nullptr) EmployeeStateController_->UpdateState2(EmployeeStateController_->initialState);
+  if (EmployeeStateController_ != nullptr)
+    EmployeeStateController_->UpdateState2(EmployeeStateController_->initialState);
 }
 
 void EmployeeController::OnFired() {

@@ -47,7 +47,9 @@ class EmployeeController : public engine::Component {
   int holidayEnd = 0;
 
   [[nodiscard]] EmployeeStateController* GetEmployeeStateController() const { return EmployeeStateController_; }
-  [[nodiscard]] EmployeeMovementController* GetEmployeeMovementController() const { return EmployeeMovementController_; }
+  [[nodiscard]] EmployeeMovementController* GetEmployeeMovementController() const {
+    return EmployeeMovementController_;
+  }
   [[nodiscard]] EmployeeUIController* GetEmployeeUIController() const { return EmployeeUIController_.Get(); }
   [[nodiscard]] EmployeeCanvas2* employeeCanvas2() const { return employeeCanvas2_.Get(); }
   // The roster's tuning asset, shared by every employee (code defaults without a game).

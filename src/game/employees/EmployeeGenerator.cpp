@@ -8,7 +8,8 @@ namespace cubiklo {
 
 EmployeeController* EmployeeGenerator::InstantiateEmployeePrefab(const engine::Transform& transform) {
   if (employees.empty()) return nullptr;
-  const engine::Template& model = employees[static_cast<std::size_t>(random().Range(0, static_cast<int>(employees.size())))];
+  const engine::Template& model =
+      employees[static_cast<std::size_t>(random().Range(0, static_cast<int>(employees.size())))];
   const engine::Vec3 position = transform.position();
   // Placed before it wakes up, so the navigation agent joins the surface where it stands.
   engine::SceneObject& clone = world().Instantiate([&model, position](engine::SceneObject& root) {

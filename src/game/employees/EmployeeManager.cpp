@@ -36,7 +36,8 @@ EmployeeController* EmployeeManager::CreateNewEmployee(OfficeDesk* officeDesk, f
   if (generator == nullptr || officeDesk == nullptr) return nullptr;
   // Before the door is placed (a tiny office) a new employee appears at its desk.
   const engine::Transform* door = GameMetaManager::Office().DoorPoint();
-  EmployeeController* employee = generator->InstantiateEmployeePrefab(door != nullptr ? *door : officeDesk->Transform());
+  EmployeeController* employee =
+      generator->InstantiateEmployeePrefab(door != nullptr ? *door : officeDesk->Transform());
   if (employee == nullptr) return nullptr;
   employee->number_ = ++hired_;
   if (SetAnimationDesk* sign = officeDesk->HolidayDesk()) {

@@ -34,7 +34,8 @@ bool EmployeeMovementController::TargetIsDesk() const {
 void EmployeeMovementController::navigate(void (EmployeeMovementController::*arrival)()) {
   engine::SceneObject* target = Target_.Get();
   if (target == nullptr) return;
-  if (NavMeshController* nav = navMeshController.Get()) nav->NavigateTo(target->transform, Speed, [this, arrival] { (this->*arrival)(); });
+  if (NavMeshController* nav = navMeshController.Get())
+    nav->NavigateTo(target->transform, Speed, [this, arrival] { (this->*arrival)(); });
   if (EmployeeAnimationController* anim = animController.Get()) anim->WalkAnim();
 }
 

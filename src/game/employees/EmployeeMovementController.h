@@ -4,11 +4,8 @@
 // the way there": the idle, window and smash moves only start from there, which makes
 // each of them happen once per stay at the desk.
 
-#include <functional>
-
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "engine/Routine.h"
 #include "engine/SceneObject.h"
 
 namespace cubiklo {

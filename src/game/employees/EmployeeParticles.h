@@ -18,9 +18,9 @@ class EmployeeParticles : public engine::Component {
  public:
   // Designer-set.
   float duration = 1.0f;
-  float spread = 0.4f;       // how far the quads fly out, in world units
-  float rise = 0.3f;         // how far they rise
-  float startSize = 0.08f;   // quad size at the start, shrinking to nothing
+  float spread = 0.4f;           // how far the quads fly out, in world units
+  float rise = 0.3f;             // how far they rise
+  float startSize = 0.08f;       // quad size at the start, shrinking to nothing
   bool destroyWhenDone = false;  // for an effect left behind on its own
 
   // Call on an active object: an effect that has not woken up yet cannot play.

@@ -20,7 +20,8 @@ StateGraph::TransitionData ReadTransition(const TableReader& state, const toml::
   TableReader in(state.file(), state.table() + ".transitions[" + std::to_string(index) + "]", table);
   StateGraph::TransitionData t;
   t.decision = in.String("decision");
-  in.Require(EmployeeStateGraph::FindDecision(t.decision) != nullptr, "decision", "unknown decision " + Quoted(t.decision));
+  in.Require(EmployeeStateGraph::FindDecision(t.decision) != nullptr, "decision",
+             "unknown decision " + Quoted(t.decision));
   t.trueState = in.String("trueState");
   RequireState(in, states, "trueState", t.trueState);
   if (table.contains("falseState")) {

@@ -29,11 +29,13 @@ void CVManager::generateNewCV() {
 }
 
 void CVManager::AcceptPendingCV() {
+  if (PendingCV_) OnDecided.Raise(true);
   PendingCV_.reset();
   resetDaysForNextCV();
 }
 
 void CVManager::RejectPendingCV() {
+  if (PendingCV_) OnDecided.Raise(false);
   PendingCV_.reset();
   resetDaysForNextCV();
 }

@@ -19,6 +19,9 @@ class CVManager {
 
   [[nodiscard]] const EmployeeCV* PendingCV() const { return PendingCV_ ? &*PendingCV_ : nullptr; }
   engine::Event<> OnNewCVGenerated;
+  // For tools that watch a game (the simulator's trace): the pending candidate was
+  // accepted (true) or rejected (false), raised before it is cleared.
+  engine::Event<bool> OnDecided;
   [[nodiscard]] int DaysForNextCV() const { return daysForNextCV; }
 
   // Subscribes the countdown to the day clock.

@@ -24,7 +24,11 @@ engine::SceneObject& AddCamera(engine::SceneObject& pivot, const char* name, int
 }  // namespace
 
 engine::SceneObject& BuildCameraRig(engine::Scene& scene, int size) {
-  engine::SceneObject& pivot = scene.CreateObject("CameraPivot");
+  // Cells are centred on whole numbers, so the office of size n spans -0.5 .. n-0.5: the rig
+  // sits half a cell back, and a little up so that the back walls stay in view.
+  engine::SceneObject& rig = scene.CreateObject("CameraRig");
+  rig.transform.localPosition = {-0.5f, 0.35f, -0.5f};
+  engine::SceneObject& pivot = rig.CreateChild("CameraPivot");
   pivot.transform.localPosition = CameraManager::PivotFor(size);
   AddCamera(pivot, "Main Camera", size).tag = "MainCamera";
   engine::SceneObject& second = AddCamera(pivot, "Main Camera2", size);

@@ -5,7 +5,7 @@
 
 namespace cubiklo {
 
-// The pivot the cameras hang on, framing an office of `size`: "CameraPivot" with the
+// The camera rig framing an office of `size`: "CameraRig" holds "CameraPivot", with the
 // children "Main Camera" (tagged "MainCamera") and "Main Camera2" (inactive, for game over).
 engine::SceneObject& BuildCameraRig(engine::Scene& scene, int size);
 

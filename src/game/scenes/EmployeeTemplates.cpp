@@ -77,7 +77,8 @@ SceneObject& IconButton(SceneObject& parent, const char* name, Vec2 position, Ve
                         std::function<void()> click) {
   SceneObject& button = ui::Element(parent, name, kCentre, position, size);
   ui::AddButton(button, color, "", 20.0f).AddListener(std::move(click));
-  ui::AddImage(ui::Element(button, "icon", kCentre, {0.0f, 0.0f}, {size.y * 0.55f, size.y * 0.55f}), palette::kWhite, icon);
+  ui::AddImage(ui::Element(button, "icon", kCentre, {0.0f, 0.0f}, {size.y * 0.55f, size.y * 0.55f}), palette::kWhite,
+               icon);
   return button;
 }
 
@@ -97,8 +98,8 @@ Utils::UI::Tweener& Face(SceneObject& canvas, const char* name, const char* spri
 }
 
 // A floating text that rises over the employee.
-Utils::UI::AnchoredPositionTweener& Floating(SceneObject& canvas, const char* name, Vec2 from, float rise, float seconds,
-                                             engine::Text** label) {
+Utils::UI::AnchoredPositionTweener& Floating(SceneObject& canvas, const char* name, Vec2 from, float rise,
+                                             float seconds, engine::Text** label) {
   SceneObject& amount = ui::Element(canvas, name, kCentre, from, {180.0f, 44.0f});
   *label = &ui::AddText(amount, "", 30.0f, palette::kGreen);
   (*label)->bold = true;
@@ -187,7 +188,8 @@ engine::Template EmployeeRequestUI() {
 
     SceneObject& ahh = ui::Element(canvasObject, "ahh", kCentre, kSignAt, {130.0f, 90.0f});
     ui::AddImage(ahh, palette::kWhite, "speech");
-    ui::AddText(ui::Element(ahh, "Text", kCentre, {0.0f, 8.0f}, {110.0f, 50.0f}), "AHH!", 30.0f, palette::kCoral).bold = true;
+    ui::AddText(ui::Element(ahh, "Text", kCentre, {0.0f, 8.0f}, {110.0f, 50.0f}), "AHH!", 30.0f, palette::kCoral).bold =
+        true;
     ahh.SetActive(false);
 
     engine::Text* raiseLabel = nullptr;
@@ -207,9 +209,10 @@ engine::Template EmployeeRequestUI() {
     answers.SetActive(false);
     ui.answerRequest = answers;
 
-    SceneObject& forceWork = IconButton(canvasObject, "forceWork", kSignAt, {96.0f, 80.0f}, palette::kTeal, "gear", [owner] {
-      if (owner) owner->ForceWork();
-    });
+    SceneObject& forceWork =
+        IconButton(canvasObject, "forceWork", kSignAt, {96.0f, 80.0f}, palette::kTeal, "gear", [owner] {
+          if (owner) owner->ForceWork();
+        });
     forceWork.SetActive(false);
     ui.forceWork = forceWork;
     SceneObject& fire = IconButton(canvasObject, "fire", kSignAt, {96.0f, 80.0f}, palette::kCoral, "cross", [owner] {

@@ -49,7 +49,7 @@ void BuildMoney(SceneObject& canvas, GameUIController& hud) {
   hud.moneyLabelText = money;
 
   // Two-sided bar: the left half counts down to losing, the right half up to the next level.
-  SceneObject& bar = Element(canvas, "progress", {0, 1}, {190, -124}, {340, 30});
+  SceneObject& bar = Element(canvas, "progress", {0, 1}, {190, -124}, {280, 30});
   AddImage(bar, kBarTrack, "bar");
   SceneObject& fill = Stretched(bar, "fill", 4);
   engine::Image& fillImage = AddImage(fill, palette::kSun, "bar");
@@ -57,8 +57,8 @@ void BuildMoney(SceneObject& canvas, GameUIController& hud) {
   fillImage.fillAmount = 0.5f;
   hud.moneyProgressBarImage = fillImage;
   AddImage(Element(bar, "middle", {0.5f, 0.5f}, {0, 0}, {4, 36}), palette::kWhite, "bar");
-  AddImage(Element(bar, "lose", {0, 0.5f}, {-22, 0}, {34, 34}), palette::kCoral, "face_angry");
-  AddImage(Element(bar, "grow", {1, 0.5f}, {22, 0}, {34, 34}), palette::kGreen, "star");
+  AddImage(Element(bar, "lose", {0, 0.5f}, {-24, 0}, {34, 34}), palette::kCoral, "face_angry");
+  AddImage(Element(bar, "grow", {1, 0.5f}, {24, 0}, {34, 34}), palette::kGreen, "star");
 
   SceneObject& shortfall = Element(canvas, "short", {0, 1}, {190, -168}, {340, 44});
   AddImage(shortfall, engine::Color{1, 1, 1, 0.8f}, "panel");

@@ -100,7 +100,7 @@ void BuildHowToPlay(SceneObject& canvas, MainMenuUIController& menu) {
 
 void BuildMainMenuScene(engine::Scene& scene, const Tuning& /*tuning*/) {
   scene.CreateObject("languages").AddComponent<languages>();
-  AddSoundIfNone(scene);
+  AddRunLongObjects(scene);
 
   OfficeGenerator& generator = AddOfficeGenerator(scene);
   scene.CreateObject("MainMenuManager").AddComponent<MainMenuManager>().officeGenerator = generator;

@@ -8,6 +8,7 @@
 #include "game/office/OfficeGenerator.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundCatalogue.h"
+#include "game/bridges/VexaSDK.h"
 #include "game/camera/CameraManager.h"
 #include "game/scenes/Hud.h"
 #include "game/ui/GameUIController.h"
@@ -37,14 +38,18 @@ void RegisterScenes(engine::World& world, std::shared_ptr<const Tuning> tuning) 
   world.RegisterScene(kGameSceneIndex, kGameSceneName, [tuning](engine::Scene& s) { BuildGameScene(s, *tuning); });
 }
 
-void AddSoundIfNone(engine::Scene& scene) {
-  // The sound component of the first scene lives on; later scenes need none of their own.
+void AddRunLongObjects(engine::Scene& scene) {
+  // The sound component and the service bridge of the first scene live on; later scenes
+  // need none of their own.
   if (scene.world().FindObjectOfType<AudioManager>(true) == nullptr) AddAudioManager(scene);
+  if (VexaSDK::Instance() == nullptr || &VexaSDK::Instance()->world() != &scene.world()) {
+    scene.CreateObject(VexaSDK::kObjectName).AddComponent<VexaSDK>();
+  }
 }
 
 void BuildGameScene(engine::Scene& scene, const Tuning& tuning) {
   scene.CreateObject("languages").AddComponent<languages>();
-  AddSoundIfNone(scene);
+  AddRunLongObjects(scene);
 
   engine::SceneObject& root = scene.CreateObject("GameMetaManager");
   auto& meta = root.AddComponent<GameMetaManager>();

@@ -18,8 +18,8 @@ class OfficeGenerator;
 // The office generator with the game's templates, on a new root object "Office".
 OfficeGenerator& AddOfficeGenerator(engine::Scene& scene);
 
-// A sound component for the scene, unless one already lives on from an earlier scene.
-void AddSoundIfNone(engine::Scene& scene);
+// The sound component and the service bridge, unless they live on from an earlier scene.
+void AddRunLongObjects(engine::Scene& scene);
 
 void BuildMainMenuScene(engine::Scene& scene, const Tuning& tuning);
 void BuildGameScene(engine::Scene& scene, const Tuning& tuning);

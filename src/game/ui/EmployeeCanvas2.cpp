@@ -58,9 +58,14 @@ void EmployeeCanvas2::EnableUI(RequestType requestType, const std::string& text)
         EnablePayRaise(text);
       }
       break;
-    case StandingOrderVerdict::Accept: AnswerAutomatically(true); break;
-    case StandingOrderVerdict::Decline: AnswerAutomatically(false); break;
-    case StandingOrderVerdict::Nothing: break;
+    case StandingOrderVerdict::Accept:
+      AnswerAutomatically(true);
+      break;
+    case StandingOrderVerdict::Decline:
+      AnswerAutomatically(false);
+      break;
+    case StandingOrderVerdict::Nothing:
+      break;
   }
 }
 

@@ -42,9 +42,14 @@ void EmployeeUIController::EnableUI(RequestType requestType, const std::string& 
         EnablePayRaise("$" + text);
       }
       break;
-    case StandingOrderVerdict::Accept: AnswerAutomatically(true); break;
-    case StandingOrderVerdict::Decline: AnswerAutomatically(false); break;
-    case StandingOrderVerdict::Nothing: break;
+    case StandingOrderVerdict::Accept:
+      AnswerAutomatically(true);
+      break;
+    case StandingOrderVerdict::Decline:
+      AnswerAutomatically(false);
+      break;
+    case StandingOrderVerdict::Nothing:
+      break;
   }
 }
 

@@ -64,6 +64,14 @@ void GameUIController::Start() {
   ShowDailyTax(false);
   if (cvMoneyBalanceObject) cvMoneyBalanceObject->SetActive(false);
   if (expandTweener) expandTweener->gameObject().SetActive(false);
+  // The camera shows the edge controls when the office grows to size 5; an office that
+  // starts at that size or larger must have them from the start.
+  if (GameMetaManager::Office().CurrentSize() >= 5) {
+    for (engine::SceneObject* edge : {topButton.Get(), bottomButton.Get(), leftButton.Get()}) {
+      if (edge != nullptr) edge->SetActive(true);
+    }
+    if (right) right->SetActive(true);
+  }
 }
 
 void GameUIController::OnDestroy() {

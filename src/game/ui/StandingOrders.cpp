@@ -11,15 +11,19 @@ StandingOrderVerdict StandingOrdersFor(RequestType requestType, std::string_view
   if (root == nullptr) return StandingOrderVerdict::Show;
   if (requestType == RequestType::Holidays) {
     switch (root->workLevel) {
-      case 0: return StandingOrderVerdict::Show;
-      case 1: return StandingOrderVerdict::Accept;
+      case 0:
+        return StandingOrderVerdict::Show;
+      case 1:
+        return StandingOrderVerdict::Accept;
       case 2: {
         const bool grant = root->isHoliday;
         root->isHoliday = !grant;
         return grant ? StandingOrderVerdict::Accept : StandingOrderVerdict::Decline;
       }
-      case 3: return StandingOrderVerdict::Decline;
-      default: return StandingOrderVerdict::Nothing;
+      case 3:
+        return StandingOrderVerdict::Decline;
+      default:
+        return StandingOrderVerdict::Nothing;
     }
   }
   if (requestType == RequestType::PayRaise) {

@@ -9,7 +9,7 @@
 namespace cubiklo {
 
 enum class StandingOrderVerdict {
-  Show,     // nobody decides for the player: show the request
+  Show,  // nobody decides for the player: show the request
   Accept,
   Decline,
   Nothing,  // a request type or work level the rule does not know: neither shown nor answered

@@ -1,6 +1,6 @@
-#include "desktop/app/AppOptions.h"
-
 #include <gtest/gtest.h>
+
+#include "desktop/app/AppOptions.h"
 
 namespace cubiklo::desktop {
 namespace {
@@ -22,10 +22,16 @@ TEST(AppOptions, NothingGivenLeavesEverythingToTheSettings) {
 }
 
 TEST(AppOptions, ReadsEveryValue) {
-  const OptionsResult r =
-      ParseAppOptions({"--seed", "42", "--prefs-dir", "/tmp/p", "--tuning", "t.toml", "--set", "GameStats.InitialMoney=5",
-                       "--set", "OfficeStats.x=1", "--width", "800", "--height", "600", "--fullscreen", "--ui-scale", "150",
-                       "--screenshot-dir", "shots", "--stats"});
+  const OptionsResult r = ParseAppOptions({"--seed",       "42",
+                                           "--prefs-dir",  "/tmp/p",
+                                           "--tuning",     "t.toml",
+                                           "--set",        "GameStats.InitialMoney=5",
+                                           "--set",        "OfficeStats.x=1",
+                                           "--width",      "800",
+                                           "--height",     "600",
+                                           "--fullscreen", "--ui-scale",
+                                           "150",          "--screenshot-dir",
+                                           "shots",        "--stats"});
   ASSERT_EQ(r.status, Status::Run) << r.text;
   const AppOptions& o = r.options;
   EXPECT_EQ(o.seed, 42u);
@@ -59,8 +65,8 @@ TEST(AppOptions, RangeEdgesAreAccepted) {
 TEST(AppOptions, HelpListsEveryFlag) {
   const OptionsResult r = ParseAppOptions({"--help"});
   ASSERT_EQ(r.status, Status::Help);
-  for (const char* flag : {"--seed", "--prefs-dir", "--tuning", "--set", "--width", "--height", "--fullscreen", "--windowed",
-                           "--ui-scale", "--script", "--screenshot-dir", "--stats"}) {
+  for (const char* flag : {"--seed", "--prefs-dir", "--tuning", "--set", "--width", "--height", "--fullscreen",
+                           "--windowed", "--ui-scale", "--script", "--screenshot-dir", "--stats"}) {
     EXPECT_NE(r.text.find(flag), std::string::npos) << flag;
   }
 }
@@ -92,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "--seed: '18446744073709551616' is not a whole number from 0 to 18446744073709551615"},
                       BadArgs{{"--seed"}, "--seed: 1 required N missing"},
                       BadArgs{{"--fullscreen", "--windowed"}, "--fullscreen excludes --windowed"},
-                      BadArgs{{"--script", "/nonexistent/run.txt"}, "--script: File does not exist: /nonexistent/run.txt"}));
+                      BadArgs{{"--script", "/nonexistent/run.txt"},
+                              "--script: File does not exist: /nonexistent/run.txt"}));
 
 }  // namespace
 }  // namespace cubiklo::desktop

@@ -1,6 +1,6 @@
-#include "desktop/app/FrameStats.h"
-
 #include <gtest/gtest.h>
+
+#include "desktop/app/FrameStats.h"
 
 namespace cubiklo::desktop {
 namespace {

@@ -1,17 +1,19 @@
-#include "desktop/app/HostStandIn.h"
-
 #include <gtest/gtest.h>
 
+#include "desktop/app/HostStandIn.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/bridges/VexaSDK.h"
 #include "support/GameFixture.h"
 
 namespace cubiklo::desktop {
 namespace {
 
-// Stands in for the game's bridge object: counts the host's "watched" messages.
+// Counts the host's "watched" messages to an object of the test's own (the game scene has a
+// bridge named "VexaSDK" already).
 class CallbackCounter : public engine::Component {
  public:
   int calls = 0;
@@ -27,7 +29,7 @@ class HostStandInTest : public testsupport::GameFixture {
   void SetUp() override {
     previousSink_ = engine::SetLogSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
     StartGame();
-    engine::SceneObject& bridge = world->activeScene()->CreateObject("VexaSDK");
+    engine::SceneObject& bridge = world->activeScene()->CreateObject("AdWatcher");
     counter = &bridge.AddComponent<CallbackCounter>();
     world->DontDestroyOnLoad(bridge);
     host = std::make_unique<HostStandIn>(*world);
@@ -51,14 +53,16 @@ class HostStandInTest : public testsupport::GameFixture {
 
 TEST_F(HostStandInTest, RewardedVideoShowsALabelledPlaceholderThenReportsItWatched) {
   world->time.timeScale = 0.0f;
-  host->CallStatic("com.cubiklo.player.UnityPlayerActivity", "showVideo", {"VexaSDK", "SDKCallBack", "A"});
+  host->CallStatic("com.cubiklo.player.UnityPlayerActivity", "showVideo", {"AdWatcher", "SDKCallBack", "A"});
   ASSERT_NE(Overlay(), nullptr);
-  EXPECT_EQ(log.front(), "host: com.cubiklo.player.UnityPlayerActivity.showVideo(\"VexaSDK\", \"SDKCallBack\", \"A\")");
+  EXPECT_EQ(log.front(),
+            "host: com.cubiklo.player.UnityPlayerActivity.showVideo(\"AdWatcher\", \"SDKCallBack\", \"A\")");
   const auto* canvas = Overlay()->GetComponent<engine::Canvas>();
   ASSERT_NE(canvas, nullptr);
   EXPECT_EQ(canvas->renderMode, engine::RenderMode::ScreenSpace);
   EXPECT_EQ(canvas->sortingOrder, AdPlaceholder::kSortingOrder);
-  EXPECT_EQ(Overlay()->Find("card/title")->GetComponent<engine::Text>()->text, "Advertisement placeholder — rewarded video");
+  EXPECT_EQ(Overlay()->Find("card/title")->GetComponent<engine::Text>()->text,
+            "Advertisement placeholder — rewarded video");
 
   AdvanceRealSeconds(AdPlaceholder::kRewardedSeconds - 0.2);
   EXPECT_EQ(counter->calls, 0);
@@ -72,7 +76,7 @@ TEST_F(HostStandInTest, RewardedVideoShowsALabelledPlaceholderThenReportsItWatch
 }
 
 TEST_F(HostStandInTest, PlaceholderSurvivesASceneLoad) {
-  host->CallStatic("Host", "showVideo", {"VexaSDK", "SDKCallBack", "B"});
+  host->CallStatic("Host", "showVideo", {"AdWatcher", "SDKCallBack", "B"});
   LoadMainMenu();
   ASSERT_NE(Overlay(), nullptr);
   AdvanceRealSeconds(AdPlaceholder::kRewardedSeconds + 0.2);
@@ -82,16 +86,17 @@ TEST_F(HostStandInTest, PlaceholderSurvivesASceneLoad) {
 TEST_F(HostStandInTest, InterstitialIsShorterAndReportsNothing) {
   host->CallStatic("Host", "showInsert", {"M"});
   ASSERT_NE(Overlay(), nullptr);
-  EXPECT_EQ(Overlay()->Find("card/title")->GetComponent<engine::Text>()->text, "Advertisement placeholder — interstitial");
+  EXPECT_EQ(Overlay()->Find("card/title")->GetComponent<engine::Text>()->text,
+            "Advertisement placeholder — interstitial");
   AdvanceRealSeconds(AdPlaceholder::kInterstitialSeconds + 0.1);
   EXPECT_EQ(Overlay(), nullptr);
   EXPECT_EQ(counter->calls, 0);
 }
 
 TEST_F(HostStandInTest, ANewerVideoTakesThePlaceOfTheOneShowing) {
-  host->CallStatic("Host", "showVideo", {"VexaSDK", "SDKCallBack", "A"});
+  host->CallStatic("Host", "showVideo", {"AdWatcher", "SDKCallBack", "A"});
   AdvanceRealSeconds(2.0);
-  host->CallStatic("Host", "showVideo", {"VexaSDK", "SDKCallBack", "C"});
+  host->CallStatic("Host", "showVideo", {"AdWatcher", "SDKCallBack", "C"});
   AdvanceFrames(1);
   ASSERT_NE(host->showing(), nullptr);
   EXPECT_EQ(host->showing()->request().group, "C");
@@ -99,6 +104,22 @@ TEST_F(HostStandInTest, ANewerVideoTakesThePlaceOfTheOneShowing) {
   EXPECT_EQ(counter->calls, 0);  // the first one never finished
   AdvanceRealSeconds(1.2);
   EXPECT_EQ(counter->calls, 1);
+}
+
+TEST_F(HostStandInTest, GameBridgeGetsItsRewardThroughThePlaceholder) {
+  world->Service<engine::Platform>().SetHost(std::make_unique<HostStandIn>(*world));
+  VexaSDK* bridge = VexaSDK::Instance();
+  ASSERT_NE(bridge, nullptr);
+  int rewards = 0;
+  bridge->callBack = [&rewards] { ++rewards; };
+  world->time.timeScale = 0.0f;
+  bridge->showVideo("B");
+  ASSERT_NE(Overlay(), nullptr);
+  AdvanceRealSeconds(AdPlaceholder::kRewardedSeconds - 0.2);
+  EXPECT_EQ(rewards, 0);
+  AdvanceRealSeconds(0.4);
+  EXPECT_EQ(rewards, 1);
+  EXPECT_EQ(Overlay(), nullptr);
 }
 
 TEST_F(HostStandInTest, OtherCallsAreOnlyLogged) {

@@ -1,7 +1,6 @@
-#include "desktop/app/Input.h"
-
 #include <gtest/gtest.h>
 
+#include "desktop/app/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDispatcher.h"

@@ -1,7 +1,7 @@
-#include "desktop/app/KeyBindings.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include "desktop/app/KeyBindings.h"
 
 namespace cubiklo::desktop {
 namespace {

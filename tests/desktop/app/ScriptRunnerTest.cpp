@@ -1,6 +1,6 @@
-#include "desktop/app/ScriptRunner.h"
-
 #include <gtest/gtest.h>
+
+#include "desktop/app/ScriptRunner.h"
 
 namespace cubiklo::desktop {
 namespace {
@@ -117,7 +117,7 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndAreCounted) {
   r.Fail(3, "screenshot: cannot write out/a.png");
   EXPECT_EQ(r.failures(), 2);
   EXPECT_EQ(errors, (std::vector<std::string>{"script r.txt:2: click: no object at Canvas/nope",
-                                               "script r.txt:3: screenshot: cannot write out/a.png"}));
+                                              "script r.txt:3: screenshot: cannot write out/a.png"}));
 }
 
 }  // namespace

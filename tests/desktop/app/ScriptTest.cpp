@@ -1,7 +1,7 @@
-#include "desktop/app/Script.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include "desktop/app/Script.h"
 
 namespace cubiklo::desktop {
 namespace {
@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptGoodLine,
     ::testing::Values(GoodLine{"at 1.5 click Canvas/play", 1.5, ScriptAction::Click, "Canvas/play", 0},
                       // Object names may hold spaces: the path is the rest of the line.
-                      GoodLine{"at 0 click Camera Pivot/Main Camera", 0, ScriptAction::Click, "Camera Pivot/Main Camera", 0},
+                      GoodLine{"at 0 click Camera Pivot/Main Camera", 0, ScriptAction::Click,
+                               "Camera Pivot/Main Camera", 0},
                       GoodLine{"  at   2   key   F11  ", 2, ScriptAction::Key, "F11", 0},
                       GoodLine{"at 3 screenshot menu.png", 3, ScriptAction::Screenshot, "menu.png", 0},
                       GoodLine{"at 3 dump state.json # after the menu", 3, ScriptAction::Dump, "state.json", 0},
@@ -69,25 +70,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"at -1 quit", "script run.txt:1: '-1' is not a time in seconds (a number, 0 or more)"},
         BadLine{"at inf quit", "script run.txt:1: 'inf' is not a time in seconds (a number, 0 or more)"},
         BadLine{"at 1", "script run.txt:1: expected a command after the time"},
-        BadLine{"at 1 jump", "script run.txt:1: unknown command 'jump' (click, key, screenshot, dump, language, wait-days, quit)"},
+        BadLine{"at 1 jump",
+                "script run.txt:1: unknown command 'jump' (click, key, screenshot, dump, language, wait-days, quit)"},
         BadLine{"at 1 click", "script run.txt:1: click needs a control path, like Canvas/play"},
         BadLine{"at 1 key", "script run.txt:1: key needs a key name, like F11, Escape or Ctrl+="},
         BadLine{"at 1 key Hyper", "script run.txt:1: unknown key 'Hyper'"},
         BadLine{"at 1 key Ctrl+Nope", "script run.txt:1: unknown key 'Nope'"},
         BadLine{"at 1 screenshot", "script run.txt:1: screenshot needs a file name ending in .png"},
-        BadLine{"at 1 screenshot menu.jpg", "script run.txt:1: screenshot needs a file name ending in .png, not 'menu.jpg'"},
+        BadLine{"at 1 screenshot menu.jpg",
+                "script run.txt:1: screenshot needs a file name ending in .png, not 'menu.jpg'"},
         BadLine{"at 1 screenshot a b.png", "script run.txt:1: screenshot takes one file name"},
-        BadLine{"at 1 screenshot ../menu.png", "script run.txt:1: screenshot name '../menu.png' must be a plain file name"},
+        BadLine{"at 1 screenshot ../menu.png",
+                "script run.txt:1: screenshot name '../menu.png' must be a plain file name"},
         BadLine{"at 1 dump out/state.json", "script run.txt:1: dump name 'out/state.json' must be a plain file name"},
         BadLine{"at 1 dump .json", "script run.txt:1: dump needs a file name ending in .json, not '.json'"},
         BadLine{"at 1 language", "script run.txt:1: language needs 0 (CN), 1 (EN) or 2 (TW)"},
         BadLine{"at 1 language 3", "script run.txt:1: language needs 0 (CN), 1 (EN) or 2 (TW), not '3'"},
         BadLine{"at 1 wait-days", "script run.txt:1: wait-days needs a whole number of days from 1 to 100000"},
-        BadLine{"at 1 wait-days 0", "script run.txt:1: wait-days needs a whole number of days from 1 to 100000, not '0'"},
-        BadLine{"at 1 wait-days 2.5", "script run.txt:1: wait-days needs a whole number of days from 1 to 100000, not '2.5'"},
-        BadLine{"at 1 wait-days 2 within", "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a real-time limit above 0)"},
-        BadLine{"at 1 wait-days 2 within 0", "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a real-time limit above 0)"},
-        BadLine{"at 1 wait-days 2 for 9", "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a real-time limit above 0)"},
+        BadLine{"at 1 wait-days 0",
+                "script run.txt:1: wait-days needs a whole number of days from 1 to 100000, not '0'"},
+        BadLine{"at 1 wait-days 2.5",
+                "script run.txt:1: wait-days needs a whole number of days from 1 to 100000, not '2.5'"},
+        BadLine{"at 1 wait-days 2 within",
+                "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a real-time limit above 0)"},
+        BadLine{"at 1 wait-days 2 within 0",
+                "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a real-time limit above 0)"},
+        BadLine{"at 1 wait-days 2 for 9",
+                "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a real-time limit above 0)"},
         BadLine{"at 1 quit now", "script run.txt:1: quit takes nothing after it"}));
 
 TEST(Script, KeysCarryTheirModifiers) {

@@ -1,7 +1,7 @@
-#include "desktop/app/SdlAudioDevice.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include "desktop/app/SdlAudioDevice.h"
 
 namespace cubiklo::desktop {
 namespace {
@@ -22,7 +22,8 @@ class SdlAudioDeviceTest : public ::testing::Test {
     SoundBuffer buffer;
     const auto frames = static_cast<std::size_t>(seconds * buffer.sampleRate);
     buffer.samples.assign(frames * 2, 0);
-    for (std::size_t i = 0; i < buffer.samples.size(); ++i) buffer.samples[i] = static_cast<std::int16_t>((i % 100) * 100);
+    for (std::size_t i = 0; i < buffer.samples.size(); ++i)
+      buffer.samples[i] = static_cast<std::int16_t>((i % 100) * 100);
     return buffer;
   }
 

@@ -1,8 +1,8 @@
-#include "desktop/app/SdlUrlOpener.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "desktop/app/SdlUrlOpener.h"
 
 namespace cubiklo::desktop {
 namespace {
@@ -30,18 +30,12 @@ TEST_P(SdlUrlOpenerCase, OpensOnlyWebAddresses) {
 INSTANTIATE_TEST_SUITE_P(
     Urls, SdlUrlOpenerCase,
     ::testing::Values(UrlCase{"https://twitter.com/intent/tweet?text=I%20lasted%2012%20days", true},
-                      UrlCase{"HTTPS://example.org", true},
-                      UrlCase{"https://example.org/", true},
-                      UrlCase{"http://example.org", false},
-                      UrlCase{"file:///etc/passwd", false},
-                      UrlCase{"javascript:alert(1)", false},
-                      UrlCase{"ftp://example.org", false},
-                      UrlCase{"https://", false},
-                      UrlCase{"https:///path", false},
-                      UrlCase{"https://exa mple.org", false},
-                      UrlCase{"https://example.org/\nrm -rf", false},
-                      UrlCase{" https://example.org", false},
-                      UrlCase{"", false}));
+                      UrlCase{"HTTPS://example.org", true}, UrlCase{"https://example.org/", true},
+                      UrlCase{"http://example.org", false}, UrlCase{"file:///etc/passwd", false},
+                      UrlCase{"javascript:alert(1)", false}, UrlCase{"ftp://example.org", false},
+                      UrlCase{"https://", false}, UrlCase{"https:///path", false},
+                      UrlCase{"https://exa mple.org", false}, UrlCase{"https://example.org/\nrm -rf", false},
+                      UrlCase{" https://example.org", false}, UrlCase{"", false}));
 
 TEST(SdlUrlOpener, ReportsWhenTheSystemCannotOpen) {
   SdlUrlOpener opener([](const std::string&) { return -1; });

@@ -1,7 +1,6 @@
-#include "desktop/app/StateDump.h"
-
 #include <gtest/gtest.h>
 
+#include "desktop/app/StateDump.h"
 #include "game/localization/languages.h"
 #include "support/GameFixture.h"
 
@@ -13,12 +12,9 @@ TEST(StateDumpQuote, EscapesWhatJsonCannotHoldAsIs) {
     const char* text;
     const char* quoted;
   };
-  const Case cases[] = {{"play", "\"play\""},
-                        {"say \"hi\"", "\"say \\\"hi\\\"\""},
-                        {"a\\b", "\"a\\\\b\""},
-                        {"one\ntwo\tthree\r", "\"one\\ntwo\\tthree\\r\""},
-                        {"\x01", "\"\\u0001\""},
-                        {"开始", "\"开始\""}};
+  const Case cases[] = {{"play", "\"play\""},    {"say \"hi\"", "\"say \\\"hi\\\"\""},
+                        {"a\\b", "\"a\\\\b\""},  {"one\ntwo\tthree\r", "\"one\\ntwo\\tthree\\r\""},
+                        {"\x01", "\"\\u0001\""}, {"开始", "\"开始\""}};
   for (const Case& c : cases) EXPECT_EQ(StateDump::Quote(c.text), c.quoted) << c.text;
 }
 

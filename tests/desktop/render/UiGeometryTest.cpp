@@ -275,19 +275,23 @@ TEST_F(UiGeometryTest, ChineseTextUsesChineseGlyphs) {
   for (const char32_t ch : std::u32string(U"开始游戏")) EXPECT_FALSE(atlas->Get(ch).missing) << static_cast<int>(ch);
 }
 
-TEST_F(UiGeometryTest, PicturesJoinTheGlyphDrawsAroundThem) {
-  for (int i = 0; i < 20; ++i) {
-    SceneObject& o = Element(*root, "cell", {static_cast<float>(i * 30), 0}, {28, 28});
-    Picture(o, {1, 1, 1, 1}, i % 2 == 0 ? "coin" : "panel");
-    if (i % 5 == 0) Label(o, "12", 20, engine::TextAnchor::MiddleCenter);
-  }
-  geometry.AddTree(*root);
-  EXPECT_EQ(geometry.draws().size(), 1u) << "one glyph page, so one draw";
-  SceneObject& big = Element(*root, "big", {0, 200}, {400, 100});
-  Label(big, "34", 60, engine::TextAnchor::MiddleCenter);
+TEST_F(UiGeometryTest, DrawsBreakOnlyWhereTheShaderOrGlyphPageChanges) {
+  SceneObject& row = Element(*root, "row", {0, 0}, {1000, 100});
+  for (int i = 0; i < 10; ++i) Picture(Element(row, "coin", {i * 30.0f, 0}, {28, 28}), {1, 1, 1, 1}, "coin");
+  geometry.AddTree(row);
+  EXPECT_EQ(geometry.draws().size(), 1u) << "ten icons, one draw";
+
+  SceneObject& mixed = Element(*root, "mixed", {0, 200}, {1000, 100});
+  Picture(Element(mixed, "a", {0, 0}, {28, 28}), {1, 1, 1, 1}, "coin");
+  Label(Element(mixed, "b", {40, 0}, {80, 28}), "12", 20, engine::TextAnchor::MiddleCenter);
+  Label(Element(mixed, "c", {140, 0}, {80, 28}), "34", 20, engine::TextAnchor::MiddleCenter);
+  Label(Element(mixed, "d", {240, 0}, {200, 80}), "56", 60, engine::TextAnchor::MiddleCenter);
+  Picture(Element(mixed, "e", {460, 0}, {28, 28}), {1, 1, 1, 1}, "heart");
   geometry.Clear();
-  geometry.AddTree(*root);
-  EXPECT_EQ(geometry.draws().size(), 2u) << "another size is another atlas";
+  geometry.AddTree(mixed);
+  ASSERT_EQ(geometry.draws().size(), 4u) << "icon, two texts of one size, a bigger text, icon";
+  EXPECT_EQ(geometry.draws()[1].program, UiProgram::Text);
+  EXPECT_NE(geometry.draws()[1].atlas.id, geometry.draws()[2].atlas.id);
 }
 
 struct AtlasSizeCase {

@@ -238,6 +238,9 @@ TEST_F(RosterTest, ObservationHooksReportEachEmployeeEventOnce) {
 // A busy office nobody answers: requests time out, refusals pile up, employees idle, rage
 // and jump. Whatever happens, the roster, the desks and the request list stay consistent.
 TEST_F(RosterTest, AnOfficeLeftAloneStaysConsistent) {
+  int rages = 0;
+  int idles = 0;
+  int timeouts = 0;
   for (const std::uint64_t seed : {1u, 2u, 3u}) {
     SCOPED_TRACE(seed);
     StartQuiet({"GameStats.OfficeInitialSize=5", "EmployeeAIStats.minRequestTime=2", "EmployeeAIStats.maxRequestTime=6",
@@ -247,6 +250,10 @@ TEST_F(RosterTest, AnOfficeLeftAloneStaysConsistent) {
     for (engine::SceneObject* o = list; o != nullptr; o = o->parent()) o->SetActive(true);
     std::vector<engine::Ref<EmployeeController>> hired;
     for (int i = 0; i < 8; ++i) hired.emplace_back(Hire(0.6f));
+    std::vector<engine::Subscription> hooks;
+    hooks.push_back(Roster().OnRage.Subscribe([&](EmployeeController*, bool) { ++rages; }));
+    hooks.push_back(Roster().OnProcrastinate.Subscribe([&](EmployeeController*) { ++idles; }));
+    hooks.push_back(Roster().OnRequestAnswered.Subscribe([&](EmployeeController*, bool, int by) { timeouts += by == 2; }));
     for (int second = 0; second < 90; ++second) {
       AdvanceSeconds(1.0);
       std::set<OfficeDesk*> desks;
@@ -254,7 +261,9 @@ TEST_F(RosterTest, AnOfficeLeftAloneStaysConsistent) {
       for (EmployeeController* e : Roster().EmployeeList()) {
         ASSERT_TRUE(std::any_of(hired.begin(), hired.end(), [e](const auto& r) { return r.Get() == e; }))
             << "a listed employee is gone";
-        if (!e->IsReleasing()) EXPECT_TRUE(desks.insert(e->PersonalOfficeDesk()).second) << "two employees, one desk";
+        if (!e->IsReleasing()) {
+          EXPECT_TRUE(desks.insert(e->PersonalOfficeDesk()).second) << "two employees, one desk";
+        }
         if (e->employeeCanvas2() != nullptr && e->employeeCanvas2()->InList()) {
           ++asking;
           EXPECT_EQ(StateOf(e), "request") << "a bubble outlived its request";
@@ -266,6 +275,10 @@ TEST_F(RosterTest, AnOfficeLeftAloneStaysConsistent) {
     AdvanceSeconds(20.0);
     for (EmployeeController* e : Roster().EmployeeList()) EXPECT_NE(e->holidayEnd, 0);
   }
+  // The games went everywhere they should.
+  EXPECT_GT(rages, 0);
+  EXPECT_GT(idles, 0);
+  EXPECT_GT(timeouts, 0);
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // The screen-space request bubbles: their slots in the list, and that a bubble never
 // outlives its request or its employee.
 
-#include "game/ui/EmployeeCanvas2.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/ui/RectTransform.h"
 #include "game/employees/EmployeeFixture.h"
+#include "game/ui/EmployeeCanvas2.h"
 #include "game/ui/EmployeeUIController.h"
 #include "support/WorldSteps.h"
 
@@ -79,7 +78,8 @@ TEST_F(BubbleTest, ARequestFromSizeFiveWaitsInItsBubbleAndItsAnswerReachesTheEmp
   EXPECT_EQ(bubble->payRaiseText->text, "12");
   EXPECT_EQ(e->GetEmployeeUIController()->activeObject(), nullptr) << "the world-space UI stays quiet";
   int answered = -1;
-  engine::Subscription s = Roster().OnRequestAnswered.Subscribe([&](EmployeeController*, bool, int by) { answered = by; });
+  engine::Subscription s =
+      Roster().OnRequestAnswered.Subscribe([&](EmployeeController*, bool, int by) { answered = by; });
   Click(bubble->gameObject().Path() + "/bg/accept");
   EXPECT_EQ(answered, 0) << "by the player";
   EXPECT_EQ(Money(), -12);
@@ -157,7 +157,8 @@ TEST_F(BubbleTest, AStandingOrderAnswersWithoutEverShowingTheBubble) {
   Root().isAutoRise = true;
   Root().riseMoney = 20;
   int answered = -1;
-  engine::Subscription s = Roster().OnRequestAnswered.Subscribe([&](EmployeeController*, bool, int by) { answered = by; });
+  engine::Subscription s =
+      Roster().OnRequestAnswered.Subscribe([&](EmployeeController*, bool, int by) { answered = by; });
   EmployeeController* e = Asking();
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(answered, 1) << "by a standing order";

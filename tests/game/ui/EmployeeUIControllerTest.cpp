@@ -1,12 +1,11 @@
 // The world-space request UI: the standing orders, the signs, the floating amounts.
 
-#include "game/ui/EmployeeUIController.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/ui/RectTransform.h"
 #include "game/employees/EmployeeFixture.h"
 #include "game/ui/EmployeeCanvas2.h"
+#include "game/ui/EmployeeUIController.h"
 #include "game/utils/ui/Tweener.h"
 #include "support/WorldSteps.h"
 
