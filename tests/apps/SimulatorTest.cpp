@@ -134,3 +134,43 @@ TEST_F(SimulatorTest, SummaryIsOneJsonObject) {
 
 }  // namespace
 }  // namespace cubiklo::sim
+
+namespace cubiklo::sim {
+namespace {
+
+// Every policy plays a whole game; the trace tells the story of the office.
+TEST(SimulatorPolicies, EachPolicyPlaysAndItsStoryIsTraced) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "cubiklo-sim-policies";
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* policy;
+    std::vector<const char*> events;
+  };
+  const Case cases[] = {
+      {"attentive", {"NewCV", "CVAccepted", "Hired", "Request", "RequestAnswered", "Sound"}},
+      {"auto", {"NewCV", "Hired", "Unlocked", "Paused", "Resumed", "\"by\":\"standing\""}},
+      {"random", {"DayPassed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.policy);
+    const Tuning tuning = testsupport::TuningWith({"GameStats.DayDurationInSeconds=4", "GameStats.InitialMoney=2000",
+                                                   "GameStats.OfficeInitialSize=5",
+                                                   "EmployeeCVGenerationStats.DaysBeforeFirstCV=1"});
+    SimOptions options;
+    options.days = 25;
+    options.seed = 3;
+    options.policy = c.policy;
+    options.tracePath = (dir / (std::string(c.policy) + ".jsonl")).string();
+    const SimResult result = RunSimulation(options, tuning);
+    const std::string trace = ReadFile(options.tracePath);
+    for (const char* event : c.events) EXPECT_NE(trace.find(event), std::string::npos) << event;
+    EXPECT_FALSE(result.stalled);
+    if (std::string(c.policy) != "random") {
+      EXPECT_GT(result.hired, 0);
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace cubiklo::sim

@@ -41,8 +41,8 @@ CameraView::CameraView(Vec3 position, Quat rotation, float orthographicSize, flo
 
 CameraView CameraView::Of(const engine::Camera& camera, int viewportWidth, int viewportHeight) {
   const engine::Transform& t = camera.gameObject().transform;
-  return {t.position(), t.rotation(), camera.orthographicSize, camera.nearClip, camera.farClip,
-          viewportWidth, viewportHeight};
+  return {t.position(),   t.rotation(),  camera.orthographicSize, camera.nearClip,
+          camera.farClip, viewportWidth, viewportHeight};
 }
 
 float CameraView::PixelsPerUnit() const { return static_cast<float>(height_) / (2.0f * halfHeight_); }

@@ -18,8 +18,7 @@ class GlProgram {
   GlProgram& operator=(const GlProgram&) = delete;
 
   // False with the compiler's or linker's log, prefixed with `name`.
-  bool Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
-             std::string& error);
+  bool Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource, std::string& error);
   void Use() const { glUseProgram(id_); }
   // -1 for a uniform the program does not have (the driver may drop unused ones).
   [[nodiscard]] GLint Uniform(const char* name);

@@ -146,8 +146,8 @@ void MeshPass::Upload(const FrameScene& frame, const CameraView& view, bool trac
       const Vec3 c = part.centre;
       const Vec3 world{m[0] * c.x + m[1] * c.y + m[2] * c.z + m[3], m[4] * c.x + m[5] * c.y + m[6] * c.z + m[7],
                        m[8] * c.x + m[9] * c.y + m[10] * c.z + m[11]};
-      const float scale = std::max({Vec3{m[0], m[4], m[8]}.Length(), Vec3{m[1], m[5], m[9]}.Length(),
-                                    Vec3{m[2], m[6], m[10]}.Length()});
+      const float scale = std::max(
+          {Vec3{m[0], m[4], m[8]}.Length(), Vec3{m[1], m[5], m[9]}.Length(), Vec3{m[2], m[6], m[10]}.Length()});
       const float r = part.radius * scale;
       const Vec3 v = toView.TransformPoint(world);
       if (std::fabs(v.x) > half.x + r || std::fabs(v.y) > half.y + r) continue;
@@ -202,9 +202,9 @@ void MeshPass::Draw(const Span& span, const Range& range, float minDetail) {
     glVertexAttribPointer(kRow0 + i, 4, GL_FLOAT, GL_FALSE, kStride,
                           reinterpret_cast<void*>(span.offset + static_cast<GLintptr>(i * 4 * sizeof(float))));
   }
-  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(triangles * 3), GL_UNSIGNED_INT,
-                          reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)),
-                          span.count);
+  glDrawElementsInstanced(
+      GL_TRIANGLES, static_cast<GLsizei>(triangles * 3), GL_UNSIGNED_INT,
+      reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)), span.count);
   ++drawCalls_;
 }
 

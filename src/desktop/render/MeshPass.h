@@ -77,7 +77,7 @@ class MeshPass {
   GlBuffer vertices_;
   GlBuffer indices_;
   GlBuffer instances_;
-  std::size_t instanceCapacity_ = 0;  // bytes
+  std::size_t instanceCapacity_ = 0;         // bytes
   std::vector<std::vector<PartGpu>> parts_;  // [model][part]
   std::vector<Span> spans_;
   std::vector<InstanceData> staging_;

@@ -50,8 +50,8 @@ struct Renderer::Impl {
   MeshPass meshes;
   UiPass uiPass;
   WorldTarget target;
-  std::uint64_t keptKey = 0;    // what the kept furniture image shows; 0: nothing
-  std::uint64_t lastKey = 0;    // last frame's settled fingerprint
+  std::uint64_t keptKey = 0;  // what the kept furniture image shows; 0: nothing
+  std::uint64_t lastKey = 0;  // last frame's settled fingerprint
   bool ready = false;
   RenderStats stats;
   std::vector<CameraView> views;  // this frame's, then kept for picking
@@ -146,9 +146,11 @@ Renderer::~Renderer() = default;
 bool Renderer::Init(std::string& error) {
   Impl& r = *impl_;
   r.ready = false;
-  if (epoxy_gl_version() < 30 && !epoxy_has_gl_extension("GL_ARB_instanced_arrays")) {
-    error = "OpenGL 3.3 (or GLES 3.0) is needed; this context offers " + std::to_string(epoxy_gl_version() / 10) +
-            "." + std::to_string(epoxy_gl_version() % 10);
+  const int version = epoxy_gl_version();
+  const int needed = epoxy_is_desktop_gl() ? 33 : 30;
+  if (version < needed) {
+    error = std::string("OpenGL ") + (needed == 33 ? "3.3" : "ES 3.0") + " is needed; this context offers " +
+            std::to_string(version / 10) + "." + std::to_string(version % 10);
     return false;
   }
   if (!r.fonts.Init(error)) return false;
@@ -196,8 +198,8 @@ void Renderer::Render(engine::World& world, int width, int height, const RenderS
 
   // The world goes through our own target (multisampled, with the kept furniture); a
   // driver that refuses one gets the world drawn straight into the caller's framebuffer.
-  const bool offscreen = !r.views.empty() && (r.target.Prepare(width, height, settings.samples) ||
-                                               r.target.Prepare(width, height, 0));
+  const bool offscreen =
+      !r.views.empty() && (r.target.Prepare(width, height, settings.samples) || r.target.Prepare(width, height, 0));
   auto bindWorld = [&] {
     if (offscreen) {
       r.target.BindWork();

@@ -58,7 +58,7 @@ struct TextMeshItem {
 };
 
 struct FrameScene {
-  std::vector<CameraItem> cameras;  // increasing depth; ties keep scene order
+  std::vector<CameraItem> cameras;            // increasing depth; ties keep scene order
   std::vector<const InstanceBatch*> batches;  // only batches with instances
   std::vector<WorldCanvasItem> worldCanvases;
   std::vector<TextMeshItem> textMeshes;

@@ -40,8 +40,8 @@ float TriangleDistance(Vec2 p, Vec2 p0, Vec2 p1, Vec2 p2) {
   const Vec2 pq2 = v2 - e2 * std::clamp(Dot(v2, e2) / Dot(e2, e2), 0.0f, 1.0f);
   const float s = Sign(e0.x * e2.y - e0.y * e2.x);
   const float d = std::min({Dot(pq0, pq0), Dot(pq1, pq1), Dot(pq2, pq2)});
-  const float side = std::min({s * (v0.x * e0.y - v0.y * e0.x), s * (v1.x * e1.y - v1.y * e1.x),
-                               s * (v2.x * e2.y - v2.y * e2.x)});
+  const float side =
+      std::min({s * (v0.x * e0.y - v0.y * e0.x), s * (v1.x * e1.y - v1.y * e1.x), s * (v2.x * e2.y - v2.y * e2.x)});
   return -std::sqrt(d) * Sign(side);
 }
 
@@ -269,9 +269,9 @@ std::vector<SpriteLayer> MoneyBag() {
 }
 
 constexpr std::array<std::string_view, 21> kNames{
-    "panel",      "button", "bar",  "arrow_up", "arrow_down", "circle", "coin",  "calendar", "face_happy", "face_angry",
-    "heart",      "palm",   "check", "cross",   "lock",       "play",   "pause", "gear",     "speech",     "star",
-    "money_bag"};
+    "panel",    "button",     "bar",        "arrow_up", "arrow_down", "circle", "coin",
+    "calendar", "face_happy", "face_angry", "heart",    "palm",       "check",  "cross",
+    "lock",     "play",       "pause",      "gear",     "speech",     "star",   "money_bag"};
 
 }  // namespace
 
@@ -301,7 +301,8 @@ SpritePainter::SpritePainter() {
   icon("heart", Heart());
   icon("palm", Palm());
   icon("check", {Tint(Segment(-0.62f, 0.02f, -0.2f, -0.42f, 0.34f)), Tint(Segment(-0.2f, -0.42f, 0.66f, 0.5f, 0.34f))});
-  icon("cross", {Tint(Segment(-0.56f, -0.56f, 0.56f, 0.56f, 0.34f)), Tint(Segment(-0.56f, 0.56f, 0.56f, -0.56f, 0.34f))});
+  icon("cross",
+       {Tint(Segment(-0.56f, -0.56f, 0.56f, 0.56f, 0.34f)), Tint(Segment(-0.56f, 0.56f, 0.56f, -0.56f, 0.34f))});
   icon("lock", Lock());
   icon("play", {Tint(Tri({-0.42f, -0.72f}, {0.86f, 0.0f}, {-0.42f, 0.72f}, 0.14f))});
   icon("pause", {Tint(Box(-0.34f, 0, 0.2f, 0.74f, 0.1f)), Tint(Box(0.34f, 0, 0.2f, 0.74f, 0.1f))});
@@ -332,8 +333,8 @@ std::vector<float> SpritePainter::PackLayers() const {
   out.reserve(layers_.size() * kTexelsPerLayer * 4);
   for (const SpriteLayer& l : layers_) {
     const float shape = static_cast<float>(static_cast<int>(l.shape)) + (l.erase ? 16.0f : 0.0f);
-    const float texels[16] = {shape,    l.p[0],  l.p[1],  l.p[2],  l.p[3],   l.p[4],   l.p[5],   l.round,
-                              l.outline, l.fixed, 0.0f,    0.0f,    l.color.r, l.color.g, l.color.b, l.color.a};
+    const float texels[16] = {shape,     l.p[0],  l.p[1], l.p[2], l.p[3],    l.p[4],    l.p[5],    l.round,
+                              l.outline, l.fixed, 0.0f,   0.0f,   l.color.r, l.color.g, l.color.b, l.color.a};
     out.insert(out.end(), texels, texels + 16);
   }
   return out;
@@ -378,7 +379,8 @@ Color SpritePainter::ShadeIcon(const SpriteInfo& info, Vec2 p, float aa, Color t
       acc = {acc.r * (1 - cover), acc.g * (1 - cover), acc.b * (1 - cover), acc.a * (1 - cover)};
       continue;
     }
-    const Color c{engine::Lerp(l.color.r * tint.r, l.color.r, l.fixed), engine::Lerp(l.color.g * tint.g, l.color.g, l.fixed),
+    const Color c{engine::Lerp(l.color.r * tint.r, l.color.r, l.fixed),
+                  engine::Lerp(l.color.g * tint.g, l.color.g, l.fixed),
                   engine::Lerp(l.color.b * tint.b, l.color.b, l.fixed), l.color.a * cover};
     acc = {c.r * c.a + acc.r * (1 - c.a), c.g * c.a + acc.g * (1 - c.a), c.b * c.a + acc.b * (1 - c.a),
            c.a + acc.a * (1 - c.a)};

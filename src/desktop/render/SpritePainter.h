@@ -40,8 +40,8 @@ struct SpriteLayer {
   float round = 0.0f;    // grows the shape by this much: round corners, stroke half-width
   float outline = 0.0f;  // above zero: only a band this wide inside the edge
   engine::Color color{1, 1, 1, 1};
-  float fixed = 0.0f;   // 0: colour times tint, 1: the colour as it is (tint alpha always applies)
-  bool erase = false;   // cuts through the layers below instead of painting
+  float fixed = 0.0f;  // 0: colour times tint, 1: the colour as it is (tint alpha always applies)
+  bool erase = false;  // cuts through the layers below instead of painting
 };
 
 enum class FrameStyle : int { Plain = 0, Panel = 1, Button = 2, Bar = 3, Knob = 4 };

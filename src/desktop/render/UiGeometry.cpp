@@ -20,7 +20,8 @@ using engine::Vec2;
 
 namespace {
 
-static_assert(static_cast<int>(UiProgram::Knob) == static_cast<int>(FrameStyle::Knob), "frame programs follow the styles");
+static_assert(static_cast<int>(UiProgram::Knob) == static_cast<int>(FrameStyle::Knob),
+              "frame programs follow the styles");
 
 constexpr Color kTrack = Color::Hex(0xE6DCCB);
 constexpr Color kSliderFill = Color::Hex(0x2EA39A);
@@ -220,8 +221,8 @@ void UiGeometry::AddImage(const engine::Image& image, const Rect& rect, const en
   AddFrame(rect, info.frame, color, std::min(radius, halfMin), image.fillMethod, image.fillAmount, pressed);
 }
 
-void UiGeometry::AddFrame(const Rect& rect, FrameStyle style, Color color, float radius, FillMethod fill,
-                          float amount, bool pressed, Color second) {
+void UiGeometry::AddFrame(const Rect& rect, FrameStyle style, Color color, float radius, FillMethod fill, float amount,
+                          bool pressed, Color second) {
   if (fill != FillMethod::None && amount <= 0.0f) return;
   const float halfW = rect.width * 0.5f;
   const float halfH = rect.height * 0.5f;
@@ -279,8 +280,8 @@ void UiGeometry::AddSlider(const engine::Slider& slider, const Rect& rect) {
 
 const TextLayoutResult& UiGeometry::Layout(std::string_view text, const LayoutOptions& o, AtlasHandle atlas,
                                            int align) {
-  LayoutKey key{std::string(text), atlas.id, o.fontSize, o.boxWidth, o.boxHeight, o.minFontSize,
-                align,             o.maxWidth > 0.0f, o.shrinkToFit};
+  LayoutKey key{std::string(text), atlas.id, o.fontSize,        o.boxWidth,   o.boxHeight,
+                o.minFontSize,     align,    o.maxWidth > 0.0f, o.shrinkToFit};
   auto [it, added] = layouts_.try_emplace(std::move(key));
   if (added) it->second.result = LayoutText(text, o, *atlas.atlas);
   it->second.lastUsed = frame_;

@@ -80,8 +80,8 @@ class UiGeometry {
 
   void AddTree(const engine::SceneObject& root);
   void AddImage(const engine::Image& image, const engine::Rect& rect, const engine::Button* button);
-  void AddFrame(const engine::Rect& rect, FrameStyle style, engine::Color color, float radius,
-                engine::FillMethod fill, float amount, bool pressed, engine::Color second = {0, 0, 0, 0});
+  void AddFrame(const engine::Rect& rect, FrameStyle style, engine::Color color, float radius, engine::FillMethod fill,
+                float amount, bool pressed, engine::Color second = {0, 0, 0, 0});
   void AddIcon(const engine::Rect& rect, const SpriteInfo& icon, engine::Color color, engine::FillMethod fill,
                float amount);
   void AddSlider(const engine::Slider& slider, const engine::Rect& rect);
@@ -115,8 +115,7 @@ class UiGeometry {
   };
 
   void AddObject(const engine::SceneObject& object);
-  const TextLayoutResult& Layout(std::string_view text, const LayoutOptions& options, AtlasHandle atlas,
-                                 int align);
+  const TextLayoutResult& Layout(std::string_view text, const LayoutOptions& options, AtlasHandle atlas, int align);
   // Glyph quads of a laid-out text; `origin` is the top-left of the box in output units
   // and `unitsPerPx` converts layout pixels to them.
   void EmitGlyphs(const TextLayoutResult& layout, AtlasHandle atlas, engine::Vec2 origin, float unitsPerPx,

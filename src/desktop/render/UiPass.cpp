@@ -321,8 +321,7 @@ bool UiPass::Init(const SpritePainter& sprites, std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, SpritePainter::kTexelsPerLayer, rows, 0, GL_RGBA, GL_FLOAT,
-               texels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, SpritePainter::kTexelsPerLayer, rows, 0, GL_RGBA, GL_FLOAT, texels.data());
   glBindTexture(GL_TEXTURE_2D, 0);
   return true;
 }
@@ -375,7 +374,8 @@ void UiPass::Upload(const UiGeometry& geometry, const FontBank& fonts) {
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
   if (vertexBytes > vertexCapacity_) vertexCapacity_ = std::max<std::size_t>(vertexBytes * 3 / 2, 64 * 1024);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_STREAM_DRAW);
-  if (vertexBytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), geometry.vertices().data());
+  if (vertexBytes > 0)
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), geometry.vertices().data());
   if (indexBytes > indexCapacity_) indexCapacity_ = std::max<std::size_t>(indexBytes * 3 / 2, 32 * 1024);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr, GL_STREAM_DRAW);
   if (indexBytes > 0) {

@@ -1,7 +1,5 @@
 // Detail ordering of model parts: nothing lost up close, small things dropped from afar.
 
-#include "desktop/render/MeshLod.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "desktop/render/MeshLod.h"
 #include "desktop/render/ModelCatalogue.h"
 
 namespace cubiklo::desktop {
@@ -59,7 +58,7 @@ TEST(MeshLodTest, EveryPartKeepsAllItsTrianglesInDetailOrder) {
 
 TEST(MeshLodTest, ZoomedInDrawsEverythingZoomedOutDropsTheSmallStuff) {
   MeshBuilder mb;
-  mb.Box({-0.35f, 0.7f, -0.2f}, {0.35f, 0.73f, 0.2f}, Color::Hex(0xE3C59A));  // a desk top: a flat slab
+  mb.Box({-0.35f, 0.7f, -0.2f}, {0.35f, 0.73f, 0.2f}, Color::Hex(0xE3C59A));        // a desk top: a flat slab
   mb.Box({-0.015f, 0.73f, -0.01f}, {0.015f, 0.745f, 0.01f}, Color::Hex(0xF08A7A));  // an eraser
   const std::vector<Vertex> soup = mb.Take();
   const LodMesh mesh = MeshLod::Build(soup);
@@ -68,9 +67,11 @@ TEST(MeshLodTest, ZoomedInDrawsEverythingZoomedOutDropsTheSmallStuff) {
   // The whole size-30 office on a 720-pixel window: about 24 pixels per cell.
   const std::size_t far = MeshLod::TrianglesToDraw(mesh.detail, MeshLod::MinDetail(24.0f));
   const std::vector<Vertex> kept = Unindexed(mesh, far);
-  EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [](const Vertex& v) { return v.ny > 0.99f && v.py > 0.72f && v.py < 0.74f; }))
-      << "the slab's top stays";
-  EXPECT_TRUE(std::none_of(kept.begin(), kept.end(), [](const Vertex& v) { return v.py > 0.74f; })) << "the eraser goes";
+  EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [](const Vertex& v) {
+    return v.ny > 0.99f && v.py > 0.72f && v.py < 0.74f;
+  })) << "the slab's top stays";
+  EXPECT_TRUE(std::none_of(kept.begin(), kept.end(), [](const Vertex& v) { return v.py > 0.74f; }))
+      << "the eraser goes";
   EXPECT_TRUE(std::none_of(kept.begin(), kept.end(), [](const Vertex& v) { return v.ny < -0.99f; }))
       << "faces seen only from below go";
   EXPECT_TRUE(std::none_of(kept.begin(), kept.end(), [](const Vertex& v) { return std::abs(v.nx) > 0.99f; }))

@@ -143,7 +143,8 @@ TEST(CameraViewTest, RaysFindPointsOnALocalPlane) {
   const Mat4 edgeOn = Mat4::Trs({1, 1, 1}, Quat::LookRotation(view.right()), {1, 1, 1});
   Vec3 hit{};
   EXPECT_FALSE(IntersectLocalXYPlane(edgeOn, view.ScreenRay({400, 300}), hit));
-  const Mat4 behind = Mat4::Translation(view.position() - view.forward() * 5.0f) * Mat4::Rotation(Quat::Euler(50, 45, 0));
+  const Mat4 behind =
+      Mat4::Translation(view.position() - view.forward() * 5.0f) * Mat4::Rotation(Quat::Euler(50, 45, 0));
   EXPECT_FALSE(IntersectLocalXYPlane(behind, view.ScreenRay({400, 300}), hit));
 }
 

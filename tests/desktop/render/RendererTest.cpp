@@ -2,8 +2,6 @@
 // Skips where no OpenGL 3.3 context can be made. With CUBIKLO_RENDER_SHOTS=<dir> the frames
 // are also written there as PNGs for people to look at.
 
-#include "desktop/render/Renderer.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,6 +16,7 @@
 #include "GlTestContext.h"
 #include "desktop/render/CameraView.h"
 #include "desktop/render/MeshPass.h"
+#include "desktop/render/Renderer.h"
 #include "desktop/render/SceneCollector.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
@@ -50,7 +49,8 @@ constexpr Color kTeal = Color::Hex(0x2EA39A);
 struct Pixel {
   int r = 0, g = 0, b = 0;
   [[nodiscard]] int Distance(Color c) const {
-    return std::abs(r - static_cast<int>(std::lround(c.r * 255))) + std::abs(g - static_cast<int>(std::lround(c.g * 255))) +
+    return std::abs(r - static_cast<int>(std::lround(c.r * 255))) +
+           std::abs(g - static_cast<int>(std::lround(c.g * 255))) +
            std::abs(b - static_cast<int>(std::lround(c.b * 255)));
   }
   [[nodiscard]] int Luma() const { return (r * 3 + g * 6 + b) / 10; }
@@ -254,9 +254,9 @@ TEST_F(RendererTest, PicturesDrawnInCodeShowAndReact) {
     card.GetComponent<engine::Image>()->color = kPanel;
     const Color tints[] = {kTeal, kSun, kCoral, Color::Hex(0x67B86A)};
     int n = 0;
-    for (const std::string_view name : {"arrow_up", "arrow_down", "circle", "coin", "calendar", "face_happy",
-                                        "face_angry", "heart", "palm", "check", "cross", "lock", "play", "pause",
-                                        "gear", "speech", "star", "money_bag"}) {
+    for (const std::string_view name :
+         {"arrow_up", "arrow_down", "circle", "coin", "calendar", "face_happy", "face_angry", "heart", "palm", "check",
+          "cross", "lock", "play", "pause", "gear", "speech", "star", "money_bag"}) {
       const float x = -540.0f + static_cast<float>(n % 9) * 135.0f;
       const float y = 220.0f - static_cast<float>(n / 9) * 150.0f;
       SceneObject& cell = Element(card, std::string(name).c_str(), {0.5f, 0.5f}, {x, y}, {110, 110});
@@ -378,7 +378,9 @@ TEST_F(RendererTest, WorldCanvasReadsRightWayRoundAndTakesClicks) {
 
   const CameraView view = CameraView::Of(*camera, kWidth, kHeight);
   const Mat4 canvasToWorld = LocalToWorld(canvas->gameObject()) * WorldCanvasToLocal(*canvas);
-  auto onScreen = [&](Vec2 canvasPoint) { return view.WorldToScreen(canvasToWorld.TransformPoint({canvasPoint.x, canvasPoint.y, 0})); };
+  auto onScreen = [&](Vec2 canvasPoint) {
+    return view.WorldToScreen(canvasToWorld.TransformPoint({canvasPoint.x, canvasPoint.y, 0}));
+  };
   const Vec3 red = onScreen({50, 50});
   const Vec3 blue = onScreen({150, 50});
   EXPECT_LT(red.x, blue.x) << "canvas x runs to the right on screen";

@@ -1,12 +1,11 @@
 // What the renderer gathers from a world each frame: instance batches, cameras, canvases.
 
-#include "desktop/render/SceneCollector.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "desktop/render/SceneCollector.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "engine/rendering/Camera.h"
@@ -38,7 +37,8 @@ class SceneCollectorTest : public ::testing::Test {
     const int m = collector.ModelIndex(model);
     std::size_t n = 0;
     for (const InstanceBatch* b : frame.batches) {
-      if (b->model == m && collector.ModelAt(m).parts[static_cast<size_t>(b->part)].name == part) n += b->instances.size();
+      if (b->model == m && collector.ModelAt(m).parts[static_cast<size_t>(b->part)].name == part)
+        n += b->instances.size();
     }
     return n;
   }
@@ -92,14 +92,13 @@ TEST_P(SceneCollectorSkipTest, DrawsNothingFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneCollectorSkipTest,
-    ::testing::Values(SkipCase{"InactiveObject", [](SceneObject& o) { o.SetActive(false); }},
-                      SkipCase{"InactiveParent", [](SceneObject& o) { o.parent()->SetActive(false); }},
-                      SkipCase{"DisabledRenderer",
-                               [](SceneObject& o) { o.GetComponent<engine::MeshRenderer>()->SetEnabled(false); }},
-                      SkipCase{"Invisible", [](SceneObject& o) { o.GetComponent<engine::MeshRenderer>()->visible = false; }},
-                      SkipCase{"UnknownModel",
-                               [](SceneObject& o) { o.GetComponent<engine::MeshRenderer>()->model = "spaceship"; }},
-                      SkipCase{"NoModel", [](SceneObject& o) { o.GetComponent<engine::MeshRenderer>()->model.clear(); }}),
+    ::testing::Values(
+        SkipCase{"InactiveObject", [](SceneObject& o) { o.SetActive(false); }},
+        SkipCase{"InactiveParent", [](SceneObject& o) { o.parent()->SetActive(false); }},
+        SkipCase{"DisabledRenderer", [](SceneObject& o) { o.GetComponent<engine::MeshRenderer>()->SetEnabled(false); }},
+        SkipCase{"Invisible", [](SceneObject& o) { o.GetComponent<engine::MeshRenderer>()->visible = false; }},
+        SkipCase{"UnknownModel", [](SceneObject& o) { o.GetComponent<engine::MeshRenderer>()->model = "spaceship"; }},
+        SkipCase{"NoModel", [](SceneObject& o) { o.GetComponent<engine::MeshRenderer>()->model.clear(); }}),
     [](const ::testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SceneCollectorTest, InstancesCarryTheWorldPlacementAndTint) {
@@ -144,7 +143,8 @@ TEST_F(SceneCollectorTest, AnimatorsPoseTheirModelAndCrossFade) {
   animator.Advance(0.2f);
 
   const Model& model = *catalogue.Find("employee_a");
-  const auto arm = std::find_if(model.parts.begin(), model.parts.end(), [](const ModelPart& p) { return p.name == "arm_l"; });
+  const auto arm =
+      std::find_if(model.parts.begin(), model.parts.end(), [](const ModelPart& p) { return p.name == "arm_l"; });
   ASSERT_NE(arm, model.parts.end());
   const Vertex& v = arm->vertices.front();
   const Vec3 hand{v.px, v.py, v.pz};

@@ -1,10 +1,10 @@
 // The pictures drawn in code, checked through the CPU twins of the shader's shapes.
 
-#include "desktop/render/SpritePainter.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "desktop/render/SpritePainter.h"
 
 namespace cubiklo::desktop {
 namespace {
@@ -68,38 +68,32 @@ TEST_P(SpriteShapeTest, InkWhereThePictureHasIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, SpriteShapeTest,
-    ::testing::Values(ShapeCase{"arrow_up", {0, 0.7f}, true, "the tip is up"},
-                      ShapeCase{"arrow_up", {0.5f, -0.6f}, false, "beside the shaft"},
-                      ShapeCase{"arrow_down", {0, -0.7f}, true, "the tip is down"},
-                      ShapeCase{"arrow_down", {0.6f, 0.5f}, false, "beside the shaft"},
-                      ShapeCase{"heart", {-0.4f, 0.3f}, true, "left lobe"},
-                      ShapeCase{"heart", {0, 0.7f}, false, "the notch between the lobes"},
-                      ShapeCase{"heart", {0, -0.8f}, true, "the point at the bottom"},
-                      ShapeCase{"check", {-0.2f, -0.42f}, true, "the corner of the tick"},
-                      ShapeCase{"check", {-0.5f, 0.6f}, false, "above the short stroke"},
-                      ShapeCase{"cross", {0, 0}, true, "the crossing"},
-                      ShapeCase{"cross", {0, 0.7f}, false, "between the arms"},
-                      ShapeCase{"play", {-0.2f, 0}, true, "the body of the triangle"},
-                      ShapeCase{"play", {0.6f, 0.6f}, false, "past the slanted edge"},
-                      ShapeCase{"pause", {0, 0}, false, "the gap between the bars"},
-                      ShapeCase{"pause", {0.34f, 0.5f}, true, "a bar"},
-                      ShapeCase{"lock", {0, -0.28f}, false, "the keyhole is a hole"},
-                      ShapeCase{"lock", {0.45f, -0.6f}, true, "the body"},
-                      ShapeCase{"lock", {0, 0.3f}, false, "inside the shackle"},
-                      ShapeCase{"gear", {0, 0}, false, "the axle hole"},
-                      ShapeCase{"gear", {0.86f, 0}, true, "a tooth"},
-                      ShapeCase{"gear", {0.75f, 0.31f}, false, "between teeth"},
-                      ShapeCase{"star", {0, 0.75f}, true, "the top point"},
-                      ShapeCase{"star", {0, -0.75f}, false, "between the lower points"},
-                      ShapeCase{"circle", {0.9f, 0}, true, "near its edge"},
-                      ShapeCase{"circle", {0.8f, 0.8f}, false, "the square's corner"},
-                      ShapeCase{"speech", {-0.6f, -0.75f}, true, "the tail"},
-                      ShapeCase{"speech", {0.6f, -0.75f}, false, "no tail on the right"},
-                      ShapeCase{"face_happy", {0, 0}, true, "the face"},
-                      ShapeCase{"calendar", {0, -0.5f}, true, "the sheet"},
-                      ShapeCase{"money_bag", {0, -0.7f}, true, "the sack"},
-                      ShapeCase{"coin", {0, 0}, true, "the face of the coin"},
-                      ShapeCase{"palm", {-0.05f, -0.15f}, true, "the trunk"}),
+    ::testing::Values(
+        ShapeCase{"arrow_up", {0, 0.7f}, true, "the tip is up"},
+        ShapeCase{"arrow_up", {0.5f, -0.6f}, false, "beside the shaft"},
+        ShapeCase{"arrow_down", {0, -0.7f}, true, "the tip is down"},
+        ShapeCase{"arrow_down", {0.6f, 0.5f}, false, "beside the shaft"},
+        ShapeCase{"heart", {-0.4f, 0.3f}, true, "left lobe"},
+        ShapeCase{"heart", {0, 0.7f}, false, "the notch between the lobes"},
+        ShapeCase{"heart", {0, -0.8f}, true, "the point at the bottom"},
+        ShapeCase{"check", {-0.2f, -0.42f}, true, "the corner of the tick"},
+        ShapeCase{"check", {-0.5f, 0.6f}, false, "above the short stroke"},
+        ShapeCase{"cross", {0, 0}, true, "the crossing"}, ShapeCase{"cross", {0, 0.7f}, false, "between the arms"},
+        ShapeCase{"play", {-0.2f, 0}, true, "the body of the triangle"},
+        ShapeCase{"play", {0.6f, 0.6f}, false, "past the slanted edge"},
+        ShapeCase{"pause", {0, 0}, false, "the gap between the bars"}, ShapeCase{"pause", {0.34f, 0.5f}, true, "a bar"},
+        ShapeCase{"lock", {0, -0.28f}, false, "the keyhole is a hole"},
+        ShapeCase{"lock", {0.45f, -0.6f}, true, "the body"}, ShapeCase{"lock", {0, 0.3f}, false, "inside the shackle"},
+        ShapeCase{"gear", {0, 0}, false, "the axle hole"}, ShapeCase{"gear", {0.86f, 0}, true, "a tooth"},
+        ShapeCase{"gear", {0.75f, 0.31f}, false, "between teeth"}, ShapeCase{"star", {0, 0.75f}, true, "the top point"},
+        ShapeCase{"star", {0, -0.75f}, false, "between the lower points"},
+        ShapeCase{"circle", {0.9f, 0}, true, "near its edge"},
+        ShapeCase{"circle", {0.8f, 0.8f}, false, "the square's corner"},
+        ShapeCase{"speech", {-0.6f, -0.75f}, true, "the tail"},
+        ShapeCase{"speech", {0.6f, -0.75f}, false, "no tail on the right"},
+        ShapeCase{"face_happy", {0, 0}, true, "the face"}, ShapeCase{"calendar", {0, -0.5f}, true, "the sheet"},
+        ShapeCase{"money_bag", {0, -0.7f}, true, "the sack"}, ShapeCase{"coin", {0, 0}, true, "the face of the coin"},
+        ShapeCase{"palm", {-0.05f, -0.15f}, true, "the trunk"}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) {
       return std::string(info.param.sprite) + "_" + std::to_string(info.index);
     });

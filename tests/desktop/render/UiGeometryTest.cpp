@@ -1,8 +1,6 @@
 // UI trees into triangles: drawing order, frame and icon placement, button looks, fills,
 // text placement in the current language. Real fonts, no GL.
 
-#include "desktop/render/UiGeometry.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 
 #include "desktop/render/FontBank.h"
 #include "desktop/render/SpritePainter.h"
+#include "desktop/render/UiGeometry.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -133,7 +132,7 @@ TEST_F(UiGeometryTest, FramesStretchIconsKeepTheirShape) {
 struct ButtonCase {
   const char* name;
   bool hovered, pressed, interactable;
-  int luma;        // compared with the plain button: +1 lighter, -1 darker, 0 the same
+  int luma;  // compared with the plain button: +1 lighter, -1 darker, 0 the same
   bool grey;
   bool pushedIn;  // the face is drawn pressed onto its lip
 };
@@ -250,8 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Anchors, TextAlignTest,
 
 TEST_F(UiGeometryTest, BestFitShrinksLongTextIntoItsRect) {
   SceneObject& o = Element(*root, "t", {100, 100}, {300, 80});
-  auto& t = Label(o, "Hire a programmer to grow the office and keep everyone happy", 48,
-                  engine::TextAnchor::MiddleCenter);
+  auto& t =
+      Label(o, "Hire a programmer to grow the office and keep everyone happy", 48, engine::TextAnchor::MiddleCenter);
   t.bestFit = true;
   geometry.AddTree(o);
   const Box b = Bounds(UiMode::Text);
