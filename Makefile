@@ -1,11 +1,12 @@
 # The only commands a newcomer needs. Both install what is missing first.
-#   make play   build and run the game
+#   make play   build and run the game (ARGS="--ui-scale 150" passes flags)
 #   make test   build with sanitizers and run every test
 #   make sim ARGS="--days 365 --seed 7"   run the headless simulator
 #   make bench  run every benchmark
 
 JOBS ?= $(shell nproc)
 SIM := build/release/apps/sim/cubiklo-sim
+GAME := build/release/apps/cubiklo/cubiklo
 
 .PHONY: play test sim bench deps debug release clean
 
@@ -26,7 +27,7 @@ test: debug
 		ctest --preset debug -j $(JOBS)
 
 play: release
-	@$(SIM) --days 180
+	@$(GAME) $(ARGS)
 
 sim: release
 	@$(SIM) $(ARGS)

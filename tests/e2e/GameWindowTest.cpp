@@ -87,7 +87,8 @@ class GameWindowTest : public ::testing::Test {
     std::string command =
         "cd " + Quote(dir.string()) +
         " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_AUDIODRIVER=dummy timeout -k 5 120 ";
-    if (windowed) command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
+    // A test environment may have picked the dummy video driver, which has no OpenGL.
+    if (windowed) command += "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x720x24' ";
     command += Quote(CUBIKLO_BINARY);
     for (const std::string& a : args) command += " " + Quote(a);
     const fs::path errFile = dir / "stderr.txt";

@@ -64,14 +64,14 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
-std::string ParseKey(std::string_view spec, ScriptCommand& command) {
-  if (spec.empty()) return "key needs a key name, like F11, Escape or Ctrl+=";
+std::string ParseKey(std::string_view written, ScriptCommand& command) {
+  if (written.empty()) return "key needs a key name, like F11, Escape or Ctrl+=";
   struct Modifier {
     std::string_view prefix;
     std::uint16_t bits;
   };
   constexpr Modifier kModifiers[] = {{"ctrl+", KMOD_LCTRL}, {"alt+", KMOD_LALT}, {"shift+", KMOD_LSHIFT}};
-  std::string_view name = spec;
+  std::string_view name = written;
   bool stripped = true;
   while (stripped) {
     stripped = false;
@@ -86,7 +86,7 @@ std::string ParseKey(std::string_view spec, ScriptCommand& command) {
   const SDL_Keycode key = SDL_GetKeyFromName(std::string(name).c_str());
   if (key == SDLK_UNKNOWN) return "unknown key " + Quoted(name);
   command.key = key;
-  command.argument = std::string(spec);
+  command.argument = std::string(written);
   return {};
 }
 

@@ -82,11 +82,23 @@ LodMesh MeshLod::Build(std::span<const Vertex> tris) {
     if (tris[t * 3].ny < -0.99f) d = std::min(d, kUndersideDetail);
     detail[t] = d;
   }
+  std::vector<int> group(count);
+  for (std::size_t t = 0; t < count; ++t) {
+    const Vertex& v = tris[t * 3];
+    group[t] = FacingGroup({v.nx, v.ny, v.nz});
+  }
   std::vector<std::size_t> order(count);
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return detail[a] > detail[b]; });
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return group[a] != group[b] ? group[a] < group[b] : detail[a] > detail[b];
+  });
 
   LodMesh mesh;
+  for (std::size_t i = 0; i < count; ++i) {
+    TriangleRange& r = mesh.groups[static_cast<std::size_t>(group[order[i]])];
+    if (r.count == 0) r.first = i;
+    ++r.count;
+  }
   // Vertices are shared within a window of recent ones, which catches the corners that the
   // faces of one box have in common without a global search.
   constexpr std::size_t kWindow = 48;
@@ -107,6 +119,22 @@ LodMesh MeshLod::Build(std::span<const Vertex> tris) {
     mesh.detail.push_back(detail[t]);
   }
   return mesh;
+}
+
+int MeshLod::FacingGroup(Vec3 n) {
+  constexpr float kStraight = 0.999f;
+  if (n.x > kStraight) return 0;
+  if (n.x < -kStraight) return 1;
+  if (n.y > kStraight) return 2;
+  if (n.y < -kStraight) return 3;
+  if (n.z > kStraight) return 4;
+  if (n.z < -kStraight) return 5;
+  return 6;
+}
+
+std::array<bool, kFacingGroups> MeshLod::GroupsFacing(Vec3 view) {
+  // A face is seen from its front when its normal points against the view direction.
+  return {view.x <= 0.0f, view.x >= 0.0f, view.y <= 0.0f, view.y >= 0.0f, view.z <= 0.0f, view.z >= 0.0f, true};
 }
 
 std::size_t MeshLod::TrianglesToDraw(std::span<const float> detail, float minDetail) {

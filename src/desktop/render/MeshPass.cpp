@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
+#include <span>
 
 namespace cubiklo::desktop {
 
@@ -81,6 +83,7 @@ bool MeshPass::Init(const SceneCollector& models, std::string& error) {
     const auto base = static_cast<std::uint32_t>(allVertices.size());
     range.firstIndex = static_cast<GLuint>(allIndices.size());
     range.detail = mesh.detail;
+    range.groups = mesh.groups;
     allVertices.insert(allVertices.end(), mesh.vertices.begin(), mesh.vertices.end());
     for (const std::uint32_t i : mesh.indices) allIndices.push_back(base + i);
   };
@@ -137,34 +140,47 @@ void MeshPass::Upload(const FrameScene& frame, const CameraView& view, bool trac
   std::uint64_t settled = 0;
   const engine::Vec2 half = view.HalfExtent();
   const Mat4& toView = view.View();
+  const Vec3 forward = view.forward();
   for (const InstanceBatch* batch : frame.batches) {
     const PartGpu& part = parts_[static_cast<size_t>(batch->model)][static_cast<size_t>(batch->part)];
-    const std::size_t first = staging_.size();
+    for (auto& side : bySide_) side.clear();
     for (const InstanceData& d : batch->instances) {
       // Bounding sphere of the copy against the view's sides (depth is left to the clipper).
       const auto& m = d.rows;
       const Vec3 c = part.centre;
       const Vec3 world{m[0] * c.x + m[1] * c.y + m[2] * c.z + m[3], m[4] * c.x + m[5] * c.y + m[6] * c.z + m[7],
                        m[8] * c.x + m[9] * c.y + m[10] * c.z + m[11]};
-      const float scale = std::max(
-          {Vec3{m[0], m[4], m[8]}.Length(), Vec3{m[1], m[5], m[9]}.Length(), Vec3{m[2], m[6], m[10]}.Length()});
-      const float r = part.radius * scale;
+      const Vec3 c0{m[0], m[4], m[8]};
+      const Vec3 c1{m[1], m[5], m[9]};
+      const Vec3 c2{m[2], m[6], m[10]};
+      const float r = part.radius * std::max({c0.Length(), c1.Length(), c2.Length()});
       const Vec3 v = toView.TransformPoint(world);
       if (std::fabs(v.x) > half.x + r || std::fabs(v.y) > half.y + r) continue;
-      staging_.push_back(d);
+      // The view direction in the copy's own space, through the transposed cofactor matrix
+      // (the one normals use), so scaled copies are sorted right too.
+      const Vec3 local{Vec3::Dot(Vec3::Cross(c1, c2), forward), Vec3::Dot(Vec3::Cross(c2, c0), forward),
+                       Vec3::Dot(Vec3::Cross(c0, c1), forward)};
+      const int side = (local.x > 0.0f ? 1 : 0) | (local.y > 0.0f ? 2 : 0) | (local.z > 0.0f ? 4 : 0);
+      bySide_[static_cast<size_t>(side)].push_back(d);
     }
-    if (staging_.size() == first) continue;
-    Span span{batch, static_cast<GLintptr>(first * sizeof(InstanceData)),
-              static_cast<GLsizei>(staging_.size() - first)};
-    if (trackChanges) {
-      const int key = BatchKey(*batch);
-      const std::uint64_t hash = HashWords(&staging_[first], (staging_.size() - first) * sizeof(InstanceData), 1);
-      auto [it, added] = history_.try_emplace(key, History{hash, frame_});
-      if (!added && it->second.hash != hash) it->second = {hash, frame_};
-      span.settled = !batch->animated && !batch->fading && frame_ - it->second.changedFrame >= kSettleFrames;
-      if (span.settled) settled = Mix(Mix(settled, static_cast<std::uint64_t>(key)), hash);
+    const std::size_t first = staging_.size();
+    const std::size_t firstSpan = spans_.size();
+    for (int side = 0; side < 8; ++side) {
+      const auto& copies = bySide_[static_cast<size_t>(side)];
+      if (copies.empty()) continue;
+      const Vec3 sideView{side & 1 ? 1.0f : -1.0f, side & 2 ? 1.0f : -1.0f, side & 4 ? 1.0f : -1.0f};
+      spans_.push_back({batch, static_cast<GLintptr>(staging_.size() * sizeof(InstanceData)),
+                        static_cast<GLsizei>(copies.size()), false, sideView});
+      staging_.insert(staging_.end(), copies.begin(), copies.end());
     }
-    spans_.push_back(span);
+    if (staging_.size() == first || !trackChanges) continue;
+    const int key = BatchKey(*batch);
+    const std::uint64_t hash = HashWords(&staging_[first], (staging_.size() - first) * sizeof(InstanceData), 1);
+    auto [it, added] = history_.try_emplace(key, History{hash, frame_});
+    if (!added && it->second.hash != hash) it->second = {hash, frame_};
+    const bool settledBatch = !batch->animated && !batch->fading && frame_ - it->second.changedFrame >= kSettleFrames;
+    for (std::size_t i = firstSpan; i < spans_.size(); ++i) spans_[i].settled = settledBatch;
+    if (settledBatch) settled = Mix(Mix(settled, static_cast<std::uint64_t>(key)), hash);
   }
   if (trackChanges) {
     settledKey_ = settled == 0 ? 0 : HashWords(view.ViewProjection().data(), sizeof(Mat4), settled);
@@ -195,17 +211,30 @@ void MeshPass::Begin(const CameraView& view) {
 }
 
 void MeshPass::Draw(const Span& span, const Range& range, float minDetail) {
-  const std::size_t triangles = MeshLod::TrianglesToDraw(range.detail, minDetail);
-  if (triangles == 0 || span.count == 0) return;
+  if (span.count == 0 || range.detail.empty()) return;
   constexpr GLsizei kStride = sizeof(InstanceData);
   for (GLuint i = 0; i < 4; ++i) {
     glVertexAttribPointer(kRow0 + i, 4, GL_FLOAT, GL_FALSE, kStride,
                           reinterpret_cast<void*>(span.offset + static_cast<GLintptr>(i * 4 * sizeof(float))));
   }
-  glDrawElementsInstanced(
-      GL_TRIANGLES, static_cast<GLsizei>(triangles * 3), GL_UNSIGNED_INT,
-      reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)), span.count);
-  ++drawCalls_;
+  if (getenv("WHOLE")) {
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.detail.size() * 3), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)), span.count);
+    ++drawCalls_;
+    return;
+  }
+  const std::array<bool, kFacingGroups> facing = MeshLod::GroupsFacing(span.view);
+  for (int g = 0; g < kFacingGroups; ++g) {
+    const TriangleRange& group = range.groups[static_cast<size_t>(g)];
+    if (!facing[static_cast<size_t>(g)] || group.count == 0) continue;
+    const std::span<const float> detail(range.detail.data() + group.first, group.count);
+    const std::size_t triangles = MeshLod::TrianglesToDraw(detail, minDetail);
+    if (triangles == 0) continue;
+    const std::uintptr_t firstIndex = range.firstIndex + group.first * 3;
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(triangles * 3), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)), span.count);
+    ++drawCalls_;
+  }
 }
 
 void MeshPass::DrawOpaque(const CameraView& view, MeshSet set) {

@@ -8,8 +8,11 @@
 // Software GL spends its time per triangle, so two savings keep a full office fluid:
 // copies outside the view are not sent, and each part's triangles are stored largest detail
 // first, so a zoomed-out view draws a prefix and skips what would be under a pixel or two
-// (a mug, the thin edge of a desk top, faces that only show from below).
+// (a mug, the thin edge of a desk top, faces that only show from below). Copies are also
+// sorted by the side the camera sees them from, and only their camera-facing triangles
+// are sent.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,7 +52,8 @@ class MeshPass {
  private:
   struct Range {
     GLuint firstIndex = 0;
-    std::vector<float> detail;  // per triangle, in drawing order (largest first)
+    std::vector<float> detail;  // per triangle, in drawing order (largest first in each group)
+    std::array<TriangleRange, kFacingGroups> groups{};
   };
   struct PartGpu {
     Range opaque;
@@ -62,6 +66,7 @@ class MeshPass {
     GLintptr offset = 0;  // bytes into the instance buffer
     GLsizei count = 0;    // copies in view
     bool settled = false;
+    engine::Vec3 view;    // the view direction as these copies see it, in their own space
   };
   struct History {
     std::uint64_t hash = 0;
@@ -81,6 +86,7 @@ class MeshPass {
   std::vector<std::vector<PartGpu>> parts_;  // [model][part]
   std::vector<Span> spans_;
   std::vector<InstanceData> staging_;
+  std::array<std::vector<InstanceData>, 8> bySide_;  // copies sorted by the side they are seen from
   std::size_t drawCalls_ = 0;
   std::unordered_map<int, History> history_;  // by BatchKey
   std::uint64_t frame_ = 0;

@@ -523,7 +523,7 @@ namespace cubiklo::desktop {
 namespace {
 
 // The biggest office: 30 x 30 floor tiles and a desk on every inner corner, seen whole.
-TEST(RendererScaleTest, BigOfficeDrawsOneInstancedCallPerModelPart) {
+TEST(RendererScaleTest, BigOfficeDrawsAFewInstancedCallsPerModelPart) {
   constexpr int kW = 1280, kH = 720;
   testing::GlTestContext gl;
   std::string why;
@@ -562,7 +562,9 @@ TEST(RendererScaleTest, BigOfficeDrawsOneInstancedCallPerModelPart) {
 
   const RenderStats stats = renderer.LastStats();
   EXPECT_EQ(stats.instances, 900u + 841u * 2u);
-  EXPECT_LE(stats.meshDrawCalls, 3u) << "floor, desk and chair: one instanced draw each";
+  // Floor, desk and chair, all turned alike: one instanced draw for each group of faces
+  // that looks towards the camera (three axis directions and the slanted rest).
+  EXPECT_LE(stats.meshDrawCalls, 3u * 4u);
   Image(kW, kH, renderer.ReadPixels(kW, kH)).Save("big_office");
 }
 
