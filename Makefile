@@ -3,12 +3,13 @@
 #   make test   build with sanitizers and run every test
 #   make sim ARGS="--days 365 --seed 7"   run the headless simulator
 #   make bench  run every benchmark
+#   make soak SEEDS=1000 DAYS=500   random players on random tunings, rules checked every frame
 
 JOBS ?= $(shell nproc)
 SIM := build/release/apps/sim/cubiklo-sim
 GAME := build/release/apps/cubiklo/cubiklo
 
-.PHONY: play test sim bench deps debug release clean
+.PHONY: play test sim bench soak deps debug release clean
 
 deps:
 	@scripts/install-deps
@@ -31,6 +32,11 @@ play: release
 
 sim: release
 	@$(SIM) $(ARGS)
+
+SEEDS ?= 100
+DAYS ?= 500
+soak: debug
+	@scripts/soak $(SEEDS) $(DAYS)
 
 bench: release
 	@scripts/run-benchmarks

@@ -11,6 +11,7 @@
 #include "game/core/GameMetaManager.h"
 #include "engine/platform/Platform.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/InvariantChecker.h"
 #include "game/core/TimeManager.h"
 #include "game/employees/EmployeeController.h"
 #include "game/employees/EmployeeManager.h"
@@ -188,7 +189,48 @@ std::string SimResult::ToJson() const {
   o.Int("employees", employees).Int("hired", hired).Int("fired", fired).Int("jumped", jumped).Num("gameSeconds", gameSeconds).Num("wallSeconds", wallSeconds, 6);
   o.Num("simSecondsPerWallSecond", rate, 1);
   if (stalled) o.Bool("stalled", true);
+  if (!violation.empty()) o.Str("violation", violation);
   return o.str();
+}
+
+Tuning RandomTuning(const Tuning& base, std::uint64_t seed) {
+  engine::Random r(seed * 7919 + 17);
+  Tuning t = base;
+  auto scale = [&r](int v, float lo, float hi, int min) { return std::max(min, static_cast<int>(static_cast<float>(v) * r.Range(lo, hi))); };
+  auto scaleList = [&](std::vector<int>& list, float lo, float hi) {
+    const float f = r.Range(lo, hi);
+    for (int& v : list) v = std::max(0, static_cast<int>(static_cast<float>(v) * f));
+  };
+  t.gameStats.DayDurationInSeconds = r.Range(2, 16);
+  t.gameStats.InitialMoney = scale(base.gameStats.InitialMoney, 0.0f, 4.0f, -50);
+  t.gameStats.MaxDaysWithNegativeMoney = r.Range(0, 8);
+  t.gameStats.OfficeInitialSize = r.Range(1, 8);
+  scaleList(t.officeStats.officeExpansionPrices, 0.3f, 2.0f);
+  scaleList(t.officeStats.officeExpansionMoneyTarget, 0.3f, 2.0f);
+  scaleList(t.officeStats.officeDailyCost, 0.0f, 2.0f);
+  EmployeeStats& e = t.employeeStats;
+  e.MoneyGenerated = r.Range(0, 6);
+  e.MoneyLostRage = r.Range(0, 15);
+  e.MoneyLostFly = r.Range(0, 100);
+  e.HolidayTime = r.Range(1, 8);
+  e.MinPayRaise = r.Range(0, 40);
+  e.MaxPayRaise = e.MinPayRaise + r.Range(0, 60);
+  e.minInitialHappiness = r.Range(0.0f, 1.0f);
+  e.maxInitialHappiness = r.Range(e.minInitialHappiness, 1.0f);
+  e.moneyFactor = r.Range(0.0f, 300.0f);
+  e.payRaiseProbability = r.Range(0.0f, 1.0f);
+  EmployeeAIStats& ai = t.employeeAIStats;
+  ai.minRequestTime = r.Range(0.5f, 40.0f);
+  ai.maxRequestTime = ai.minRequestTime + r.Range(0.0f, 60.0f);
+  ai.minProcrastinateTime = r.Range(0.5f, 60.0f);
+  ai.maxProcrastinateTime = ai.minProcrastinateTime + r.Range(0.0f, 60.0f);
+  ai.requestAcceptedHappiness = r.Range(0.0f, 1.0f);
+  ai.requestDeniedHappiness = r.Range(0.0f, 1.0f);
+  EmployeeCVGenerationStats& cv = t.cvGenerationStats;
+  cv.DaysBeforeFirstCV = r.Range(0, 5);
+  cv.MinDaysForNextCV = r.Range(0, 4);
+  cv.MaxDaysForNextCV = cv.MinDaysForNextCV + r.Range(0, 5);
+  return t;
 }
 
 SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {

@@ -18,6 +18,7 @@ struct SimOptions {
   std::string tracePath;  // empty: no trace
   double dt = 1.0 / 60.0;
   std::string prefsDir;  // empty: prefs in memory only
+  bool check = false;    // stop at the first broken game rule
 };
 
 struct SimResult {
@@ -35,9 +36,14 @@ struct SimResult {
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;
   bool stalled = false;  // paused with nobody to resume it
+  std::string violation;  // the first broken rule, with --check
 
   [[nodiscard]] std::string ToJson() const;
 };
+
+// Designer values drawn at random from the ranges the loader accepts, around `base`, so
+// that long soaks also cover tunings nobody has tried.
+[[nodiscard]] Tuning RandomTuning(const Tuning& base, std::uint64_t seed);
 
 // Throws std::runtime_error for an unknown policy or an unwritable trace file.
 [[nodiscard]] SimResult RunSimulation(const SimOptions& options, const Tuning& tuning);

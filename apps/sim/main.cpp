@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
   app.add_option("--trace", options.tracePath, "write one JSON line per game event to FILE");
   app.add_option("--dt", options.dt, "fixed frame step in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
   app.add_option("--prefs-dir", options.prefsDir, "keep prefs in DIR (default: in memory, nothing written)");
+  app.add_flag("--check", options.check, "check the game's rules every frame; stop with exit code 1 at the first broken one");
+  bool randomTuning = false;
+  app.add_flag("--random-tuning", randomTuning, "draw the designer values at random (from the seed) within the accepted ranges");
 
   try {
     app.parse(argc, argv);
@@ -49,10 +52,12 @@ int main(int argc, char** argv) {
   try {
     std::vector<TuningOverride> overrides;
     for (const std::string& s : sets) overrides.push_back(ParseOverride(s));
-    const Tuning tuning = LoadTuningFile(tuningPath, overrides);
+    Tuning tuning = LoadTuningFile(tuningPath, overrides);
+    if (randomTuning) tuning = sim::RandomTuning(tuning, options.seed);
     const sim::SimResult result = sim::RunSimulation(options, tuning);
     std::cout << result.ToJson() << std::endl;
-    return result.stalled ? 1 : 0;
+    if (!result.violation.empty()) std::fprintf(stderr, "cubiklo-sim: broken rule: %s\n", result.violation.c_str());
+    return result.stalled || !result.violation.empty() ? 1 : 0;
   } catch (const TuningError& e) {
     return Fail(e.what());
   } catch (const std::exception& e) {

@@ -20,10 +20,19 @@ std::string_view Trim(std::string_view s) {
   return s.substr(first, last - first + 1);
 }
 
-// A '#' at the start or after a space begins a comment; inside a word it is part of it.
+// A '#' outside quotes begins a comment. Inside quotes a backslash keeps the next character,
+// so an escaped quote does not end them.
 std::string_view StripComment(std::string_view line) {
+  bool quoted = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+    const char c = line[i];
+    if (quoted && c == '\\') {
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == '#' && !quoted) {
+      return line.substr(0, i);
+    }
   }
   return line;
 }
@@ -112,25 +121,62 @@ std::string ParseWaitDays(std::string_view rest, ScriptCommand& command) {
   if (!ParseInt(days, command.number) || command.number < 1 || command.number > Script::kMaxWaitDays) {
     return days.empty() ? needs : needs + ", not " + Quoted(days);
   }
-  command.timeoutSeconds = Script::kDefaultWaitTimeoutSeconds;
+  command.seconds = Script::kDefaultWaitTimeoutSeconds;
   if (rest.empty()) return {};
   const std::string_view within = NextWord(rest);
   const std::string_view seconds = NextWord(rest);
   double timeout = 0.0;
   if (within != "within" || !ParseSeconds(seconds, timeout) || timeout <= 0.0 || !rest.empty()) {
-    return "after the days, wait-days takes only 'within SECONDS' (a real-time limit above 0)";
+    return "after the days, wait-days takes only 'within SECONDS' (a time limit above 0)";
   }
-  command.timeoutSeconds = timeout;
+  command.seconds = timeout;
+  return {};
+}
+
+std::string ParseWait(std::string_view rest, ScriptCommand& command) {
+  const std::string needs = "wait needs a time in seconds (a number, 0 or more)";
+  if (rest.empty()) return needs;
+  if (!ParseSeconds(rest, command.seconds)) return needs + ", not " + Quoted(rest);
+  return {};
+}
+
+// "TEXT" with \" and \\ inside; anything after the closing quote is a mistake.
+std::string ParseLabel(std::string_view rest, ScriptCommand& command) {
+  std::string label;
+  std::size_t i = 1;
+  for (; i < rest.size() && rest[i] != '"'; ++i) {
+    if (rest[i] == '\\' && i + 1 < rest.size() && (rest[i + 1] == '"' || rest[i + 1] == '\\')) ++i;
+    label += rest[i];
+  }
+  if (i >= rest.size()) return "click label " + std::string(rest) + " has no closing quote";
+  if (!Trim(rest.substr(i + 1)).empty()) {
+    return "click takes one quoted label, not " + Quoted(Trim(rest.substr(i + 1))) + " after it";
+  }
+  if (Trim(label).empty()) return "click needs a label inside the quotes";
+  command.action = ScriptAction::ClickText;
+  command.argument = std::string(Trim(label));
+  return {};
+}
+
+std::string ParseClick(std::string_view rest, ScriptCommand& command) {
+  const std::string needs = "click needs a \"LABEL\" or an @Path/To/Object";
+  if (rest.empty()) return needs;
+  if (rest.front() == '"') return ParseLabel(rest, command);
+  if (rest.front() != '@') return needs + ", not " + Quoted(rest);
+  // Object names may hold blanks: the path is the rest of the line.
+  const std::string_view path = Trim(rest.substr(1));
+  if (path.empty()) return "click @ needs a path from a scene root, like @Canvas/play";
+  command.action = ScriptAction::ClickPath;
+  command.argument = std::string(path);
   return {};
 }
 
 std::string ParseCommand(std::string_view verb, std::string_view rest, ScriptCommand& command) {
-  if (verb == "click") {
-    command.action = ScriptAction::Click;
-    if (rest.empty()) return "click needs a control path, like Canvas/play";
-    command.argument = std::string(rest);
-    return {};
+  if (verb == "wait") {
+    command.action = ScriptAction::Wait;
+    return ParseWait(rest, command);
   }
+  if (verb == "click") return ParseClick(rest, command);
   if (verb == "key") {
     command.action = ScriptAction::Key;
     return ParseKey(rest, command);
@@ -141,6 +187,10 @@ std::string ParseCommand(std::string_view verb, std::string_view rest, ScriptCom
   }
   if (verb == "dump") {
     command.action = ScriptAction::Dump;
+    return ParseFileName(verb, rest, ".json", command);
+  }
+  if (verb == "check-glyphs") {
+    command.action = ScriptAction::CheckGlyphs;
     return ParseFileName(verb, rest, ".json", command);
   }
   if (verb == "language") {
@@ -158,23 +208,17 @@ std::string ParseCommand(std::string_view verb, std::string_view rest, ScriptCom
     command.action = ScriptAction::Quit;
     return rest.empty() ? std::string{} : "quit takes nothing after it";
   }
-  return "unknown command " + Quoted(verb) + " (click, key, screenshot, dump, language, wait-days, quit)";
+  return "unknown command " + Quoted(verb) +
+         " (wait, click, key, screenshot, dump, check-glyphs, language, wait-days, quit)";
 }
 
 // One non-blank line; empty result when it parsed.
 std::string ParseLine(std::string_view line, const ScriptCommand* previous, ScriptCommand& command) {
-  std::string_view rest = line;
-  if (NextWord(rest) != "at") return "expected 'at SECONDS COMMAND ...'";
-  const std::string_view time = NextWord(rest);
-  if (time.empty()) return "expected a time in seconds after 'at'";
-  if (!ParseSeconds(time, command.at)) return Quoted(time) + " is not a time in seconds (a number, 0 or more)";
-  if (previous != nullptr && previous->action == ScriptAction::Quit)
+  if (previous != nullptr && previous->action == ScriptAction::Quit) {
     return "nothing runs after quit (line " + std::to_string(previous->line) + ")";
-  if (previous != nullptr && command.at < previous->at) {
-    return "time " + std::string(time) + " comes before the previous command's";
   }
+  std::string_view rest = line;
   const std::string_view verb = NextWord(rest);
-  if (verb.empty()) return "expected a command after the time";
   return ParseCommand(verb, rest, command);
 }
 

@@ -1,17 +1,24 @@
 #pragma once
-// A test script for the real window: one timed command per line, parsed into plain data
-// before anything opens, so a typo stops the run at once instead of halfway through it.
+// A test script for the real window: one command per line, run one after the other, parsed
+// into plain data before anything opens, so a typo stops the run at once instead of halfway
+// through it.
 //
-//   # comment (also after a command, following a space)
-//   at 1.5 click Canvas/play        clicks the button at that path from a scene root
-//   at 2 key F11                     presses a key; modifiers as in Ctrl+= or Alt+Return
-//   at 3 screenshot menu.png         writes the next drawn frame into the screenshot folder
-//   at 3 dump state.json             writes the state dump into the screenshot folder
-//   at 4 language 2                  switches the language (0 CN, 1 EN, 2 TW)
-//   at 5 wait-days 3 [within 60]     holds the script until 3 more game days have passed
-//   at 6 quit
+//   # a comment: '#' outside quotes ends the line's command
+//   wait 1.5                         holds the next commands for 1.5 s of the world's real clock
+//   click "开始游戏"                 clicks the topmost visible button whose label reads that
+//   click @Canvas/play               clicks the button at that path from a scene root
+//   key F11                          presses a key; modifiers as in Ctrl+= or Alt+Return
+//   screenshot menu.png              writes the next drawn frame into the screenshot folder
+//   dump state.json                  writes the state dump into the screenshot folder
+//   check-glyphs glyphs.json         checks every shown text against the fonts of the language
+//   language 2                       switches the language (0 CN, 1 EN, 2 TW)
+//   wait-days 3 [within 60]          holds the next commands until 3 more game days have passed
+//   quit
 //
-// Times are real seconds since the frame loop began, never decreasing from line to line.
+// `wait` counts the world's unscaled frame time (Time::unscaledDeltaTime: real seconds, after
+// the world's clamp of a long frame, or the --fixed-dt step), so it runs on while the game is
+// paused. A label is compared with the button's texts after trimming blanks; inside the quotes
+// \" stands for a quote and \\ for a backslash.
 
 #include <cstdint>
 #include <string>
@@ -20,17 +27,16 @@
 
 namespace cubiklo::desktop {
 
-enum class ScriptAction { Click, Key, Screenshot, Dump, Language, WaitDays, Quit };
+enum class ScriptAction { Wait, ClickText, ClickPath, Key, Screenshot, Dump, CheckGlyphs, Language, WaitDays, Quit };
 
 struct ScriptCommand {
   int line = 0;
-  double at = 0.0;
   ScriptAction action = ScriptAction::Quit;
-  std::string argument;            // control path, file name, or the key as written
+  std::string argument;            // label, control path, file name, or the key as written
   std::int32_t key = 0;            // SDL keycode
   std::uint16_t keyModifiers = 0;  // SDL KMOD_* bits
   int number = 0;                  // language or days
-  double timeoutSeconds = 0.0;     // wait-days only
+  double seconds = 0.0;            // wait: how long; wait-days: the limit
 };
 
 class Script {

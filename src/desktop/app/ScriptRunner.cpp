@@ -13,7 +13,10 @@ std::string Seconds(double s) {
 
 const char* Verb(ScriptAction action) {
   switch (action) {
-    case ScriptAction::Click:
+    case ScriptAction::Wait:
+      return "wait";
+    case ScriptAction::ClickText:
+    case ScriptAction::ClickPath:
       return "click";
     case ScriptAction::Key:
       return "key";
@@ -21,6 +24,8 @@ const char* Verb(ScriptAction action) {
       return "screenshot";
     case ScriptAction::Dump:
       return "dump";
+    case ScriptAction::CheckGlyphs:
+      return "check-glyphs";
     case ScriptAction::Language:
       return "language";
     case ScriptAction::WaitDays:
@@ -29,6 +34,23 @@ const char* Verb(ScriptAction action) {
       return "quit";
   }
   return "?";
+}
+
+// The argument as the script wrote it, more or less.
+std::string Argument(const ScriptCommand& command) {
+  switch (command.action) {
+    case ScriptAction::Wait:
+      return Seconds(command.seconds);
+    case ScriptAction::ClickText:
+      return "\"" + command.argument + "\"";
+    case ScriptAction::ClickPath:
+      return "@" + command.argument;
+    case ScriptAction::Language:
+    case ScriptAction::WaitDays:
+      return std::to_string(command.number);
+    default:
+      return command.argument;
+  }
 }
 
 }  // namespace
@@ -41,12 +63,7 @@ ScriptRunner::ScriptRunner(Script script, ScriptTarget& target, Sink sink)
 void ScriptRunner::Advance(double now) {
   while (!finished()) {
     const ScriptCommand& command = script_.commands()[next_];
-    if (waiting_) {
-      if (KeepWaiting(command, now)) return;
-    } else {
-      if (command.at > now) return;
-      if (!Run(command, now)) return;
-    }
+    if (waiting_ ? KeepWaiting(command, now) : !Run(command, now)) return;
     ++next_;
   }
 }
@@ -58,10 +75,7 @@ void ScriptRunner::Fail(int line, std::string_view reason) {
 
 void ScriptRunner::Note(const ScriptCommand& command, double now) {
   std::string text = "script " + Seconds(now) + "s: " + Verb(command.action);
-  if (!command.argument.empty()) text += " " + command.argument;
-  if (command.action == ScriptAction::Language || command.action == ScriptAction::WaitDays) {
-    text += " " + std::to_string(command.number);
-  }
+  if (const std::string argument = Argument(command); !argument.empty()) text += " " + argument;
   sink_(text);
 }
 
@@ -69,8 +83,14 @@ bool ScriptRunner::Run(const ScriptCommand& command, double now) {
   Note(command, now);
   std::string failure;
   switch (command.action) {
-    case ScriptAction::Click:
-      failure = target_->Click(command.argument);
+    case ScriptAction::Wait:
+    case ScriptAction::WaitDays:
+      return StartWait(command, now);
+    case ScriptAction::ClickText:
+      failure = target_->ClickText(command.argument);
+      break;
+    case ScriptAction::ClickPath:
+      failure = target_->ClickPath(command.argument);
       break;
     case ScriptAction::Key:
       failure = target_->PressKey(command.key, command.keyModifiers);
@@ -81,11 +101,12 @@ bool ScriptRunner::Run(const ScriptCommand& command, double now) {
     case ScriptAction::Dump:
       failure = target_->Dump(command.argument);
       break;
+    case ScriptAction::CheckGlyphs:
+      failure = target_->CheckGlyphs(command.argument);
+      break;
     case ScriptAction::Language:
       failure = target_->SetLanguage(command.number);
       break;
-    case ScriptAction::WaitDays:
-      return StartWait(command, now);
     case ScriptAction::Quit:
       target_->Quit();
       break;
@@ -95,18 +116,27 @@ bool ScriptRunner::Run(const ScriptCommand& command, double now) {
 }
 
 bool ScriptRunner::StartWait(const ScriptCommand& command, double now) {
-  const std::optional<int> days = target_->DaysPassed();
-  if (!days) {
-    Fail(command.line, "wait-days: no game is running");
-    return true;
+  if (command.action == ScriptAction::WaitDays) {
+    const std::optional<int> days = target_->DaysPassed();
+    if (!days) {
+      Fail(command.line, "wait-days: no game is running");
+      return true;
+    }
+    waitFromDay_ = *days;
   }
   waiting_ = true;
   waitStartedAt_ = now;
-  waitFromDay_ = *days;
   return !KeepWaiting(command, now);
 }
 
 bool ScriptRunner::KeepWaiting(const ScriptCommand& command, double now) {
+  if (command.action == ScriptAction::WaitDays) return KeepWaitingForDays(command, now);
+  if (now - waitStartedAt_ + kClockSlack < command.seconds) return true;
+  waiting_ = false;
+  return false;
+}
+
+bool ScriptRunner::KeepWaitingForDays(const ScriptCommand& command, double now) {
   const std::optional<int> days = target_->DaysPassed();
   if (days && *days - waitFromDay_ >= command.number) {
     waiting_ = false;
@@ -117,11 +147,10 @@ bool ScriptRunner::KeepWaiting(const ScriptCommand& command, double now) {
     Fail(command.line, "wait-days: the game ended while waiting (from day " + std::to_string(waitFromDay_) + ")");
     return false;
   }
-  if (now - waitStartedAt_ >= command.timeoutSeconds) {
+  if (now - waitStartedAt_ + kClockSlack >= command.seconds) {
     waiting_ = false;
     Fail(command.line, "wait-days " + std::to_string(command.number) + ": still day " + std::to_string(*days) +
-                           " (from day " + std::to_string(waitFromDay_) + ") after " + Seconds(command.timeoutSeconds) +
-                           " s");
+                           " (from day " + std::to_string(waitFromDay_) + ") after " + Seconds(command.seconds) + " s");
     return false;
   }
   return true;

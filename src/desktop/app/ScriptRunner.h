@@ -1,9 +1,10 @@
 #pragma once
 // Plays a parsed script against the running game on the frame loop. Each frame the app
-// calls Advance with the real seconds since the loop began; every command that is due runs,
-// in order, except that wait-days holds everything after it until its days have passed or
-// its real-time limit ran out. Failures are written as "script FILE:LINE: reason" and
-// counted; the run goes on, and the app exits non-zero at the end.
+// calls Advance with the script clock (the world's unscaled time, before this frame's tick);
+// commands run in order, as many as are ready, until a wait holds the rest: `wait` until the
+// clock has moved on by its seconds, `wait-days` until its days have passed or its time limit
+// ran out. Failures are written as "script FILE:LINE: reason" and counted; the run goes on,
+// and the app exits non-zero at the end.
 
 #include <functional>
 #include <string>
@@ -17,6 +18,9 @@ namespace cubiklo::desktop {
 class ScriptRunner {
  public:
   using Sink = std::function<void(const std::string&)>;
+
+  // A float frame step summed in a double clock falls a hair short of round numbers.
+  static constexpr double kClockSlack = 1e-6;
 
   // `sink` receives every line the runner writes (default: stderr).
   ScriptRunner(Script script, ScriptTarget& target, Sink sink = {});
@@ -34,6 +38,7 @@ class ScriptRunner {
   bool Run(const ScriptCommand& command, double now);
   bool StartWait(const ScriptCommand& command, double now);
   bool KeepWaiting(const ScriptCommand& command, double now);
+  bool KeepWaitingForDays(const ScriptCommand& command, double now);
   void Note(const ScriptCommand& command, double now);
 
   Script script_;

@@ -12,11 +12,14 @@ class ScriptTarget {
  public:
   virtual ~ScriptTarget() = default;
   // Each returns an empty string when done, else the reason it could not be done.
-  virtual std::string Click(const std::string& path) = 0;
+  virtual std::string ClickText(const std::string& label) = 0;
+  virtual std::string ClickPath(const std::string& path) = 0;
   virtual std::string PressKey(std::int32_t key, std::uint16_t modifiers) = 0;
   // Taken from the next drawn frame; a failed write is reported through ScriptRunner::Fail.
   virtual std::string Screenshot(const std::string& fileName, int line) = 0;
   virtual std::string Dump(const std::string& fileName) = 0;
+  // Writes the report to the file; characters the fonts lack are the failure.
+  virtual std::string CheckGlyphs(const std::string& fileName) = 0;
   virtual std::string SetLanguage(int language) = 0;
   // Days of the running game; empty when no game is running.
   [[nodiscard]] virtual std::optional<int> DaysPassed() const = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstdint>
 #include <span>
@@ -78,14 +79,15 @@ bool MeshPass::Init(const SceneCollector& models, std::string& error) {
 
   std::vector<Vertex> allVertices;
   std::vector<std::uint32_t> allIndices;
-  auto add = [&](const std::vector<Vertex>& tris, Range& range) {
-    const LodMesh mesh = MeshLod::Build(tris);
+  auto add = [&](const std::vector<Vertex>& tris, Range& range, LodMesh* keep) {
+    LodMesh mesh = MeshLod::Build(tris);
     const auto base = static_cast<std::uint32_t>(allVertices.size());
     range.firstIndex = static_cast<GLuint>(allIndices.size());
     range.detail = mesh.detail;
     range.groups = mesh.groups;
     allVertices.insert(allVertices.end(), mesh.vertices.begin(), mesh.vertices.end());
     for (const std::uint32_t i : mesh.indices) allIndices.push_back(base + i);
+    if (keep != nullptr) *keep = std::move(mesh);
   };
   parts_.assign(models.ModelCount(), {});
   for (std::size_t m = 0; m < models.ModelCount(); ++m) {
@@ -97,8 +99,8 @@ bool MeshPass::Init(const SceneCollector& models, std::string& error) {
         into.insert(into.end(), &part.vertices[i], &part.vertices[i] + 3);
       }
       PartGpu gpu;
-      add(opaque, gpu.opaque);
-      add(glass, gpu.glass);
+      add(opaque, gpu.opaque, &gpu.opaqueMesh);
+      add(glass, gpu.glass, nullptr);
       const Sphere bounds = MeshLod::Bounds(part.vertices);
       gpu.centre = bounds.centre;
       gpu.radius = bounds.radius;
@@ -129,6 +131,20 @@ bool MeshPass::Init(const SceneCollector& models, std::string& error) {
     glVertexAttribDivisor(a, 1);
   }
   glBindVertexArray(0);
+
+  // Baked furniture has its world placement and tint in its vertices; the per-copy inputs
+  // are left off and read as constants (identity rows, white tint) when it is drawn.
+  bakedVao_.Create();
+  bakedVertices_.Create();
+  glBindVertexArray(bakedVao_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, bakedVertices_.id());
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(kNormal);
+  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
+  glEnableVertexAttribArray(kColor);
+  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(24));
+  glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   return true;
 }
@@ -136,7 +152,11 @@ bool MeshPass::Init(const SceneCollector& models, std::string& error) {
 void MeshPass::Upload(const FrameScene& frame, const CameraView& view, bool trackChanges) {
   spans_.clear();
   staging_.clear();
-  if (trackChanges) ++frame_;
+  if (trackChanges) {
+    ++frame_;
+    settled_.clear();
+  }
+  tracked_ = trackChanges;
   std::uint64_t settled = 0;
   const engine::Vec2 half = view.HalfExtent();
   const Mat4& toView = view.View();
@@ -150,20 +170,15 @@ void MeshPass::Upload(const FrameScene& frame, const CameraView& view, bool trac
       const Vec3 c = part.centre;
       const Vec3 world{m[0] * c.x + m[1] * c.y + m[2] * c.z + m[3], m[4] * c.x + m[5] * c.y + m[6] * c.z + m[7],
                        m[8] * c.x + m[9] * c.y + m[10] * c.z + m[11]};
-      const Vec3 c0{m[0], m[4], m[8]};
-      const Vec3 c1{m[1], m[5], m[9]};
-      const Vec3 c2{m[2], m[6], m[10]};
-      const float r = part.radius * std::max({c0.Length(), c1.Length(), c2.Length()});
+      const float scale = std::max({Vec3{m[0], m[4], m[8]}.Length(), Vec3{m[1], m[5], m[9]}.Length(),
+                                    Vec3{m[2], m[6], m[10]}.Length()});
+      const float r = part.radius * scale;
       const Vec3 v = toView.TransformPoint(world);
       if (std::fabs(v.x) > half.x + r || std::fabs(v.y) > half.y + r) continue;
-      // The view direction in the copy's own space, through the transposed cofactor matrix
-      // (the one normals use), so scaled copies are sorted right too.
-      const Vec3 local{Vec3::Dot(Vec3::Cross(c1, c2), forward), Vec3::Dot(Vec3::Cross(c2, c0), forward),
-                       Vec3::Dot(Vec3::Cross(c0, c1), forward)};
+      const Vec3 local = ViewInCopy(d, forward);
       const int side = (local.x > 0.0f ? 1 : 0) | (local.y > 0.0f ? 2 : 0) | (local.z > 0.0f ? 4 : 0);
       bySide_[static_cast<size_t>(side)].push_back(d);
     }
-    const std::size_t first = staging_.size();
     const std::size_t firstSpan = spans_.size();
     for (int side = 0; side < 8; ++side) {
       const auto& copies = bySide_[static_cast<size_t>(side)];
@@ -173,17 +188,34 @@ void MeshPass::Upload(const FrameScene& frame, const CameraView& view, bool trac
                         static_cast<GLsizei>(copies.size()), false, sideView});
       staging_.insert(staging_.end(), copies.begin(), copies.end());
     }
-    if (staging_.size() == first || !trackChanges) continue;
+    if (!trackChanges) continue;
+    // Settling is judged on every copy, seen or not, so the bake can hold them all.
     const int key = BatchKey(*batch);
-    const std::uint64_t hash = HashWords(&staging_[first], (staging_.size() - first) * sizeof(InstanceData), 1);
+    const std::uint64_t hash =
+        HashWords(batch->instances.data(), batch->instances.size() * sizeof(InstanceData), batch->instances.size());
     auto [it, added] = history_.try_emplace(key, History{hash, frame_});
     if (!added && it->second.hash != hash) it->second = {hash, frame_};
     const bool settledBatch = !batch->animated && !batch->fading && frame_ - it->second.changedFrame >= kSettleFrames;
     for (std::size_t i = firstSpan; i < spans_.size(); ++i) spans_[i].settled = settledBatch;
-    if (settledBatch) settled = Mix(Mix(settled, static_cast<std::uint64_t>(key)), hash);
+    if (settledBatch) {
+      settled = Mix(Mix(settled, static_cast<std::uint64_t>(key)), hash);
+      settled_.push_back(batch);
+    }
   }
   if (trackChanges) {
     settledKey_ = settled == 0 ? 0 : HashWords(view.ViewProjection().data(), sizeof(Mat4), settled);
+    // The bake holds world positions, so only the detail level and the side the camera
+    // looks from matter, not where it is.
+    const float ppu = view.PixelsPerUnit();
+    const int level = static_cast<int>(std::floor(std::log2(std::max(ppu, 1.0f)) * 4.0f));
+    bakeKey_ = 0;
+    if (settled != 0) {
+      bakeKey_ = HashWords(&forward, sizeof forward, Mix(settled, static_cast<std::uint64_t>(level + 1000)));
+    }
+    if (bakeKey_ != 0 && bakeKey_ != bakedKey_) {
+      // Detail for the top of the level's zoom range, so nothing needed is missing.
+      Rebake(view, MeshLod::MinDetail(std::exp2(static_cast<float>(level + 1) / 4.0f)));
+    }
   }
   const std::size_t bytes = staging_.size() * sizeof(InstanceData);
   glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
@@ -192,6 +224,35 @@ void MeshPass::Upload(const FrameScene& frame, const CameraView& view, bool trac
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
   if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staging_.data());
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void MeshPass::Rebake(const CameraView& view, float minDetail) {
+  std::vector<BakeSource> sources;
+  sources.reserve(settled_.size());
+  for (const InstanceBatch* batch : settled_) sources.push_back({&PartOf(*batch).opaqueMesh, &batch->instances});
+  MeshBake::Bake(sources, view.forward(), minDetail, baked_);
+  glBindBuffer(GL_ARRAY_BUFFER, bakedVertices_.id());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(baked_.vertices.size() * sizeof(Vertex)),
+               baked_.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  bakedKey_ = bakeKey_;
+  if (getenv("BAKEDEBUG")) fprintf(stderr, "baked %zu vertices in %zu chunks minDetail %f\n", baked_.vertices.size(), baked_.chunks.size(), minDetail);
+}
+
+void MeshPass::DrawBaked(const CameraView& view) {
+  glBindVertexArray(bakedVao_.id());
+  glVertexAttrib4f(kRow0, 1, 0, 0, 0);
+  glVertexAttrib4f(kRow0 + 1, 0, 1, 0, 0);
+  glVertexAttrib4f(kRow0 + 2, 0, 0, 1, 0);
+  glVertexAttrib4f(kTint, 1, 1, 1, 1);
+  const engine::Vec2 half = view.HalfExtent();
+  for (const BakeChunk& chunk : baked_.chunks) {
+    const Vec3 v = view.View().TransformPoint(chunk.bounds.centre);
+    if (std::fabs(v.x) > half.x + chunk.bounds.radius || std::fabs(v.y) > half.y + chunk.bounds.radius) continue;
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(chunk.first), static_cast<GLsizei>(chunk.count));
+    ++drawCalls_;
+  }
+  glBindVertexArray(vao_.id());
 }
 
 void MeshPass::Begin(const CameraView& view) {
@@ -217,12 +278,6 @@ void MeshPass::Draw(const Span& span, const Range& range, float minDetail) {
     glVertexAttribPointer(kRow0 + i, 4, GL_FLOAT, GL_FALSE, kStride,
                           reinterpret_cast<void*>(span.offset + static_cast<GLintptr>(i * 4 * sizeof(float))));
   }
-  if (getenv("WHOLE")) {
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.detail.size() * 3), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)), span.count);
-    ++drawCalls_;
-    return;
-  }
   const std::array<bool, kFacingGroups> facing = MeshLod::GroupsFacing(span.view);
   for (int g = 0; g < kFacingGroups; ++g) {
     const TriangleRange& group = range.groups[static_cast<size_t>(g)];
@@ -247,10 +302,13 @@ void MeshPass::DrawOpaque(const CameraView& view, MeshSet set) {
   glCullFace(GL_BACK);
   glFrontFace(CameraView::kFrontFacesClockwise ? GL_CW : GL_CCW);
   const float minDetail = MeshLod::MinDetail(view.PixelsPerUnit());
+  const bool baked = BakeInUse();
+  if (baked && set != MeshSet::Unsettled) DrawBaked(view);
   for (const Span& span : spans_) {
     if (span.batch->fading) continue;
     if (set == MeshSet::Settled && !span.settled) continue;
     if (set == MeshSet::Unsettled && span.settled) continue;
+    if (baked && span.settled) continue;
     Draw(span, PartOf(*span.batch).opaque, minDetail);
   }
   glBindVertexArray(0);

@@ -22,13 +22,15 @@
 #include "desktop/render/CameraView.h"
 #include "desktop/render/GlObject.h"
 #include "desktop/render/GlProgram.h"
+#include "desktop/render/MeshBake.h"
 #include "desktop/render/MeshLod.h"
 #include "desktop/render/SceneCollector.h"
 
 namespace cubiklo::desktop {
 
 // Which opaque batches to draw. Settled batches (furniture that has not changed for a
-// while) can be kept in an image between frames; the others are drawn every frame.
+// while) are baked into world space (see MeshBake) and can be kept in an image between
+// frames; the others are drawn instanced every frame.
 enum class MeshSet { All, Settled, Unsettled };
 
 class MeshPass {
@@ -58,6 +60,7 @@ class MeshPass {
   struct PartGpu {
     Range opaque;
     Range glass;
+    LodMesh opaqueMesh;  // kept for baking
     engine::Vec3 centre;
     float radius = 0.0f;
   };
@@ -76,6 +79,9 @@ class MeshPass {
   void Begin(const CameraView& view);
   [[nodiscard]] const PartGpu& PartOf(const InstanceBatch& batch) const;
   void Draw(const Span& span, const Range& range, float minDetail);
+  void Rebake(const CameraView& view, float minDetail);
+  void DrawBaked(const CameraView& view);
+  [[nodiscard]] bool BakeInUse() const { return tracked_ && bakedKey_ != 0 && bakedKey_ == bakeKey_; }
 
   GlProgram program_;
   GlVertexArray vao_;
@@ -91,6 +97,13 @@ class MeshPass {
   std::unordered_map<int, History> history_;  // by BatchKey
   std::uint64_t frame_ = 0;
   std::uint64_t settledKey_ = 0;
+  bool tracked_ = false;  // the spans come from an upload that judged settling
+  std::vector<const InstanceBatch*> settled_;
+  std::uint64_t bakeKey_ = 0;   // what a bake for this frame has to hold
+  std::uint64_t bakedKey_ = 0;  // what the baked buffer holds
+  BakedMesh baked_;
+  GlVertexArray bakedVao_;
+  GlBuffer bakedVertices_;
 };
 
 }  // namespace cubiklo::desktop

@@ -7,9 +7,12 @@ namespace cubiklo {
 
 class MoneyManager {
  public:
-  explicit MoneyManager(int initialMoney) : CurrentMoney_(initialMoney) {}
+  explicit MoneyManager(int initialMoney) : CurrentMoney_(initialMoney), InitialMoney_(initialMoney) {}
 
   [[nodiscard]] int CurrentMoney() const { return CurrentMoney_; }
+  // For the invariant checks: the starting balance and the sum of every change applied.
+  [[nodiscard]] int InitialMoney() const { return InitialMoney_; }
+  [[nodiscard]] long long TotalChange() const { return TotalChange_; }
 
   engine::Event<> OnMoneyChanged;
   engine::Event<> OnMoneyChangeToNegative;
@@ -23,6 +26,8 @@ class MoneyManager {
  private:
   void Change(long long step);
   int CurrentMoney_;
+  int InitialMoney_;
+  long long TotalChange_ = 0;
 };
 
 }  // namespace cubiklo

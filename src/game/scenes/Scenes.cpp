@@ -1,6 +1,7 @@
 #include "game/scenes/Scenes.h"
 
 #include "game/core/GameMetaManager.h"
+#include "game/core/InvariantChecker.h"
 #include "game/core/TimeManager.h"
 #include "game/employees/EmployeeGenerator.h"
 #include "game/employees/EmployeeStateGraph.h"
@@ -71,6 +72,10 @@ void BuildGameScene(engine::Scene& scene, const Tuning& tuning) {
   engine::SceneObject& canvas = ui::ScreenCanvas(scene, "Canvas", 10);
   BuildHud(canvas, &camera);
   clock.randomEvent = BuildQuarterlyPanel(canvas, clock);
+#ifndef NDEBUG
+  // Debug builds watch the game's rules every frame and log the first break of each.
+  scene.CreateObject("InvariantChecker").AddComponent<InvariantChecker>();
+#endif
 }
 
 }  // namespace cubiklo

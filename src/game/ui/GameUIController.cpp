@@ -394,6 +394,11 @@ void GameUIController::RecruitCompletion() {
   OnGroupUnlocked.Raise(3);
 }
 
-void GameUIController::pauseButton() { world().time.timeScale = world().time.timeScale == 1.0f ? 0.0f : 1.0f; }
+bool GameUIController::PausedByButton() const { return pausedByButton_ && world().time.timeScale == 0.0f; }
+
+void GameUIController::pauseButton() {
+  pausedByButton_ = world().time.timeScale == 1.0f;
+  world().time.timeScale = pausedByButton_ ? 0.0f : 1.0f;
+}
 
 }  // namespace cubiklo

@@ -91,6 +91,8 @@ class GameUIController : public engine::Component {
   void onAutoRise();
   void onAutoRecruit();
   void pauseButton();
+  // True while the pause button holds the game still.
+  [[nodiscard]] bool PausedByButton() const;
   void pauseGame();
   // Upper ends of the two sliders.
   [[nodiscard]] static int RaiseFor(float value, int maxPayRaise);
@@ -130,7 +132,8 @@ class GameUIController : public engine::Component {
   void SetPage(int index, bool show);
 
   engine::InvokeHandle pendingPause_;
-  int openGroup_ = 0;  // the group whose instructions are open, 0 when closed
+  int openGroup_ = 0;
+  bool pausedByButton_ = false;  // the group whose instructions are open, 0 when closed
   engine::Subscription playVideo_;
 
   engine::Subscription moneyChanged_;
