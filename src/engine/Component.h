@@ -6,7 +6,9 @@
 //              (at instantiation, at scene load, or at the first activation of an inactive object);
 //   OnEnable   after Awake, and whenever it becomes enabled and active again;
 //   Start      once, before its first Update, in the frame loop's start phase;
-//   Update     every frame while enabled and active;
+//   Update     every frame while enabled and active; per-frame work is opt-in: a component
+//              that does not override Update leaves the update list after its first frame
+//              (an override must not call the base Update);
 //   OnDisable  when it stops being enabled and active (also before teardown);
 //   OnDestroy  once, at teardown (only for components that had their Awake).
 
@@ -61,7 +63,7 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  virtual void Update() { updates_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -72,6 +74,7 @@ class Component : public Object {
   SceneObject* owner_ = nullptr;
   std::uint64_t order_ = 0;        // creation order, the order of Update
   std::size_t updateSlot_ = 0;     // index in the world's update list
+  bool updates_ = true;            // false once it is known not to need Update
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -10,6 +10,7 @@ namespace {
 
 // Frame times are floats; sums of them may fall a hair short of a wait's end.
 constexpr double kTimeTolerance = 1e-5;
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
 void MarkLiveTree(SceneObject& object, std::vector<SceneObject*>& order) {
   order.push_back(&object);
@@ -86,15 +87,33 @@ void World::RunStarts() {
       if (!c->running_) continue;
       c->started_ = true;
       c->Start();
+      SetReady(*c, c->running_);
     }
   }
+}
+
+std::size_t World::UpdatingComponentCount() const {
+  return static_cast<std::size_t>(std::count(updateReady_.begin(), updateReady_.end(), 1));
+}
+
+void World::SetReady(Component& c, bool ready) {
+  if (c.updateSlot_ < updateReady_.size()) updateReady_[c.updateSlot_] = ready && c.updates_ ? 1 : 0;
 }
 
 void World::RunUpdates() {
   const std::size_t count = updateOrder_.size();
   for (std::size_t i = 0; i < count; ++i) {
+    if (updateReady_[i] == 0) continue;
     Component* c = updateOrder_[i];
-    if (c != nullptr && c->running_ && c->started_) c->Update();
+    if (c == nullptr || !c->running_ || !c->started_) continue;
+    c->Update();
+    // A component without per-frame work costs nothing from now on.
+    if (!c->updates_ && updateOrder_[i] == c) {
+      updateOrder_[i] = nullptr;
+      updateReady_[i] = 0;
+      c->updateSlot_ = kNoSlot;
+      ++nullUpdateEntries_;
+    }
   }
 }
 
@@ -175,7 +194,12 @@ void World::RunDestroys() {
   }
   if (nullUpdateEntries_ > 256 && nullUpdateEntries_ * 4 > updateOrder_.size()) {
     std::erase(updateOrder_, nullptr);
-    for (std::size_t i = 0; i < updateOrder_.size(); ++i) updateOrder_[i]->updateSlot_ = i;
+    updateReady_.assign(updateOrder_.size(), 0);
+    for (std::size_t i = 0; i < updateOrder_.size(); ++i) {
+      Component* c = updateOrder_[i];
+      c->updateSlot_ = i;
+      updateReady_[i] = c->running_ && c->started_ && c->updates_ ? 1 : 0;
+    }
     nullUpdateEntries_ = 0;
   }
 }
@@ -187,6 +211,7 @@ void World::Register(Component& c) {
   c.order_ = nextComponentOrder_++;
   c.updateSlot_ = updateOrder_.size();
   updateOrder_.push_back(&c);
+  updateReady_.push_back(0);
   ++liveComponents_;
 }
 
@@ -209,6 +234,7 @@ void World::RunEnable(Component& c) {
   SceneObject& o = c.gameObject();
   if (c.running_ || !c.awoken_ || !c.enabled_ || c.destroyed_ || !o.activeInHierarchy_ || !o.live_) return;
   c.running_ = true;
+  if (c.started_) SetReady(c, true);
   c.OnEnable();
   if (!c.started_ && !c.startQueued_ && c.running_) {
     c.startQueued_ = true;
@@ -219,6 +245,7 @@ void World::RunEnable(Component& c) {
 void World::RunDisable(Component& c) {
   if (!c.running_) return;
   c.running_ = false;
+  SetReady(c, false);
   c.OnDisable();
 }
 
@@ -231,8 +258,12 @@ void World::TearDownComponent(Component& c) {
   c.destroyed_ = true;
   c.MarkTornDown();
   c.messageHandlers_.clear();
-  updateOrder_[c.updateSlot_] = nullptr;
-  ++nullUpdateEntries_;
+  if (c.updateSlot_ != kNoSlot) {
+    updateOrder_[c.updateSlot_] = nullptr;
+    updateReady_[c.updateSlot_] = 0;
+    c.updateSlot_ = kNoSlot;
+    ++nullUpdateEntries_;
+  }
   std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
   --liveComponents_;
 }

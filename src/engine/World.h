@@ -138,6 +138,8 @@ class World {
 
   [[nodiscard]] std::size_t RoutineCount() const;
   [[nodiscard]] std::size_t ComponentCount() const { return liveComponents_; }
+  // Components that still get Update every frame (the rest have no per-frame work).
+  [[nodiscard]] std::size_t UpdatingComponentCount() const;
 
  private:
   friend class SceneObject;
@@ -201,6 +203,10 @@ class World {
   int pendingLoad_ = -1;
 
   std::vector<Component*> updateOrder_;  // creation order; torn-down entries become null
+  // One byte per entry of updateOrder_: started, enabled and active. The frame loop scans
+  // these bytes and touches only the components that really update.
+  std::vector<unsigned char> updateReady_;
+  void SetReady(Component& c, bool ready);
   std::vector<Component*> pendingStarts_;
   std::vector<Ref<SceneObject>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;

@@ -1,0 +1,89 @@
+// The whole game logic of one frame with a full office: behaviour, movement, agents,
+// request UIs, tweeners and the HUD, for 81, 361 and 841 employees walking between their
+// desks and idle spots (a new walk every 2 to 8 seconds each).
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <memory>
+
+#include "Simulator.h"
+#include "engine/World.h"
+#include "game/core/GameMetaManager.h"
+#include "game/employees/EmployeeManager.h"
+#include "game/scenes/Scenes.h"
+#include "game/scenes/Tuning.h"
+
+namespace {
+
+using cubiklo::GameMetaManager;
+
+long PeakRssKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+cubiklo::Tuning BusyOffice(int size) {
+  std::vector<cubiklo::TuningOverride> o;
+  for (const char* text :
+       {"GameStats.InitialMoney=100000000", "OfficeStats.officeDailyCost=[0]", "OfficeStats.officeExpansionMoneyTarget=[2000000000]",
+        "EmployeeAIStats.minProcrastinateTime=2", "EmployeeAIStats.maxProcrastinateTime=8", "EmployeeAIStats.minRequestTime=30",
+        "EmployeeAIStats.maxRequestTime=60", "EmployeeStats.minInitialHappiness=0.9", "EmployeeStats.maxInitialHappiness=1.0"}) {
+    o.push_back(cubiklo::ParseOverride(text));
+  }
+  o.push_back(cubiklo::ParseOverride("GameStats.OfficeInitialSize=" + std::to_string(size)));
+  return cubiklo::LoadTuningFile(cubiklo::DefaultTuningPath(), o);
+}
+
+void BM_GameFrameWithEmployees(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const long rssBefore = PeakRssKb();
+  engine::World world;
+  cubiklo::RegisterScenes(world, std::make_shared<const cubiklo::Tuning>(BusyOffice(size)));
+  world.LoadSceneNow(cubiklo::kGameSceneIndex);
+  const float dt = 1.0f / 60.0f;
+  // Let the office assemble and its walkable surface be built, then fill every desk.
+  for (int i = 0; i < 60 * 8; ++i) world.Tick(dt);
+  GameMetaManager* root = GameMetaManager::Instance();
+  root->workLevel = 1;  // standing orders answer the requests
+  root->isAutoRise = true;
+  root->riseMoney = 1000;
+  while (GameMetaManager::Employee().TryCreateNewEmployee(0, 1.0f)) {
+  }
+  for (int i = 0; i < 60 * 10; ++i) world.Tick(dt);  // everybody has walked in and started
+  const int employees = GameMetaManager::Employee().CurrentEmployees();
+  for (auto _ : state) world.Tick(dt);
+  state.counters["employees"] = employees;
+  state.counters["components"] = static_cast<double>(world.ComponentCount());
+  state.counters["updating"] = static_cast<double>(world.UpdatingComponentCount());
+  state.counters["peakKbPerEmployee"] = employees > 0 ? static_cast<double>(PeakRssKb() - rssBefore) / employees : 0.0;
+}
+BENCHMARK(BM_GameFrameWithEmployees)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The attentive player at office size 10 with every desk taken: game days per wall second.
+void BM_AttentiveSimulation(benchmark::State& state) {
+  std::vector<cubiklo::TuningOverride> o;
+  for (const char* text : {"GameStats.OfficeInitialSize=10", "GameStats.InitialMoney=20000", "EmployeeCVGenerationStats.DaysBeforeFirstCV=0",
+                           "EmployeeCVGenerationStats.MinDaysForNextCV=0", "EmployeeCVGenerationStats.MaxDaysForNextCV=0"}) {
+    o.push_back(cubiklo::ParseOverride(text));
+  }
+  const cubiklo::Tuning tuning = cubiklo::LoadTuningFile(cubiklo::DefaultTuningPath(), o);
+  cubiklo::sim::SimOptions options;
+  options.policy = "attentive";
+  options.days = static_cast<int>(state.range(0));
+  double days = 0.0;
+  int employees = 0;
+  for (auto _ : state) {
+    const cubiklo::sim::SimResult r = cubiklo::sim::RunSimulation(options, tuning);
+    days += r.days;
+    employees = r.employees;
+  }
+  state.counters["days_per_second"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
+  state.counters["employees_at_end"] = employees;
+}
+BENCHMARK(BM_AttentiveSimulation)->Arg(120)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
