@@ -137,6 +137,25 @@ TEST_F(LifecycleTest, UpdateRunsInCreationOrderAcrossObjects) {
   EXPECT_EQ(journal, (std::vector<std::string>{"first.Update", "second.Update"}));
 }
 
+TEST_F(LifecycleTest, OnlyComponentsWithPerFrameWorkStayInTheFrameLoop) {
+  struct Quiet : Component {};
+  SceneObject& obj = world.Instantiate([&](SceneObject& root) {
+    root.AddComponent<Quiet>();
+    root.AddComponent<Spy>(journal, "a");
+  });
+  world.Tick(0.1f);
+  EXPECT_EQ(world.UpdatingComponentCount(), 1u);
+  // Switching off and on again, and a component added later, keep updating in creation order.
+  obj.SetActive(false);
+  world.Tick(0.1f);
+  obj.SetActive(true);
+  obj.AddComponent<Spy>(journal, "b");
+  journal.clear();
+  world.Tick(0.1f);
+  world.Tick(0.1f);
+  EXPECT_EQ(journal, (std::vector<std::string>{"b.Start", "a.Update", "b.Update", "a.Update", "b.Update"}));
+}
+
 TEST_F(LifecycleTest, FindByPathIncludesInactiveChildren) {
   SceneObject& obj = world.Instantiate(
       [](SceneObject& root) {
