@@ -8,7 +8,12 @@
 namespace {
 
 void BM_SimulatedDays(benchmark::State& state) {
-  const cubiklo::Tuning tuning = cubiklo::LoadTuningFile(cubiklo::DefaultTuningPath());
+  // An office that never grows nor runs out of money: the clock, the ledger, the lose rule,
+  // the office and the HUD, with nobody hired.
+  const cubiklo::Tuning tuning = cubiklo::LoadTuningFile(
+      cubiklo::DefaultTuningPath(), {cubiklo::ParseOverride("GameStats.InitialMoney=1000000"),
+                                     cubiklo::ParseOverride("OfficeStats.officeExpansionMoneyTarget=[2000000000]"),
+                                     cubiklo::ParseOverride("EmployeeCVGenerationStats.DaysBeforeFirstCV=100000")});
   cubiklo::sim::SimOptions options;
   options.days = static_cast<int>(state.range(0));
   double days = 0.0;
