@@ -3,13 +3,14 @@
 #   make test   build with sanitizers and run every test
 #   make sim ARGS="--days 365 --seed 7"   run the headless simulator
 #   make bench  run every benchmark
+#   make fuzz SECONDS=60   build the fuzzers with clang and run each for SECONDS
 #   make soak SEEDS=1000 DAYS=500   random players on random tunings, rules checked every frame
 
 JOBS ?= $(shell nproc)
 SIM := build/release/apps/sim/cubiklo-sim
 GAME := build/release/apps/cubiklo/cubiklo
 
-.PHONY: play test sim bench soak deps debug release clean
+.PHONY: play test sim bench fuzz soak deps debug release clean
 
 deps:
 	@scripts/install-deps
@@ -40,6 +41,10 @@ soak: debug
 
 bench: release
 	@scripts/run-benchmarks
+
+SECONDS ?= 60
+fuzz: deps
+	@scripts/fuzz $(SECONDS)
 
 clean:
 	rm -rf build

@@ -1,20 +1,24 @@
 // End-to-end: the real cubiklo binary in a window on a virtual X server, driven by scripts.
-// What a script saw is checked through its state dumps and screenshots; the screenshots of
-// the last run are kept for people to look at.
+// What a script saw is checked through its state dumps, glyph reports and screenshots; the
+// screenshots of the last run are kept for people to look at.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "game/localization/languages.h"
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -32,6 +36,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using cubiklo::languages;
 
 // CTest reads this exit code as "skipped".
 constexpr int kSkip = 77;
@@ -54,6 +59,7 @@ bool HaveXvfbRun() { return std::system("command -v xvfb-run > /dev/null 2>&1") 
 struct RunResult {
   int exitCode = -1;
   std::string err;
+  std::string out;
 };
 
 // One private folder per test: prefs, scripts and whatever the game writes.
@@ -64,7 +70,9 @@ class GameWindowTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     dir = pattern;
     prefsDir = dir / "prefs";
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // One folder per case: "MenuInEachLanguage/TW" becomes MenuInEachLanguage-TW.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
     shots = fs::path(CUBIKLO_E2E_SCREENSHOTS) / name;
     fs::remove_all(shots);
   }
@@ -77,6 +85,12 @@ class GameWindowTest : public ::testing::Test {
     const fs::path path = dir / "run.txt";
     std::ofstream(path) << text;
     return path;
+  }
+
+  // The player's stored language, as the menu's language button leaves it.
+  void StoreLanguage(int language) {
+    fs::create_directories(prefsDir);
+    std::ofstream(prefsDir / "prefs.txt") << "# cubiklo prefs 1\ncurrentLanguage=" << language << "\n";
   }
 
   // Runs the game with the words given; `windowed` puts it on a virtual X server.
@@ -97,12 +111,18 @@ class GameWindowTest : public ::testing::Test {
     RunResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.err = ReadFile(errFile);
+    result.out = ReadFile(dir / "stdout.txt");
     return result;
   }
 
+  // A seeded game with one-second days, stepped 1/60 s a frame so that waits are frame counts.
   std::vector<std::string> GameArgs(const fs::path& script) const {
-    return {"--seed",       "7",        "--prefs-dir",   prefsDir.string(), "--screenshot-dir",
-            shots.string(), "--script", script.string(), "--set",           "GameStats.DayDurationInSeconds=1"};
+    return {"--seed",         "7",
+            "--prefs-dir",    prefsDir.string(),
+            "--screenshot-dir", shots.string(),
+            "--script",       script.string(),
+            "--fixed-dt",     "0.0166666667",
+            "--set",          "GameStats.DayDurationInSeconds=1"};
   }
 
   fs::path dir;
@@ -110,7 +130,7 @@ class GameWindowTest : public ::testing::Test {
   fs::path shots;
 };
 
-// A whole number the dump holds under `key`, or nothing.
+// A whole number the dump holds under `key`, or nothing (also for null).
 std::optional<long long> JsonInt(const std::string& json, const std::string& key) {
   std::smatch m;
   if (!std::regex_search(json, m, std::regex("\"" + key + "\":(-?[0-9]+)"))) return std::nullopt;
@@ -122,6 +142,8 @@ std::optional<std::string> JsonString(const std::string& json, const std::string
   if (!std::regex_search(json, m, std::regex("\"" + key + "\":\"([^\"]*)\""))) return std::nullopt;
   return m[1].str();
 }
+
+bool JsonNull(const std::string& json, const std::string& key) { return json.find("\"" + key + "\":null") != std::string::npos; }
 
 // A picture of the game has many colours; a blank or cleared window has one or two.
 void ExpectRealPicture(const fs::path& png, int width, int height) {
@@ -141,50 +163,134 @@ void ExpectRealPicture(const fs::path& png, int width, int height) {
   EXPECT_GE(colours.size(), 16u) << png << " is (nearly) a single flat colour";
 }
 
-TEST_F(GameWindowTest, PlaysFromTheMenuIntoTheGameAndCountsDays) {
-  const fs::path script = WriteScript(
-      "# from the menu into a game, a few days, and out\n"
-      "at 0.8 screenshot menu.png\n"
-      "at 0.8 dump menu.json\n"
-      "at 1 click Canvas/play\n"
-      "at 2 screenshot game.png\n"
-      "at 2 wait-days 3 within 60\n"
-      "at 2 dump game.json\n"
-      "at 2 screenshot game-later.png\n"
-      "at 2 quit\n");
+struct ClickCase {
+  const char* name;
+  const char* click;
+};
+
+class PlayFromTheMenu : public GameWindowTest, public ::testing::WithParamInterface<ClickCase> {};
+
+// The default language is Chinese: the play button is clicked by what it says, or by its path.
+TEST_P(PlayFromTheMenu, StartsTheGameAndCountsDays) {
+  const fs::path script = WriteScript(std::string("# from the menu into a game, a few days, and out\n"
+                                                  "wait 0.5\n"
+                                                  "screenshot menu.png\n"
+                                                  "dump menu.json\n") +
+                                      GetParam().click +
+                                      "\n"
+                                      "wait 1\n"
+                                      "dump game.json\n"
+                                      "screenshot game.png\n"
+                                      "wait 4   # one-second days\n"
+                                      "dump later.json\n"
+                                      "screenshot game-later.png\n"
+                                      "quit\n");
   const RunResult run = Run(GameArgs(script));
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   const std::string menu = ReadFile(shots / "menu.json");
   EXPECT_EQ(JsonString(menu, "scene"), "MainMenu") << menu;
+  EXPECT_EQ(JsonInt(menu, "language"), 0) << menu;
   EXPECT_NE(menu.find("\"play\""), std::string::npos) << menu;
-  EXPECT_FALSE(JsonInt(menu, "days")) << menu;
+  for (const char* key : {"daysPassed", "money", "officeSize", "employees"}) EXPECT_TRUE(JsonNull(menu, key)) << menu;
 
   const std::string game = ReadFile(shots / "game.json");
+  const std::string later = ReadFile(shots / "later.json");
   EXPECT_EQ(JsonString(game, "scene"), "Game") << game;
-  EXPECT_GE(JsonInt(game, "days").value_or(-1), 3) << game;
-  EXPECT_TRUE(JsonInt(game, "money")) << game;
-  EXPECT_TRUE(JsonInt(game, "officeSize")) << game;
+  EXPECT_EQ(JsonString(later, "scene"), "Game") << later;
+  EXPECT_NE(game.find("\"money\""), std::string::npos) << game;
+  const long long daysBefore = JsonInt(game, "daysPassed").value_or(-1);
+  const long long daysAfter = JsonInt(later, "daysPassed").value_or(-1);
+  EXPECT_GE(daysBefore, 0) << game;
+  EXPECT_GE(daysAfter, daysBefore + 3) << game << later;
+  for (const char* key : {"money", "officeSize", "employees"}) EXPECT_TRUE(JsonInt(later, key)) << later;
 
   for (const char* png : {"menu.png", "game.png", "game-later.png"}) ExpectRealPicture(shots / png, 1280, 720);
   // Nothing was changed by the player, so nothing about the window was stored.
   EXPECT_EQ(ReadFile(prefsDir / "prefs.txt").find("window."), std::string::npos);
 }
 
+INSTANTIATE_TEST_SUITE_P(Clicks, PlayFromTheMenu,
+                         ::testing::Values(ClickCase{"ByLabel", "click \"开始游戏\""},
+                                           ClickCase{"ByPath", "click @Canvas/play"}),
+                         [](const ::testing::TestParamInfo<ClickCase>& info) { return info.param.name; });
+
+struct LanguageCase {
+  const char* name;
+  int language;
+};
+
+class MenuInEachLanguage : public GameWindowTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+// The stored language comes up on the next start; the menu's title and buttons read in it, and
+// every character on the screen is in the fonts the renderer picked for it.
+TEST_P(MenuInEachLanguage, ShowsItsTextsWithNoMissingGlyph) {
+  const int language = GetParam().language;
+  StoreLanguage(language);
+  const fs::path script = WriteScript(
+      "wait 0.5\n"
+      "screenshot menu.png\n"
+      "check-glyphs glyphs.json\n"
+      "dump menu.json\n"
+      "quit\n");
+  const RunResult run = Run(GameArgs(script));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  const std::string menu = ReadFile(shots / "menu.json");
+  EXPECT_EQ(JsonString(menu, "scene"), "MainMenu") << menu;
+  EXPECT_EQ(JsonInt(menu, "language"), language) << menu;
+
+  const std::string glyphs = ReadFile(shots / "glyphs.json");
+  EXPECT_EQ(JsonInt(glyphs, "language"), language) << glyphs;
+  EXPECT_NE(glyphs.find("\"fonts\":[\"/"), std::string::npos) << glyphs;
+  EXPECT_EQ(JsonInt(glyphs, "missing"), 0) << glyphs;
+  EXPECT_EQ(glyphs.find("\"missing\":[\"U+"), std::string::npos) << glyphs;
+  // The title, the best result's label, the play button and the language button's own name.
+  for (const char* key : {"title", "best", "days", "play", "languageName"}) {
+    const std::string text = languages::getText(language, key);
+    EXPECT_NE(glyphs.find("\"text\":\"" + text + "\""), std::string::npos) << key << " " << text << "\n" << glyphs;
+  }
+  ExpectRealPicture(shots / "menu.png", 1280, 720);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MenuInEachLanguage,
+                         ::testing::Values(LanguageCase{"CN", languages::CN}, LanguageCase{"EN", languages::EN},
+                                           LanguageCase{"TW", languages::TW}),
+                         [](const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
+
+TEST_F(GameWindowTest, PlayIsClickedByItsEnglishLabel) {
+  StoreLanguage(languages::EN);
+  const fs::path script = WriteScript(
+      "click \"PLAY\"\n"
+      "wait 1\n"
+      "dump game.json\n"
+      "quit\n");
+  const RunResult run = Run(GameArgs(script));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string game = ReadFile(shots / "game.json");
+  EXPECT_EQ(JsonString(game, "scene"), "Game") << game;
+  EXPECT_EQ(JsonInt(game, "language"), 1) << game;
+}
+
 TEST_F(GameWindowTest, WindowKeysWorkAndAreRemembered) {
   const fs::path script = WriteScript(
-      "at 0.5 click Canvas/howToPlay\n"
-      "at 0.6 dump panel-open.json\n"
-      "at 0.7 key Escape\n"
-      "at 0.8 dump panel-closed.json\n"
-      "at 0.9 key M\n"
-      "at 1.0 key Ctrl+=\n"
-      "at 1.1 key Ctrl+=\n"
-      "at 1.2 key Ctrl+-\n"
-      "at 1.3 key F11\n"
-      "at 1.6 language 1\n"
-      "at 1.8 screenshot fullscreen.png\n"
-      "at 1.9 quit\n");
+      "wait 0.5\n"
+      "click @Canvas/howToPlay\n"
+      "wait 0.1\n"
+      "dump panel-open.json\n"
+      "key Escape\n"
+      "wait 0.1\n"
+      "dump panel-closed.json\n"
+      "key M\n"
+      "key Ctrl+=\n"
+      "key Ctrl+=\n"
+      "key Ctrl+-\n"
+      "key F11\n"
+      "wait 0.3\n"
+      "language 1\n"
+      "wait 0.2\n"
+      "screenshot fullscreen.png\n"
+      "quit\n");
   const RunResult run = Run(GameArgs(script));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(ReadFile(shots / "panel-open.json").find("\"HowToPlay\""), std::string::npos);
@@ -197,68 +303,138 @@ TEST_F(GameWindowTest, WindowKeysWorkAndAreRemembered) {
   ExpectRealPicture(shots / "fullscreen.png", 1280, 720);
 
   // The next start comes up in fullscreen by itself; --windowed wins over it for one run.
-  const fs::path again = WriteScript("at 0.3 quit\n");
+  const fs::path again = WriteScript("wait 0.3\nquit\n");
   EXPECT_EQ(Run({"--prefs-dir", prefsDir.string(), "--script", again.string(), "--windowed"}).exitCode, 0);
   EXPECT_NE(ReadFile(prefsDir / "prefs.txt").find("window.fullscreen=1\n"), std::string::npos);
 }
 
 // The unlock of work intensity asks for a rewarded video: the desktop host shows its
 // placeholder over the paused game and, after a few real seconds, reports the video watched.
+// The script's waits count real frame time, so they run on while the game is paused.
 TEST_F(GameWindowTest, RewardedVideoPlaceholderUnlocksWorkIntensity) {
   const fs::path script = WriteScript(
-      "at 1 click Canvas/play\n"
+      "click @Canvas/play\n"
+      "wait 0.2\n"
       "# enough money to grow to size 5, where the unlock buttons come on\n"
-      "at 1.2 wait-days 4 within 60\n"
-      "at 6 dump unlockable.json\n"
-      "at 6 click Canvas/topButton\n"
+      "wait-days 4 within 60\n"
+      "wait 1\n"
+      "dump unlockable.json\n"
+      "click @Canvas/topButton\n"
       "# the instructions panel pauses the game shortly after it opens\n"
-      "at 7.5 click Canvas/instructions/bg/playVideo\n"
-      "at 8 screenshot advertisement.png\n"
-      "at 12 dump unlocked.json\n"
-      "at 12 screenshot unlocked.png\n"
-      "at 12.1 quit\n");
+      "wait 1.5\n"
+      "dump paused.json\n"
+      "click \"播放\"\n"
+      "wait 0.5\n"
+      "screenshot advertisement.png\n"
+      "wait 4\n"
+      "dump unlocked.json\n"
+      "screenshot unlocked.png\n"
+      "quit\n");
   std::vector<std::string> args = GameArgs(script);
   args.insert(args.end(), {"--set", "GameStats.InitialMoney=100000"});
   const RunResult run = Run(args);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(ReadFile(shots / "unlockable.json").find("\"topButton\""), std::string::npos);
+  const std::string paused = ReadFile(shots / "paused.json");
+  EXPECT_NE(paused.find("\"instructions\""), std::string::npos) << paused;
+  EXPECT_NE(paused.find("\"timeScale\":0.0"), std::string::npos) << paused;
   EXPECT_NE(run.err.find("showVideo(\"VexaSDK\", \"SDKCallBack\", \"C\")"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("host: rewarded video (group C) watched; VexaSDK.SDKCallBack sent"), std::string::npos)
       << run.err;
   const std::string unlocked = ReadFile(shots / "unlocked.json");
   EXPECT_NE(unlocked.find("\"topGameobject\""), std::string::npos) << unlocked;
   EXPECT_EQ(unlocked.find("\"instructions\""), std::string::npos) << unlocked;
-  EXPECT_EQ(JsonInt(unlocked, "timeScale"), 1) << unlocked;
+  EXPECT_NE(unlocked.find("\"timeScale\":1.0"), std::string::npos) << unlocked;
   ExpectRealPicture(shots / "advertisement.png", 1280, 720);
 }
 
 TEST_F(GameWindowTest, ScriptFailuresAtRunTimeMakeTheExitNonZero) {
   const fs::path script = WriteScript(
-      "at 0.3 click Canvas/nope\n"
-      "at 0.3 click Canvas\n"
-      "at 0.3 wait-days 1\n"
-      "at 0.4 quit\n");
+      "wait 0.3\n"
+      "click @Canvas/nope\n"
+      "click @Canvas\n"
+      "click \"PLAY\"   # the menu is in Chinese\n"
+      "wait-days 1\n"
+      "click @Canvas/howToPlay\n"
+      "wait 0.3\n"
+      "click \"开始游戏\"   # under the open panel\n"
+      "dump still-menu.json\n"
+      "quit\n");
   const RunResult run = Run(GameArgs(script));
   EXPECT_EQ(run.exitCode, 1) << run.err;
   const std::string name = script.string();
-  EXPECT_NE(run.err.find("script " + name + ":1: click: no object at Canvas/nope\n"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("script " + name + ":2: click: Canvas is not a button\n"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("script " + name + ":3: wait-days: no game is running\n"), std::string::npos) << run.err;
+  for (const char* line : {
+           ":2: click: no object at Canvas/nope\n",
+           ":3: click: Canvas is not a button\n",
+           ":4: click: no visible button reads \"PLAY\"\n",
+           ":5: wait-days: no game is running\n",
+           ":8: click: Canvas/play is covered by Canvas/HowToPlay/bg\n",
+       }) {
+    EXPECT_NE(run.err.find("script " + name + line), std::string::npos) << line << run.err;
+  }
+  EXPECT_EQ(JsonString(ReadFile(shots / "still-menu.json"), "scene"), "MainMenu");
+}
+
+// With a seed and a fixed step, a scripted run plays the same game twice.
+TEST_F(GameWindowTest, FixedStepRunsRepeatExactly) {
+  const fs::path script = WriteScript(
+      "click \"开始游戏\"\n"
+      "wait 8\n"
+      "dump game.json\n"
+      "quit\n");
+  std::vector<std::string> dumps;
+  for (int run = 0; run < 2; ++run) {
+    fs::remove_all(prefsDir);
+    const RunResult result = Run(GameArgs(script));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    dumps.push_back(ReadFile(shots / "game.json"));
+  }
+  EXPECT_EQ(JsonString(dumps[0], "scene"), "Game") << dumps[0];
+  EXPECT_GE(JsonInt(dumps[0], "daysPassed").value_or(0), 5) << dumps[0];
+  EXPECT_EQ(dumps[0], dumps[1]);
+}
+
+TEST_F(GameWindowTest, BenchmarkPrintsOneJsonLineAndQuits) {
+  struct Case {
+    const char* name;
+    const char* script;  // nullptr: the menu
+    int frames;
+  };
+  const Case cases[] = {{"menu", nullptr, 30}, {"game", "click @Canvas/play\n", 90}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--prefs-dir", prefsDir.string(), "--benchmark-frames", std::to_string(c.frames)};
+    if (c.script != nullptr) args.insert(args.end(), {"--script", WriteScript(c.script).string()});
+    // No quit in the script: the benchmark ends the run.
+    const RunResult run = Run(args);
+    ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(run.out, m,
+                                 std::regex("\\{\"frames\":([0-9]+),\"medianMs\":([0-9.]+),\"p95Ms\":([0-9.]+),"
+                                            "\"startupMs\":([0-9.]+),\"peakRssMb\":([0-9.]+)\\}\n")))
+        << c.name << ": " << run.out;
+    EXPECT_EQ(std::stoi(m[1].str()), c.frames) << c.name;
+    const double median = std::stod(m[2].str());
+    EXPECT_GT(median, 0.0) << c.name;
+    EXPECT_GE(std::stod(m[3].str()), median) << c.name;
+    EXPECT_GT(std::stod(m[4].str()), 0.0) << c.name;
+    EXPECT_GT(std::stod(m[5].str()), 10.0) << c.name;
+  }
 }
 
 // Mistakes on the command line or in a script stop the game before its window opens, with
 // one line and exit code 2, and leave the player's settings alone.
 TEST_F(GameWindowTest, BadInputStopsBeforeTheWindowWithOneLine) {
-  const fs::path badScript = WriteScript("at 0 screenshot menu.png\nat 1 jump\n");
+  const fs::path badScript = WriteScript("screenshot menu.png\nclick PLAY\n");
   struct Case {
     std::vector<std::string> args;
     std::string line;
   };
   const std::vector<Case> cases = {
       {{"--script", badScript.string()},
-       "script " + badScript.string() +
-           ":2: unknown command 'jump' (click, key, screenshot, dump, language, wait-days, quit)\n"},
+       "script " + badScript.string() + ":2: click needs a \"LABEL\" or an @Path/To/Object, not 'PLAY'\n"},
       {{"--width", "100"}, "cubiklo: --width: Value 100 not in range 320 to 16384\n"},
+      {{"--fixed-dt", "0.5"}, "cubiklo: --fixed-dt: '0.5' is not a step in seconds above 0 and up to 0.1\n"},
+      {{"--benchmark-frames", "0"}, "cubiklo: --benchmark-frames: Value 0 not in range 1 to 10000000\n"},
       {{"--frobnicate"}, "cubiklo: The following argument was not expected: --frobnicate\n"},
       {{"--set", "GameStats.DayDurationInSeconds=-1"}, ""},
       {{"--set", "nonsense"}, ""},
@@ -283,24 +459,33 @@ TEST_F(GameWindowTest, BadInputStopsBeforeTheWindowWithOneLine) {
 TEST_F(GameWindowTest, HelpListsEveryFlag) {
   const RunResult run = Run({"--help"}, false);
   EXPECT_EQ(run.exitCode, 0);
-  const std::string help = ReadFile(dir / "stdout.txt");
   for (const char* flag : {"--seed", "--prefs-dir", "--tuning", "--set", "--width", "--height", "--fullscreen",
-                           "--ui-scale", "--script", "--screenshot-dir", "--stats"}) {
-    EXPECT_NE(help.find(flag), std::string::npos) << flag;
+                           "--ui-scale", "--script", "--screenshot-dir", "--stats", "--fixed-dt",
+                           "--benchmark-frames"}) {
+    EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
   }
 }
 
+// With a fixed step the script's wait is a frame count, so the report's count is known
+// however busy the machine is.
 TEST_F(GameWindowTest, StatsReportFrameTimesOfTheGameScene) {
-  const fs::path script = WriteScript("at 0.5 click Canvas/play\nat 3.5 quit\n");
-  const RunResult run = Run({"--seed", "3", "--prefs-dir", prefsDir.string(), "--script", script.string(), "--stats"});
+  const fs::path script = WriteScript("click @Canvas/play\nwait 3\nquit\n");
+  const RunResult run = Run({"--seed", "3", "--prefs-dir", prefsDir.string(), "--script", script.string(), "--stats",
+                             "--fixed-dt", "0.05"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::smatch m;
-  ASSERT_TRUE(
-      std::regex_search(run.err, m, std::regex("stats: scene Game: ([0-9]+) frames .*frame interval avg ([0-9.]+) ms")))
+  ASSERT_TRUE(std::regex_search(
+      run.err, m,
+      std::regex("stats: scene Game: ([0-9]+) frames in ([0-9.]+) s .*frame interval avg ([0-9.]+) ms.*first frame")))
       << run.err;
-  // Three seconds of play: far more than a handful of frames, and none wildly slow on average.
-  EXPECT_GE(std::stoi(m[1].str()), 60) << run.err;
-  EXPECT_LT(std::stod(m[2].str()), 100.0) << run.err;
+  // Sixty steps of 0.05 s, less the frame that loaded the scene (reported on its own).
+  const int frames = std::stoi(m[1].str());
+  EXPECT_GE(frames, 57) << run.err;
+  EXPECT_LE(frames, 61) << run.err;
+  const double seconds = std::stod(m[2].str());
+  const double average = std::stod(m[3].str());
+  EXPECT_NEAR(average * frames / 1e3, seconds, 0.1 + seconds * 0.02) << run.err;
+  EXPECT_NE(run.err.find("stats: scene MainMenu: "), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include <fstream>
 #include <random>
 
+#include "desktop/app/ButtonFinder.h"
+#include "desktop/app/GlyphCheck.h"
 #include "desktop/app/HostStandIn.h"
+#include "desktop/app/ProcessStats.h"
 #include "desktop/app/PrefsLocation.h"
 #include "desktop/app/SdlAudioDevice.h"
 #include "desktop/app/SdlUrlOpener.h"
@@ -59,10 +62,13 @@ class Stopwatch {
 }  // namespace
 
 App::App(AppOptions options, std::shared_ptr<const Tuning> tuning, std::optional<Script> script)
-    : options_(std::move(options)), tuning_(std::move(tuning)), script_(std::move(script)) {}
+    : options_(std::move(options)), tuning_(std::move(tuning)), script_(std::move(script)) {
+  if (options_.benchmarkFrames) benchmark_.emplace(*options_.benchmarkFrames);
+}
 
 App::~App() {
   runner_.reset();
+  glyphs_.reset();
   input_.reset();
   dispatcher_.reset();
   world_.reset();
@@ -182,13 +188,14 @@ int App::Run() {
     if (hidden) {
       // Nothing to draw and nothing to simulate: sleep in the event queue.
       PollEvents();
-      if (runner_) runner_->Advance(now);
+      if (runner_) runner_->Advance(world_->time.unscaledTime);
       SDL_WaitEventTimeout(nullptr, kObscuredWaitMs);
       pendingSample_.reset();
       nextFrame = now;
       continue;
     }
-    Frame(now, dt);
+    Frame(options_.fixedDt.value_or(dt));
+    Measure(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency);
 
     // The frame cap: vsync usually waited already; when it did not, sleep off the rest. The
     // schedule keeps its cadence across the millisecond steps of SDL_Delay; a late frame
@@ -204,16 +211,32 @@ int App::Run() {
 
   SaveWindowSize();
   if (options_.stats) std::fputs(stats_.Report().c_str(), stderr);
+  if (benchmark_) {
+    const std::string line =
+        Benchmark::Json(benchmark_->Summarise(), startupSeconds_.value_or(0.0) * 1e3, ProcessStats::PeakRssMb());
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  }
   return runner_ && runner_->failures() > 0 ? 1 : 0;
 }
 
-void App::Frame(double now, double dt) {
+void App::Measure(double frameSeconds) {
+  if (!startupSeconds_) {
+    // The first frame is the menu, built during Open and drawn just now.
+    startupSeconds_ = ProcessStats::SecondsSinceStart();
+    return;
+  }
+  if (!benchmark_) return;
+  benchmark_->Add(frameSeconds);
+  if (benchmark_->done()) quit_ = true;
+}
+
+void App::Frame(double dt) {
   const WindowSize pixels = window_->DrawableSize();
   const RenderSettings settings = Settings();
   // The dispatcher and the renderer must agree on canvas units before any pointer moves.
   Renderer::UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
   PollEvents();
-  if (runner_) runner_->Advance(now);
 
   Stopwatch watch;
   FrameSample sample;
@@ -221,6 +244,11 @@ void App::Frame(double now, double dt) {
   sample.tick = watch.Lap();
   // A scene loaded at the end of the tick brings canvases of its own.
   Renderer::UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
+  // The script acts on the world as this frame draws it, as the player does on what they see;
+  // what it clicks is drawn now and simulated from the next tick, and its dumps and
+  // screenshots agree. Its clock is the world's real one: with --fixed-dt, waits count frames.
+  if (runner_) runner_->Advance(world_->time.unscaledTime);
+  watch.Lap();
   renderer_->Render(*world_, pixels.width, pixels.height, settings);
   sample.render = watch.Lap();
   // Reading back and compressing a screenshot is no part of a frame's cost: that frame stays
@@ -319,11 +347,32 @@ void App::TakeScreenshots(WindowSize pixels) {
   shots_.clear();
 }
 
-std::string App::Click(const std::string& path) {
-  engine::SceneObject* object = world_->FindPath(path);
-  if (object == nullptr) return "no object at " + path;
-  auto* button = object->GetComponent<engine::Button>();
-  if (button == nullptr) return path + " is not a button";
+std::string App::ClickText(const std::string& label) {
+  engine::Button* button = ButtonFinder::ByLabel(*world_, label);
+  if (button == nullptr) {
+    std::string why = "no visible button reads \"" + label + "\"";
+    if (const engine::Button* hidden = ButtonFinder::ByLabel(*world_, label, true)) {
+      why += " (" + hidden->gameObject().Path() + " does, but is hidden or not interactable)";
+    }
+    return why;
+  }
+  // A pointer at the button's centre must reach it, as the player's would: a panel or an
+  // advertisement over it takes the click instead.
+  const WindowSize pixels = window_->DrawableSize();
+  const engine::Vec2 window{static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
+  const std::string path = button->gameObject().Path();
+  if (const std::optional<engine::Vec2> centre = ButtonFinder::ScreenCentre(*button, window)) {
+    const engine::SceneObject* hit = dispatcher_->HitTest(*centre, window);
+    if (hit != nullptr && hit != &button->gameObject()) return path + " is covered by " + hit->Path();
+  }
+  if (!button->Click()) return path + " did not take the click";
+  return {};
+}
+
+std::string App::ClickPath(const std::string& path) {
+  std::string why;
+  engine::Button* button = ButtonFinder::ByPath(*world_, path, why);
+  if (button == nullptr) return why;
   if (!button->Click()) return path + " is inactive or not interactable";
   return {};
 }
@@ -361,6 +410,27 @@ std::string App::Dump(const std::string& fileName) {
   out.close();
   if (!out) return "cannot write " + path.string();
   return {};
+}
+
+std::string App::CheckGlyphs(const std::string& fileName) {
+  if (!glyphs_) glyphs_ = std::make_unique<GlyphCheck>();
+  GlyphReport report;
+  try {
+    report = glyphs_->Run(*world_, languages::currentLanguage);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(options_.screenshotDir, ec);
+  const std::filesystem::path path = std::filesystem::path(options_.screenshotDir) / fileName;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << report.ToJson();
+  out.close();
+  engine::LogInfo("check-glyphs: " + std::to_string(report.texts.size()) + " texts in language " +
+                  std::to_string(report.language) + ", " + std::to_string(report.MissingCount()) +
+                  " characters missing from the fonts");
+  if (!out) return "cannot write " + path.string();
+  return report.Failure();
 }
 
 std::string App::SetLanguage(int language) {

@@ -1,11 +1,12 @@
 #pragma once
 // The desktop game: one window, one world, one frame loop.
 //
-// A frame: poll events (pointer into the UI, keys into actions), run the script commands
-// that are due, tick the world with the real time since the last frame (the world clamps
-// it), draw, take pending screenshots, swap, then sleep off what is left of the frame cap
-// when vsync did not already wait. A minimised or hidden window stops the world and the
-// drawing and sleeps in the event queue until the window comes back.
+// A frame: poll events (pointer into the UI, keys into actions), tick the world with the real
+// time since the last frame (the world clamps it) or with the --fixed-dt step, run the script
+// commands that are ready, draw, take pending screenshots, swap, then sleep off what
+// is left of the frame cap when vsync did not already wait. A minimised or hidden window
+// stops the world and the drawing and sleeps in the event queue until the window comes back;
+// the script's clock is the world's, so its waits stop too.
 
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "desktop/app/AppOptions.h"
+#include "desktop/app/Benchmark.h"
 #include "desktop/app/FrameStats.h"
 #include "desktop/app/Input.h"
 #include "desktop/app/Script.h"
@@ -28,6 +30,7 @@ namespace cubiklo::desktop {
 
 class SdlAudioDevice;
 class HostStandIn;
+class GlyphCheck;
 
 class App final : private ScriptTarget {
  public:
@@ -54,7 +57,9 @@ class App final : private ScriptTarget {
   bool Open(std::string& error);
   void InstallPlatform();
   void RegisterSounds(SdlAudioDevice* device);
-  void Frame(double now, double dt);
+  void Frame(double dt);
+  // After a drawn frame: the start-up time once, then the benchmark's frames.
+  void Measure(double frameSeconds);
   void PollEvents();
   void Perform(KeyAction action);
   void ChangeUiScale(int delta);
@@ -64,10 +69,12 @@ class App final : private ScriptTarget {
   [[nodiscard]] std::string CurrentSceneName() const;
 
   // ScriptTarget.
-  std::string Click(const std::string& path) override;
+  std::string ClickText(const std::string& label) override;
+  std::string ClickPath(const std::string& path) override;
   std::string PressKey(std::int32_t key, std::uint16_t modifiers) override;
   std::string Screenshot(const std::string& fileName, int line) override;
   std::string Dump(const std::string& fileName) override;
+  std::string CheckGlyphs(const std::string& fileName) override;
   std::string SetLanguage(int language) override;
   [[nodiscard]] std::optional<int> DaysPassed() const override;
   void Quit() override { quit_ = true; }
@@ -89,12 +96,15 @@ class App final : private ScriptTarget {
   std::unique_ptr<engine::UIDispatcher> dispatcher_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<ScriptRunner> runner_;
+  std::unique_ptr<GlyphCheck> glyphs_;  // its fonts are opened by the first check
   SdlAudioDevice* audio_ = nullptr;  // owned by the world's platform; null when headless
   HostStandIn* host_ = nullptr;      // owned by the world's platform
 
   FrameStats stats_;
   std::optional<FrameSample> pendingSample_;  // the frame just drawn, until its interval is known
   std::vector<PendingShot> shots_;
+  std::optional<Benchmark> benchmark_;
+  std::optional<double> startupSeconds_;  // process start to the first drawn frame
   int uiScalePercent_ = 100;
   bool resizedByPlayer_ = false;
   bool quit_ = false;

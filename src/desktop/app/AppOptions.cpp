@@ -18,6 +18,15 @@ bool ParseSeed(const std::string& text, std::uint64_t& out) {
   return ec == std::errc{} && ptr == text.data() + text.size() && !text.empty();
 }
 
+bool ParseStep(const std::string& text, double& out) {
+  double value = 0.0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || ptr != text.data() + text.size() || text.empty()) return false;
+  if (!(value > 0.0 && value <= AppOptions::kMaxFixedDt)) return false;
+  out = value;
+  return true;
+}
+
 }  // namespace
 
 OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
@@ -27,6 +36,8 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
   int width = 0;
   int height = 0;
   int uiScale = 0;
+  std::string stepText;
+  int benchmarkFrames = 0;
 
   CLI::App app{"Cubiklo: run a software office seen from above."};
   app.name("cubiklo");
@@ -65,13 +76,32 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
       app.add_option("--ui-scale", uiScale, "UI scale in percent, 100 to 200 (Ctrl+= and Ctrl+- change it)")
           ->type_name("PERCENT")
           ->check(CLI::Range(AppOptions::kMinUiScale, AppOptions::kMaxUiScale));
-  app.add_option("--script", o.scriptPath, "run the timed commands of FILE (clicks, keys, screenshots, dumps, quit)")
+  app.add_option("--script", o.scriptPath,
+                 "run the commands of FILE, one a line (wait, click, key, screenshot, dump, check-glyphs, quit)")
       ->type_name("FILE")
       ->check(CLI::ExistingFile);
   app.add_option("--screenshot-dir", o.screenshotDir,
                  "where scripts write screenshots and dumps (default: build/screenshots)")
       ->type_name("DIR");
   app.add_flag("--stats", o.stats, "print frame-time figures per scene at quit");
+  auto* stepOption =
+      app.add_option("--fixed-dt", stepText,
+                     "tick the world by this many seconds every frame, whatever the clock says (with --seed, "
+                     "runs repeat exactly)")
+          ->type_name("SECONDS")
+          ->check(CLI::Validator(
+              [](std::string& text) {
+                double value = 0.0;
+                return ParseStep(text, value) ? std::string{}
+                                              : "'" + text + "' is not a step in seconds above 0 and up to 0.1";
+              },
+              ""));
+  auto* benchmarkOption =
+      app.add_option("--benchmark-frames", benchmarkFrames,
+                     "after start-up, time N frames (the menu, or what the script does), print one JSON line "
+                     "on stdout and quit")
+          ->type_name("N")
+          ->check(CLI::Range(1, AppOptions::kMaxBenchmarkFrames));
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -90,6 +120,9 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
   if (*widthOption) o.width = width;
   if (*heightOption) o.height = height;
   if (*uiScaleOption) o.uiScalePercent = uiScale;
+  double step = 0.0;
+  if (*stepOption && ParseStep(stepText, step)) o.fixedDt = step;
+  if (*benchmarkOption) o.benchmarkFrames = benchmarkFrames;
   if (fullscreen) o.fullscreen = true;
   if (windowed) o.fullscreen = false;
   return result;

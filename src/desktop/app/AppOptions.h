@@ -14,6 +14,9 @@ struct AppOptions {
   static constexpr int kMaxSide = 16384;
   static constexpr int kMinUiScale = 100;
   static constexpr int kMaxUiScale = 200;
+  // The world clamps a longer frame to this anyway (engine::WorldConfig::maxDeltaTime).
+  static constexpr double kMaxFixedDt = 0.1;
+  static constexpr int kMaxBenchmarkFrames = 10000000;
 
   std::optional<std::uint64_t> seed;  // none: a fresh seed every run
   std::string prefsDir;               // empty: the system's data folder for the game
@@ -26,6 +29,11 @@ struct AppOptions {
   std::string scriptPath;
   std::string screenshotDir = "build/screenshots";
   bool stats = false;  // print frame-time figures at quit
+  // Every frame ticks the world by this step instead of the time that passed: with a seed,
+  // a scripted run plays the same game every time.
+  std::optional<double> fixedDt;
+  // Measure this many frames after the first one, print one JSON line and quit.
+  std::optional<int> benchmarkFrames;
 };
 
 struct OptionsResult {

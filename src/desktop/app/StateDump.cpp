@@ -1,27 +1,33 @@
 #include "desktop/app/StateDump.h"
 
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/GameMetaManager.h"
 #include "game/core/TimeManager.h"
+#include "game/office/OfficeManager.h"
 #include "game/localization/languages.h"
 
 namespace cubiklo::desktop {
 namespace {
 
-std::string Number(double value) {
-  char text[32] = {};
-  std::snprintf(text, sizeof text, "%.6g", value);
-  return text;
+bool IsRootCanvas(const engine::SceneObject& object) {
+  const engine::SceneObject* parent = object.parent();
+  return parent == nullptr || parent->GetComponentInParent<engine::Canvas>() == nullptr;
 }
 
-std::string ActiveChildren(const engine::World& world) {
+std::string ActivePanels(const engine::World& world) {
+  std::vector<engine::Canvas*> canvases;
+  world.ForEachRoot([&](engine::SceneObject& root) { root.GetComponentsInChildren(canvases); });
   std::string list = "[";
-  const engine::SceneObject* canvas = world.FindPath("Canvas");
-  if (canvas != nullptr) {
-    for (std::size_t i = 0; i < canvas->childCount(); ++i) {
-      const engine::SceneObject& child = canvas->child(i);
+  for (const engine::Canvas* canvas : canvases) {
+    if (canvas->renderMode != engine::RenderMode::ScreenSpace || !IsRootCanvas(canvas->gameObject())) continue;
+    const engine::SceneObject& root = canvas->gameObject();
+    for (std::size_t i = 0; i < root.childCount(); ++i) {
+      const engine::SceneObject& child = root.child(i);
       if (!child.activeInHierarchy()) continue;
       if (list.size() > 1) list += ",";
       list += StateDump::Quote(child.name);
@@ -64,21 +70,28 @@ std::string StateDump::Quote(std::string_view text) {
   return out + "\"";
 }
 
+std::string StateDump::Float(double value) {
+  if (!std::isfinite(value)) return "null";
+  char text[32] = {};
+  std::snprintf(text, sizeof text, "%.6g", value);
+  std::string number = text;
+  if (number.find_first_of(".e") == std::string::npos) number += ".0";
+  return number;
+}
+
 std::string StateDump::ToJson(const engine::World& world) {
   const engine::Scene* scene = world.activeScene();
+  const bool game = GameMetaManager::Instance() != nullptr;
+  const auto figure = [game](auto read) { return game ? std::to_string(read()) : std::string("null"); };
   std::string json = "{";
   json += "\"scene\":" + (scene != nullptr ? Quote(scene->name()) : std::string("null"));
-  json += ",\"timeScale\":" + Number(world.time.timeScale);
-  json += ",\"gameTime\":" + Number(world.time.time);
-  json += ",\"realTime\":" + Number(world.time.unscaledTime);
-  json += ",\"frames\":" + std::to_string(world.time.frameCount);
+  json += ",\"daysPassed\":" + figure([] { return GameMetaManager::Time().DaysPassed(); });
+  json += ",\"money\":" + figure([] { return GameMetaManager::Money().CurrentMoney(); });
+  json += ",\"officeSize\":" + figure([] { return GameMetaManager::Office().CurrentSize(); });
+  json += ",\"employees\":" + figure([] { return GameMetaManager::EmployeeCount(); });
   json += ",\"language\":" + std::to_string(languages::currentLanguage);
-  if (GameMetaManager::Instance() != nullptr) {
-    json += ",\"days\":" + std::to_string(GameMetaManager::Time().DaysPassed());
-    json += ",\"money\":" + std::to_string(GameMetaManager::Money().CurrentMoney());
-    json += ",\"officeSize\":" + std::to_string(GameMetaManager::Office().CurrentSize());
-  }
-  json += ",\"canvas\":" + ActiveChildren(world);
+  json += ",\"activePanels\":" + ActivePanels(world);
+  json += ",\"timeScale\":" + Float(world.time.timeScale);
   return json + "}\n";
 }
 

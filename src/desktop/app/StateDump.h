@@ -1,7 +1,11 @@
 #pragma once
-// A JSON picture of the running game for end-to-end checks: the scene, the clocks, the
-// language, the game's days, money and office size when a game is running, and which
-// panels under the root "Canvas" are showing.
+// A JSON picture of the running game for end-to-end checks, always these keys in this order:
+//
+//   {"scene":"Game","daysPassed":3,"money":420,"officeSize":5,"employees":2,"language":0,
+//    "activePanels":["money","cv"],"timeScale":1.0}
+//
+// The game's figures are null when no game is running (the menu). activePanels names the
+// active direct children of every screen-space root canvas, canvases in scene order.
 
 #include <string>
 #include <string_view>
@@ -17,6 +21,8 @@ class StateDump {
   [[nodiscard]] static std::string ToJson(const engine::World& world);
   // `text` as a JSON string literal, quotes included.
   [[nodiscard]] static std::string Quote(std::string_view text);
+  // A JSON number that reads as a float: 1 is written 1.0.
+  [[nodiscard]] static std::string Float(double value);
 };
 
 }  // namespace cubiklo::desktop

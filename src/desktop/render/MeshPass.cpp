@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstdint>
 #include <span>
 
@@ -170,8 +168,8 @@ void MeshPass::Upload(const FrameScene& frame, const CameraView& view, bool trac
       const Vec3 c = part.centre;
       const Vec3 world{m[0] * c.x + m[1] * c.y + m[2] * c.z + m[3], m[4] * c.x + m[5] * c.y + m[6] * c.z + m[7],
                        m[8] * c.x + m[9] * c.y + m[10] * c.z + m[11]};
-      const float scale = std::max({Vec3{m[0], m[4], m[8]}.Length(), Vec3{m[1], m[5], m[9]}.Length(),
-                                    Vec3{m[2], m[6], m[10]}.Length()});
+      const float scale = std::max(
+          {Vec3{m[0], m[4], m[8]}.Length(), Vec3{m[1], m[5], m[9]}.Length(), Vec3{m[2], m[6], m[10]}.Length()});
       const float r = part.radius * scale;
       const Vec3 v = toView.TransformPoint(world);
       if (std::fabs(v.x) > half.x + r || std::fabs(v.y) > half.y + r) continue;
@@ -236,7 +234,6 @@ void MeshPass::Rebake(const CameraView& view, float minDetail) {
                baked_.vertices.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   bakedKey_ = bakeKey_;
-  if (getenv("BAKEDEBUG")) fprintf(stderr, "baked %zu vertices in %zu chunks minDetail %f\n", baked_.vertices.size(), baked_.chunks.size(), minDetail);
 }
 
 void MeshPass::DrawBaked(const CameraView& view) {

@@ -69,7 +69,7 @@ class MeshPass {
     GLintptr offset = 0;  // bytes into the instance buffer
     GLsizei count = 0;    // copies in view
     bool settled = false;
-    engine::Vec3 view;    // the view direction as these copies see it, in their own space
+    engine::Vec3 view;  // the view direction as these copies see it, in their own space
   };
   struct History {
     std::uint64_t hash = 0;

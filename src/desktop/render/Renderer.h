@@ -3,7 +3,12 @@
 // by their animators, lit by one directional light and ambient light; world-space canvases
 // and world texts facing where their objects face), then the UI pass of screen-space
 // canvases scaled from their reference resolution. Needs a current OpenGL 3.3 core context
-// (only the GLES 3.0 subset is used).
+// (only the GLES 3.0 subset is used) from Init to destruction.
+//
+// The world is drawn into the renderer's own offscreen target, multisampled as the settings
+// ask, and then put on the current framebuffer, so the window needs no multisampling of its
+// own; colours are plain (not sRGB) values. Furniture that stands still is kept between
+// frames, so a big office costs little while nothing moves.
 
 #include <cstddef>
 #include <memory>

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string_view>
 
 #include "game/employees/StateGraphLoader.h"
 
@@ -114,18 +115,7 @@ void ApplyOverride(toml::table& doc, const TuningOverride& o, const std::string&
   table->insert_or_assign(o.key, *parsed.get("value"));
 }
 
-}  // namespace
-
-TuningOverride ParseOverride(const std::string& text) {
-  const std::size_t eq = text.find('=');
-  const std::size_t dot = text.find('.');
-  if (eq == std::string::npos || dot == std::string::npos || dot > eq || dot == 0 || dot + 1 == eq) {
-    throw TuningError("--set " + text + ": expected Table.Key=VALUE");
-  }
-  return {text.substr(0, dot), text.substr(dot + 1, eq - dot - 1), text.substr(eq + 1)};
-}
-
-Tuning LoadTuningText(const std::string& text, const std::string& fileName, const std::vector<TuningOverride>& overrides) {
+Tuning ReadTuning(const std::string& text, const std::string& fileName, const std::vector<TuningOverride>& overrides) {
   toml::table doc;
   try {
     doc = toml::parse(text, fileName);
@@ -151,9 +141,51 @@ Tuning LoadTuningText(const std::string& text, const std::string& fileName, cons
   return tuning;
 }
 
+// Messages quote names from the file and the command line, and a quoted TOML key or string
+// may hold a line break: written as an escape, it cannot split the one-line message.
+std::string OneLine(std::string_view message) {
+  std::string out;
+  out.reserve(message.size());
+  for (const char ch : message) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '\n') {
+      out += "\\n";
+    } else if (ch == '\r') {
+      out += "\\r";
+    } else if ((byte < 0x20 && ch != '\t') || byte == 0x7f) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xf];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TuningOverride ParseOverride(const std::string& text) {
+  const std::size_t eq = text.find('=');
+  const std::size_t dot = text.find('.');
+  if (eq == std::string::npos || dot == std::string::npos || dot > eq || dot == 0 || dot + 1 == eq) {
+    throw TuningError(OneLine("--set " + text + ": expected Table.Key=VALUE"));
+  }
+  return {text.substr(0, dot), text.substr(dot + 1, eq - dot - 1), text.substr(eq + 1)};
+}
+
+Tuning LoadTuningText(const std::string& text, const std::string& fileName, const std::vector<TuningOverride>& overrides) {
+  try {
+    return ReadTuning(text, fileName, overrides);
+  } catch (const TuningError& e) {
+    throw TuningError(OneLine(e.what()));
+  }
+}
+
 Tuning LoadTuningFile(const std::string& path, const std::vector<TuningOverride>& overrides) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw TuningError(path + ": cannot be read");
+  if (!in) throw TuningError(OneLine(path + ": cannot be read"));
   std::stringstream buffer;
   buffer << in.rdbuf();
   return LoadTuningText(buffer.str(), FileName(path), overrides);

@@ -19,6 +19,8 @@ TEST(AppOptions, NothingGivenLeavesEverythingToTheSettings) {
   EXPECT_TRUE(r.options.scriptPath.empty());
   EXPECT_EQ(r.options.screenshotDir, "build/screenshots");
   EXPECT_FALSE(r.options.stats);
+  EXPECT_FALSE(r.options.fixedDt);
+  EXPECT_FALSE(r.options.benchmarkFrames);
 }
 
 TEST(AppOptions, ReadsEveryValue) {
@@ -31,7 +33,9 @@ TEST(AppOptions, ReadsEveryValue) {
                                            "--height",     "600",
                                            "--fullscreen", "--ui-scale",
                                            "150",          "--screenshot-dir",
-                                           "shots",        "--stats"});
+                                           "shots",        "--stats",
+                                           "--fixed-dt",   "0.02",
+                                           "--benchmark-frames", "600"});
   ASSERT_EQ(r.status, Status::Run) << r.text;
   const AppOptions& o = r.options;
   EXPECT_EQ(o.seed, 42u);
@@ -44,6 +48,8 @@ TEST(AppOptions, ReadsEveryValue) {
   EXPECT_EQ(o.uiScalePercent, 150);
   EXPECT_EQ(o.screenshotDir, "shots");
   EXPECT_TRUE(o.stats);
+  EXPECT_EQ(o.fixedDt, 0.02);
+  EXPECT_EQ(o.benchmarkFrames, 600);
 }
 
 TEST(AppOptions, WindowedOverridesAStoredFullscreen) {
@@ -54,19 +60,23 @@ TEST(AppOptions, WindowedOverridesAStoredFullscreen) {
 
 TEST(AppOptions, RangeEdgesAreAccepted) {
   const OptionsResult r =
-      ParseAppOptions({"--width", "320", "--height", "16384", "--ui-scale", "200", "--seed", "18446744073709551615"});
+      ParseAppOptions({"--width", "320", "--height", "16384", "--ui-scale", "200", "--seed", "18446744073709551615",
+                       "--fixed-dt", "0.1", "--benchmark-frames", "1"});
   ASSERT_EQ(r.status, Status::Run) << r.text;
   EXPECT_EQ(r.options.width, 320);
   EXPECT_EQ(r.options.height, 16384);
   EXPECT_EQ(r.options.uiScalePercent, 200);
   EXPECT_EQ(r.options.seed, 18446744073709551615u);
+  EXPECT_EQ(r.options.fixedDt, 0.1);
+  EXPECT_EQ(r.options.benchmarkFrames, 1);
 }
 
 TEST(AppOptions, HelpListsEveryFlag) {
   const OptionsResult r = ParseAppOptions({"--help"});
   ASSERT_EQ(r.status, Status::Help);
   for (const char* flag : {"--seed", "--prefs-dir", "--tuning", "--set", "--width", "--height", "--fullscreen",
-                           "--windowed", "--ui-scale", "--script", "--screenshot-dir", "--stats"}) {
+                           "--windowed", "--ui-scale", "--script", "--screenshot-dir", "--stats", "--fixed-dt",
+                           "--benchmark-frames"}) {
     EXPECT_NE(r.text.find(flag), std::string::npos) << flag;
   }
 }
@@ -99,7 +109,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--seed"}, "--seed: 1 required N missing"},
                       BadArgs{{"--fullscreen", "--windowed"}, "--fullscreen excludes --windowed"},
                       BadArgs{{"--script", "/nonexistent/run.txt"},
-                              "--script: File does not exist: /nonexistent/run.txt"}));
+                              "--script: File does not exist: /nonexistent/run.txt"},
+                      // A step of nothing never moves the game; above the world's clamp it would be cut.
+                      BadArgs{{"--fixed-dt", "0"}, "--fixed-dt: '0' is not a step in seconds above 0 and up to 0.1"},
+                      BadArgs{{"--fixed-dt", "-0.01"},
+                              "--fixed-dt: '-0.01' is not a step in seconds above 0 and up to 0.1"},
+                      BadArgs{{"--fixed-dt", "0.5"}, "--fixed-dt: '0.5' is not a step in seconds above 0 and up to 0.1"},
+                      BadArgs{{"--fixed-dt", "1/60"},
+                              "--fixed-dt: '1/60' is not a step in seconds above 0 and up to 0.1"},
+                      BadArgs{{"--benchmark-frames", "0"}, "--benchmark-frames: Value 0 not in range 1 to 10000000"},
+                      BadArgs{{"--benchmark-frames", "many"},
+                              "--benchmark-frames: Value many not in range 1 to 10000000"}));
 
 }  // namespace
 }  // namespace cubiklo::desktop

@@ -8,10 +8,10 @@ namespace {
 
 struct GoodLine {
   const char* text;
-  double at;
   ScriptAction action;
   const char* argument;
   int number;
+  double seconds;
 };
 
 class ScriptGoodLine : public ::testing::TestWithParam<GoodLine> {};
@@ -24,27 +24,36 @@ TEST_P(ScriptGoodLine, ParsesIntoOneCommand) {
   ASSERT_EQ(script.commands().size(), 1u);
   const ScriptCommand& command = script.commands()[0];
   EXPECT_EQ(command.line, 1);
-  EXPECT_DOUBLE_EQ(command.at, c.at);
   EXPECT_EQ(command.action, c.action);
   EXPECT_EQ(command.argument, c.argument);
   EXPECT_EQ(command.number, c.number);
+  EXPECT_DOUBLE_EQ(command.seconds, c.seconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptGoodLine,
-    ::testing::Values(GoodLine{"at 1.5 click Canvas/play", 1.5, ScriptAction::Click, "Canvas/play", 0},
-                      // Object names may hold spaces: the path is the rest of the line.
-                      GoodLine{"at 0 click Camera Pivot/Main Camera", 0, ScriptAction::Click,
-                               "Camera Pivot/Main Camera", 0},
-                      GoodLine{"  at   2   key   F11  ", 2, ScriptAction::Key, "F11", 0},
-                      GoodLine{"at 3 screenshot menu.png", 3, ScriptAction::Screenshot, "menu.png", 0},
-                      GoodLine{"at 3 dump state.json # after the menu", 3, ScriptAction::Dump, "state.json", 0},
-                      GoodLine{"at 4 language 2", 4, ScriptAction::Language, "", 2},
-                      GoodLine{"at 5 wait-days 3", 5, ScriptAction::WaitDays, "", 3},
-                      GoodLine{"at 6 quit", 6, ScriptAction::Quit, "", 0},
-                      GoodLine{"at 6 quit\r", 6, ScriptAction::Quit, "", 0},
-                      // A '#' inside a word is no comment.
-                      GoodLine{"at 1 click Canvas/list#2", 1, ScriptAction::Click, "Canvas/list#2", 0}));
+    ::testing::Values(GoodLine{"wait 1.5", ScriptAction::Wait, "", 0, 1.5},
+                      GoodLine{"wait 0", ScriptAction::Wait, "", 0, 0.0},
+                      GoodLine{"click \"PLAY\"", ScriptAction::ClickText, "PLAY", 0, 0},
+                      GoodLine{"click \"开始游戏\"", ScriptAction::ClickText, "开始游戏", 0, 0},
+                      // Labels are compared trimmed, so the script's blanks do not count either.
+                      GoodLine{"click \"  PLAY AGAIN \"  ", ScriptAction::ClickText, "PLAY AGAIN", 0, 0},
+                      // Inside quotes '#' is text, and \" a quote.
+                      GoodLine{"click \"#1 say \\\"hi\\\" \\\\o/\" # not this", ScriptAction::ClickText,
+                               "#1 say \"hi\" \\o/", 0, 0},
+                      GoodLine{"click @Canvas/play", ScriptAction::ClickPath, "Canvas/play", 0, 0},
+                      // Object names may hold blanks: the path is the rest of the line.
+                      GoodLine{"click @ Camera Pivot/Main Camera ", ScriptAction::ClickPath,
+                               "Camera Pivot/Main Camera", 0, 0},
+                      GoodLine{"  key   F11  ", ScriptAction::Key, "F11", 0, 0},
+                      GoodLine{"screenshot menu.png", ScriptAction::Screenshot, "menu.png", 0, 0},
+                      GoodLine{"dump state.json# right after the menu", ScriptAction::Dump, "state.json", 0, 0},
+                      GoodLine{"check-glyphs glyphs.json", ScriptAction::CheckGlyphs, "glyphs.json", 0, 0},
+                      GoodLine{"language 2", ScriptAction::Language, "", 2, 0},
+                      GoodLine{"wait-days 3", ScriptAction::WaitDays, "", 3, Script::kDefaultWaitTimeoutSeconds},
+                      GoodLine{"wait-days 1 within 7.5", ScriptAction::WaitDays, "", 1, 7.5},
+                      GoodLine{"quit", ScriptAction::Quit, "", 0, 0},
+                      GoodLine{"quit\r", ScriptAction::Quit, "", 0, 0}));
 
 struct BadLine {
   const char* text;
@@ -64,40 +73,48 @@ TEST_P(ScriptBadLine, StopsWithOneExactMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptBadLine,
     ::testing::Values(
-        BadLine{"click Canvas/play", "script run.txt:1: expected 'at SECONDS COMMAND ...'"},
-        BadLine{"at", "script run.txt:1: expected a time in seconds after 'at'"},
-        BadLine{"at soon quit", "script run.txt:1: 'soon' is not a time in seconds (a number, 0 or more)"},
-        BadLine{"at -1 quit", "script run.txt:1: '-1' is not a time in seconds (a number, 0 or more)"},
-        BadLine{"at inf quit", "script run.txt:1: 'inf' is not a time in seconds (a number, 0 or more)"},
-        BadLine{"at 1", "script run.txt:1: expected a command after the time"},
-        BadLine{"at 1 jump",
-                "script run.txt:1: unknown command 'jump' (click, key, screenshot, dump, language, wait-days, quit)"},
-        BadLine{"at 1 click", "script run.txt:1: click needs a control path, like Canvas/play"},
-        BadLine{"at 1 key", "script run.txt:1: key needs a key name, like F11, Escape or Ctrl+="},
-        BadLine{"at 1 key Hyper", "script run.txt:1: unknown key 'Hyper'"},
-        BadLine{"at 1 key Ctrl+Nope", "script run.txt:1: unknown key 'Nope'"},
-        BadLine{"at 1 screenshot", "script run.txt:1: screenshot needs a file name ending in .png"},
-        BadLine{"at 1 screenshot menu.jpg",
-                "script run.txt:1: screenshot needs a file name ending in .png, not 'menu.jpg'"},
-        BadLine{"at 1 screenshot a b.png", "script run.txt:1: screenshot takes one file name"},
-        BadLine{"at 1 screenshot ../menu.png",
-                "script run.txt:1: screenshot name '../menu.png' must be a plain file name"},
-        BadLine{"at 1 dump out/state.json", "script run.txt:1: dump name 'out/state.json' must be a plain file name"},
-        BadLine{"at 1 dump .json", "script run.txt:1: dump needs a file name ending in .json, not '.json'"},
-        BadLine{"at 1 language", "script run.txt:1: language needs 0 (CN), 1 (EN) or 2 (TW)"},
-        BadLine{"at 1 language 3", "script run.txt:1: language needs 0 (CN), 1 (EN) or 2 (TW), not '3'"},
-        BadLine{"at 1 wait-days", "script run.txt:1: wait-days needs a whole number of days from 1 to 100000"},
-        BadLine{"at 1 wait-days 0",
-                "script run.txt:1: wait-days needs a whole number of days from 1 to 100000, not '0'"},
-        BadLine{"at 1 wait-days 2.5",
+        BadLine{"jump", "script run.txt:1: unknown command 'jump' (wait, click, key, screenshot, dump, check-glyphs, "
+                        "language, wait-days, quit)"},
+        // The timed form is gone: a time goes on a wait line of its own.
+        BadLine{"at 1 quit", "script run.txt:1: unknown command 'at' (wait, click, key, screenshot, dump, "
+                             "check-glyphs, language, wait-days, quit)"},
+        BadLine{"wait", "script run.txt:1: wait needs a time in seconds (a number, 0 or more)"},
+        BadLine{"wait soon", "script run.txt:1: wait needs a time in seconds (a number, 0 or more), not 'soon'"},
+        BadLine{"wait -1", "script run.txt:1: wait needs a time in seconds (a number, 0 or more), not '-1'"},
+        BadLine{"wait inf", "script run.txt:1: wait needs a time in seconds (a number, 0 or more), not 'inf'"},
+        BadLine{"wait 1 2", "script run.txt:1: wait needs a time in seconds (a number, 0 or more), not '1 2'"},
+        BadLine{"click", "script run.txt:1: click needs a \"LABEL\" or an @Path/To/Object"},
+        BadLine{"click Canvas/play",
+                "script run.txt:1: click needs a \"LABEL\" or an @Path/To/Object, not 'Canvas/play'"},
+        BadLine{"click \"PLAY", "script run.txt:1: click label \"PLAY has no closing quote"},
+        BadLine{"click \"PLAY\\\"", "script run.txt:1: click label \"PLAY\\\" has no closing quote"},
+        BadLine{"click \"PLAY\" twice", "script run.txt:1: click takes one quoted label, not 'twice' after it"},
+        BadLine{"click \"  \"", "script run.txt:1: click needs a label inside the quotes"},
+        BadLine{"click @", "script run.txt:1: click @ needs a path from a scene root, like @Canvas/play"},
+        BadLine{"click @ # a comment", "script run.txt:1: click @ needs a path from a scene root, like @Canvas/play"},
+        BadLine{"key", "script run.txt:1: key needs a key name, like F11, Escape or Ctrl+="},
+        BadLine{"key Hyper", "script run.txt:1: unknown key 'Hyper'"},
+        BadLine{"key Ctrl+Nope", "script run.txt:1: unknown key 'Nope'"},
+        BadLine{"screenshot", "script run.txt:1: screenshot needs a file name ending in .png"},
+        BadLine{"screenshot menu.jpg", "script run.txt:1: screenshot needs a file name ending in .png, not 'menu.jpg'"},
+        BadLine{"screenshot a b.png", "script run.txt:1: screenshot takes one file name"},
+        BadLine{"screenshot ../menu.png", "script run.txt:1: screenshot name '../menu.png' must be a plain file name"},
+        BadLine{"dump out/state.json", "script run.txt:1: dump name 'out/state.json' must be a plain file name"},
+        BadLine{"dump .json", "script run.txt:1: dump needs a file name ending in .json, not '.json'"},
+        BadLine{"check-glyphs", "script run.txt:1: check-glyphs needs a file name ending in .json"},
+        BadLine{"language", "script run.txt:1: language needs 0 (CN), 1 (EN) or 2 (TW)"},
+        BadLine{"language 3", "script run.txt:1: language needs 0 (CN), 1 (EN) or 2 (TW), not '3'"},
+        BadLine{"wait-days", "script run.txt:1: wait-days needs a whole number of days from 1 to 100000"},
+        BadLine{"wait-days 0", "script run.txt:1: wait-days needs a whole number of days from 1 to 100000, not '0'"},
+        BadLine{"wait-days 2.5",
                 "script run.txt:1: wait-days needs a whole number of days from 1 to 100000, not '2.5'"},
-        BadLine{"at 1 wait-days 2 within",
-                "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a real-time limit above 0)"},
-        BadLine{"at 1 wait-days 2 within 0",
-                "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a real-time limit above 0)"},
-        BadLine{"at 1 wait-days 2 for 9",
-                "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a real-time limit above 0)"},
-        BadLine{"at 1 quit now", "script run.txt:1: quit takes nothing after it"}));
+        BadLine{"wait-days 2 within",
+                "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a time limit above 0)"},
+        BadLine{"wait-days 2 within 0",
+                "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a time limit above 0)"},
+        BadLine{"wait-days 2 for 9",
+                "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a time limit above 0)"},
+        BadLine{"quit now", "script run.txt:1: quit takes nothing after it"}));
 
 TEST(Script, KeysCarryTheirModifiers) {
   struct Case {
@@ -105,12 +122,12 @@ TEST(Script, KeysCarryTheirModifiers) {
     SDL_Keycode key;
     std::uint16_t modifiers;
   };
-  const Case cases[] = {{"at 0 key Escape", SDLK_ESCAPE, 0},
-                        {"at 0 key m", SDLK_m, 0},
-                        {"at 0 key Ctrl+=", SDLK_EQUALS, KMOD_LCTRL},
-                        {"at 0 key ctrl+-", SDLK_MINUS, KMOD_LCTRL},
-                        {"at 0 key Alt+Return", SDLK_RETURN, KMOD_LALT},
-                        {"at 0 key Ctrl+Shift+F11", SDLK_F11, KMOD_LCTRL | KMOD_LSHIFT}};
+  const Case cases[] = {{"key Escape", SDLK_ESCAPE, 0},
+                        {"key m", SDLK_m, 0},
+                        {"key Ctrl+=", SDLK_EQUALS, KMOD_LCTRL},
+                        {"key ctrl+-", SDLK_MINUS, KMOD_LCTRL},
+                        {"key Alt+Return", SDLK_RETURN, KMOD_LALT},
+                        {"key Ctrl+Shift+F11", SDLK_F11, KMOD_LCTRL | KMOD_LSHIFT}};
   for (const Case& c : cases) {
     Script script;
     std::string error;
@@ -120,40 +137,36 @@ TEST(Script, KeysCarryTheirModifiers) {
   }
 }
 
-TEST(Script, WaitDaysHasARealTimeLimit) {
-  Script script;
-  std::string error;
-  ASSERT_TRUE(Script::Parse("at 0 wait-days 2\nat 0 wait-days 1 within 7.5\n", "w.txt", script, error)) << error;
-  EXPECT_DOUBLE_EQ(script.commands()[0].timeoutSeconds, Script::kDefaultWaitTimeoutSeconds);
-  EXPECT_DOUBLE_EQ(script.commands()[1].timeoutSeconds, 7.5);
-}
-
 TEST(Script, SkipsCommentsAndBlankLinesButCountsThem) {
   const char* text =
       "# a menu tour\n"
       "\n"
-      "at 0.5 screenshot menu.png\n"
+      "screenshot menu.png\n"
       "   # indented comment\n"
-      "at 1 click Canvas/play\n"
-      "at 1 quit";  // no final newline
+      "wait 1#no blank needed before a comment\n"
+      "click \"PLAY\"\n"
+      "quit";  // no final newline
   Script script;
   std::string error;
   ASSERT_TRUE(Script::Parse(text, "tour.txt", script, error)) << error;
-  ASSERT_EQ(script.commands().size(), 3u);
+  ASSERT_EQ(script.commands().size(), 4u);
   EXPECT_EQ(script.commands()[0].line, 3);
   EXPECT_EQ(script.commands()[1].line, 5);
+  EXPECT_DOUBLE_EQ(script.commands()[1].seconds, 1.0);
   EXPECT_EQ(script.commands()[2].line, 6);
+  EXPECT_EQ(script.commands()[3].line, 7);
   EXPECT_EQ(script.fileName(), "tour.txt");
 }
 
-TEST(Script, LineOrderRulesNameTheLine) {
+TEST(Script, TheFirstBadLineIsNamed) {
   struct Case {
     const char* text;
     const char* message;
   };
   const Case cases[] = {
-      {"at 2 dump a.json\n\nat 1 quit\n", "script s.txt:3: time 1 comes before the previous command's"},
-      {"at 1 quit\n# done\nat 2 dump a.json\n", "script s.txt:3: nothing runs after quit (line 1)"},
+      {"wait 1\n\nclick PLAY\nwait x\n",
+       "script s.txt:3: click needs a \"LABEL\" or an @Path/To/Object, not 'PLAY'"},
+      {"quit\n# done\ndump a.json\n", "script s.txt:3: nothing runs after quit (line 1)"},
   };
   for (const Case& c : cases) {
     Script script;

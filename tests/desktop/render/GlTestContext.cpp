@@ -19,6 +19,25 @@ std::vector<std::string> DriversToTry() {
   return drivers;
 }
 
+// The video driver and its GL library stay loaded between tests: reloading them for every
+// test is slow, and a driver unloaded early hides its own allocations from the leak
+// checker's list of known system libraries. Should another test have shut video down, it
+// is brought up again.
+bool EnsureVideo(std::string& why) {
+  if (SDL_GetCurrentVideoDriver() != nullptr) return true;
+  why.clear();
+  for (const std::string& driver : DriversToTry()) {
+    if (SDL_VideoInit(driver.c_str()) != 0) {
+      why += driver + ": " + SDL_GetError() + "; ";
+      continue;
+    }
+    if (SDL_GL_LoadLibrary(nullptr) == 0) return true;
+    why += driver + ": " + SDL_GetError() + "; ";
+    SDL_VideoQuit();
+  }
+  return false;
+}
+
 }  // namespace
 
 GlTestContext::~GlTestContext() {
@@ -30,36 +49,23 @@ GlTestContext::~GlTestContext() {
     SDL_GL_DeleteContext(context_);
   }
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  if (videoUp_) SDL_VideoQuit();
 }
 
 bool GlTestContext::Create(int width, int height, std::string& why, int samples) {
   width_ = width;
   height_ = height;
-  why.clear();
-  for (const std::string& driver : DriversToTry()) {
-    if (SDL_VideoInit(driver.c_str()) != 0) {
-      why += driver + ": " + SDL_GetError() + "; ";
-      continue;
-    }
-    videoUp_ = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow("render test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window_ != nullptr) context_ = SDL_GL_CreateContext(window_);
-    if (context_ != nullptr && epoxy_gl_version() >= 33) break;
-    why += driver + ": " + SDL_GetError() + "; ";
-    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    context_ = nullptr;
-    window_ = nullptr;
-    SDL_VideoQuit();
-    videoUp_ = false;
+  if (!EnsureVideo(why)) return false;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  window_ = SDL_CreateWindow("render test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (window_ != nullptr) context_ = SDL_GL_CreateContext(window_);
+  if (context_ == nullptr || epoxy_gl_version() < 33) {
+    why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return false;
   }
-  if (context_ == nullptr) return false;
 
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);

@@ -34,7 +34,6 @@ class GlTestContext {
  private:
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
-  bool videoUp_ = false;
   int width_ = 0;
   int height_ = 0;
   GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;

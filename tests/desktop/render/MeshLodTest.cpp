@@ -71,7 +71,8 @@ TEST(MeshLodTest, EveryPartKeepsAllItsTrianglesInDetailOrder) {
 TEST(MeshLodTest, FacingGroupsHoldEveryFaceTheViewerSees) {
   const ModelCatalogue catalogue;
   const Model& desk = *catalogue.Find("desk");
-  const engine::Vec3 views[] = {{0.45f, -0.77f, 0.45f}, {-0.3f, -0.9f, 0.2f}, {0, -1, 0}, {1, 0, 0}, {-0.2f, 0.3f, -0.9f}};
+  const engine::Vec3 views[] = {
+      {0.45f, -0.77f, 0.45f}, {-0.3f, -0.9f, 0.2f}, {0, -1, 0}, {1, 0, 0}, {-0.2f, 0.3f, -0.9f}};
   for (const ModelPart& part : desk.parts) {
     const LodMesh mesh = MeshLod::Build(part.vertices);
     std::size_t grouped = 0;

@@ -474,6 +474,17 @@ TEST_F(RendererTest, KeptFurnitureMatchesAFreshDrawingAndFollowsChanges) {
   const Image reference(kWidth, kHeight, other.ReadPixels(kWidth, kHeight));
   EXPECT_GT(Differences(kept, moved), 200) << "the moved desk shows at once";
   EXPECT_LT(Differences(moved, reference), 20) << "and the frame is what a fresh renderer draws";
+
+  // Settled again, then the camera glides: the baked furniture is drawn through the new view.
+  for (std::uint64_t i = 0; i < MeshPass::kSettleFrames + 3; ++i) (void)Draw(world);
+  world.FindObject("Main Camera")->transform.localPosition += Vec3{0.3f, 0, -0.2f};
+  const Image glided = Draw(world);
+  gl_.BeginFrame();
+  other.Render(world, kWidth, kHeight, {});
+  gl_.EndFrame();
+  const Image glidedReference(kWidth, kHeight, other.ReadPixels(kWidth, kHeight));
+  EXPECT_GT(Differences(moved, glided), 200) << "the view moved";
+  EXPECT_LT(Differences(glided, glidedReference), 20) << "baked furniture looks like instanced furniture";
 }
 
 // Cameras draw in depth order: the lowest clears the colour, later ones only the depth.

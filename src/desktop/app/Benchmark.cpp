@@ -1,0 +1,35 @@
+#include "desktop/app/Benchmark.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace cubiklo::desktop {
+
+Benchmark::Benchmark(int frames) : frames_(std::max(0, frames)) { seconds_.reserve(static_cast<std::size_t>(frames_)); }
+
+void Benchmark::Add(double frameSeconds) {
+  if (!done()) seconds_.push_back(frameSeconds);
+}
+
+Benchmark::Figures Benchmark::Summarise() const {
+  Figures f;
+  f.frames = frames();
+  if (seconds_.empty()) return f;
+  std::vector<double> sorted = seconds_;
+  std::sort(sorted.begin(), sorted.end());
+  const std::size_t n = sorted.size();
+  const double median = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) * 0.5;
+  const std::size_t rank = (95 * n + 99) / 100;  // ceil(0.95 n) without rounding trouble
+  f.medianMs = median * 1e3;
+  f.p95Ms = sorted[rank - 1] * 1e3;
+  return f;
+}
+
+std::string Benchmark::Json(const Figures& figures, double startupMs, double peakRssMb) {
+  char line[256] = {};
+  std::snprintf(line, sizeof line, "{\"frames\":%d,\"medianMs\":%.3f,\"p95Ms\":%.3f,\"startupMs\":%.1f,\"peakRssMb\":%.1f}",
+                figures.frames, figures.medianMs, figures.p95Ms, startupMs, peakRssMb);
+  return line;
+}
+
+}  // namespace cubiklo::desktop
