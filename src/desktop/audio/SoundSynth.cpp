@@ -30,7 +30,7 @@ struct Recipe {
   float peak = 0.0f;
 };
 
-constexpr std::array<Recipe, static_cast<size_t>(SoundKind::Count)> kRecipes{{
+constexpr std::array<Recipe, static_cast<size_t>(kSoundKindCount)> kRecipes{{
     {SoundKind::Default, "Default", Silence, 0.0f},
     {SoundKind::Main, "Main", recipes::Main, 0.3f},
     {SoundKind::Gameover, "Gameover", recipes::Gameover, 0.6f},
@@ -52,7 +52,7 @@ constexpr std::array<Recipe, static_cast<size_t>(SoundKind::Count)> kRecipes{{
 
 const Recipe& RecipeOf(SoundKind kind) {
   const int index = static_cast<int>(kind);
-  if (index < 0 || index >= static_cast<int>(SoundKind::Count)) {
+  if (index < 0 || index >= static_cast<int>(kSoundKindCount)) {
     throw std::out_of_range("sound kind " + std::to_string(index) + " is not one of the game's sounds");
   }
   return kRecipes[static_cast<size_t>(index)];

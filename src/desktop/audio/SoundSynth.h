@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/audio/AudioType.h"
+
 namespace cubiklo::desktop {
 
 // Interleaved 16-bit PCM.
@@ -20,27 +22,9 @@ struct SoundBuffer {
   [[nodiscard]] float Seconds() const;
 };
 
-// In the order of the game's sound kinds; the values are the game's.
-enum class SoundKind : int {
-  Default = 0,
-  Main,
-  Gameover,
-  Loop,
-  Door,
-  CV,
-  Typing,
-  BackToWork,
-  Cry,
-  Yay,
-  UI,
-  LevelUp,
-  RageWindow,
-  RageDestroy,
-  Fired,
-  Plane,
-  PayMoney,
-  Count
-};
+// The game's sound kinds: one synthesized clip each, named as the game names its clips.
+using SoundKind = cubiklo::AudioType;
+inline constexpr int kSoundKindCount = cubiklo::kAudioTypeCount;
 
 // The kind's name as written above ("Main", "PayMoney"); throws std::out_of_range for Count or
 // a value outside the enumeration.

@@ -219,7 +219,7 @@ TEST(SoundSynthTest, DefaultIsATenthOfASecondOfSilence) {
 
 TEST(SoundSynthTest, AllHoldsEveryKindInOrderAsMadeAlone) {
   const std::vector<SoundBuffer> all = SynthesizeAll();
-  ASSERT_EQ(all.size(), static_cast<size_t>(SoundKind::Count));
+  ASSERT_EQ(all.size(), static_cast<size_t>(kSoundKindCount));
   for (size_t k = 0; k < all.size(); ++k) {
     EXPECT_TRUE(all[k].samples == SynthesizeSound(static_cast<SoundKind>(k)).samples)
         << SoundKindName(static_cast<SoundKind>(k));
@@ -228,14 +228,14 @@ TEST(SoundSynthTest, AllHoldsEveryKindInOrderAsMadeAlone) {
 
 TEST(SoundSynthTest, KindsHaveTheirOwnNames) {
   std::set<std::string_view> names;
-  for (int k = 0; k < static_cast<int>(SoundKind::Count); ++k) names.insert(SoundKindName(static_cast<SoundKind>(k)));
-  EXPECT_EQ(names.size(), static_cast<size_t>(SoundKind::Count));
+  for (int k = 0; k < static_cast<int>(kSoundKindCount); ++k) names.insert(SoundKindName(static_cast<SoundKind>(k)));
+  EXPECT_EQ(names.size(), static_cast<size_t>(kSoundKindCount));
   EXPECT_EQ(SoundKindName(SoundKind::Main), "Main");
   EXPECT_EQ(SoundKindName(SoundKind::PayMoney), "PayMoney");
 }
 
 TEST(SoundSynthTest, RejectsUnknownKindsAndImpossibleRates) {
-  for (const int kind : {-1, static_cast<int>(SoundKind::Count), 99}) {
+  for (const int kind : {-1, static_cast<int>(kSoundKindCount), 99}) {
     EXPECT_THROW((void)SynthesizeSound(static_cast<SoundKind>(kind)), std::out_of_range) << kind;
     EXPECT_THROW((void)SoundKindName(static_cast<SoundKind>(kind)), std::out_of_range) << kind;
   }
