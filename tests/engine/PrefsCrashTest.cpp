@@ -2,12 +2,11 @@
 // child process writes prefs in a loop the way the game does (window size, language, best
 // result) and is killed with SIGKILL at random moments; after every kill a fresh FilePrefs
 // must read the file without a damage warning.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
@@ -42,7 +41,8 @@ constexpr std::array<Key, 4> kKeys = {{
 // test failure when it is no state the writer ever left behind.
 std::optional<int> CounterOf(const Prefs& prefs) {
   if (!prefs.HasKey(kKeys[0].name)) {
-    for (const Key& key : kKeys) EXPECT_FALSE(prefs.HasKey(key.name)) << key.name << " written before " << kKeys[0].name;
+    for (const Key& key : kKeys)
+      EXPECT_FALSE(prefs.HasKey(key.name)) << key.name << " written before " << kKeys[0].name;
     return std::nullopt;
   }
   const int n = prefs.GetInt(kKeys[0].name) - kKeys[0].value(0);
@@ -79,9 +79,8 @@ std::optional<int> CounterOf(const Prefs& prefs) {
 class PrefsCrashTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("cubiklo-prefs-crash-" + std::to_string(::getpid()) + "-" +
-           std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    dir = std::filesystem::temp_directory_path() / ("cubiklo-prefs-crash-" + std::to_string(::getpid()) + "-" +
+                                                    std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     file = dir / "prefs.txt";

@@ -21,14 +21,28 @@ namespace {
 
 using Values = std::map<std::string, int, std::less<>>;
 
+// A folder of this process's own (libFuzzer may run several), removed when the run ends.
+class ScratchFolder {
+ public:
+  ScratchFolder()
+      : path_(std::filesystem::temp_directory_path() / ("cubiklo-fuzz-prefs-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("cubiklo-fuzz-prefs-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
-  }();
-  return folder;
+  static const ScratchFolder folder;
+  return folder.path();
 }
 
 void CheckParse(std::string_view text, bool& accepted, Values& values) {

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -15,15 +14,17 @@
 
 namespace {
 
-// The shipped tuning file up to its [StateGraph] table.
+// The shipped tuning file up to its [StateGraph] table, without comments and blank lines:
+// parsing them again for every input would only slow the fuzzer down.
 std::string OtherTables() {
   std::ifstream in(cubiklo::DefaultTuningPath(), std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  const std::size_t graph = text.find("\n[StateGraph]");
-  fuzz::Require(graph != std::string::npos, "assets/tuning.toml has no [StateGraph] table");
-  return text.substr(0, graph + 1);
+  std::string tables;
+  std::string line;
+  while (std::getline(in, line) && line != "[StateGraph]") {
+    if (!line.empty() && line.front() != '#') tables += line + "\n";
+  }
+  fuzz::Require(line == "[StateGraph]", "assets/tuning.toml has no [StateGraph] table");
+  return tables;
 }
 
 }  // namespace
