@@ -56,6 +56,15 @@ std::string ReadFile(const fs::path& path) {
 
 bool HaveXvfbRun() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
 
+bool HaveDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return display != nullptr && *display != '\0';
+}
+
+// A virtual X server of a known size whenever there is one, so that runs side by side do
+// not share a screen and no window pops up on the developer's; else the display there is.
+const bool kUseXvfb = HaveXvfbRun();
+
 struct RunResult {
   int exitCode = -1;
   std::string err;
@@ -102,7 +111,8 @@ class GameWindowTest : public ::testing::Test {
         "cd " + Quote(dir.string()) +
         " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_AUDIODRIVER=dummy timeout -k 5 120 ";
     // A test environment may have picked the dummy video driver, which has no OpenGL.
-    if (windowed) command += "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x720x24' ";
+    if (windowed) command += "env -u SDL_VIDEODRIVER ";
+    if (windowed && kUseXvfb) command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
     command += Quote(CUBIKLO_BINARY);
     for (const std::string& a : args) command += " " + Quote(a);
     const fs::path errFile = dir / "stderr.txt";
@@ -492,8 +502,8 @@ TEST_F(GameWindowTest, StatsReportFrameTimesOfTheGameScene) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  if (!HaveXvfbRun()) {
-    std::fprintf(stderr, "e2e: xvfb-run not found; skipping (scripts/install-deps installs it)\n");
+  if (!kUseXvfb && !HaveDisplay()) {
+    std::fprintf(stderr, "e2e: no display and no xvfb-run; skipping (scripts/install-deps installs it)\n");
     return kSkip;
   }
   return RUN_ALL_TESTS();

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -71,7 +72,28 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   return true;
 }
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+// What a message quotes from the script stays on one line of a terminal: control characters
+// (a carriage return inside a line, an escape sequence) are written out as escapes.
+std::string Printable(std::string_view s) {
+  std::string out;
+  for (const char c : s) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escaped[8] = {};
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(byte));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string Quoted(std::string_view s) { return "'" + Printable(s) + "'"; }
 
 std::string ParseKey(std::string_view written, ScriptCommand& command) {
   if (written.empty()) return "key needs a key name, like F11, Escape or Ctrl+=";
@@ -148,7 +170,7 @@ std::string ParseLabel(std::string_view rest, ScriptCommand& command) {
     if (rest[i] == '\\' && i + 1 < rest.size() && (rest[i + 1] == '"' || rest[i + 1] == '\\')) ++i;
     label += rest[i];
   }
-  if (i >= rest.size()) return "click label " + std::string(rest) + " has no closing quote";
+  if (i >= rest.size()) return "click label " + Printable(rest) + " has no closing quote";
   if (!Trim(rest.substr(i + 1)).empty()) {
     return "click takes one quoted label, not " + Quoted(Trim(rest.substr(i + 1))) + " after it";
   }
@@ -229,9 +251,12 @@ bool Script::Parse(std::string_view text, const std::string& fileName, Script& o
   parsed.fileName_ = fileName;
   int lineNumber = 0;
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
+    // Lines end in \n, \r\n or a lone \r (old Mac files).
+    const std::size_t end = text.find_first_of("\r\n");
     const std::string_view raw = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+    text = text.substr(next);
     ++lineNumber;
     const std::string_view line = Trim(StripComment(raw));
     if (line.empty()) continue;

@@ -158,6 +158,47 @@ TEST(Script, SkipsCommentsAndBlankLinesButCountsThem) {
   EXPECT_EQ(script.fileName(), "tour.txt");
 }
 
+TEST(Script, EveryKindOfLineEndEndsALine) {
+  struct Case {
+    const char* name;
+    const char* text;
+  };
+  const Case cases[] = {{"unix", "wait 1\nclick @Canvas/play\n\nquit\n"},
+                        {"windows", "wait 1\r\nclick @Canvas/play\r\n\r\nquit\r\n"},
+                        {"old mac", "wait 1\rclick @Canvas/play\r\rquit\r"}};
+  for (const Case& c : cases) {
+    Script script;
+    std::string error;
+    ASSERT_TRUE(Script::Parse(c.text, "e.txt", script, error)) << c.name << ": " << error;
+    ASSERT_EQ(script.commands().size(), 3u) << c.name;
+    EXPECT_EQ(script.commands()[1].argument, "Canvas/play") << c.name;
+    EXPECT_EQ(script.commands()[2].line, 4) << c.name;
+  }
+}
+
+// An error is one line on a terminal, whatever the script's line held.
+TEST(Script, ErrorsWriteControlCharactersAsEscapes) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"key l\x1bl", "script c.txt:1: unknown key 'l\\x1Bl'"},
+      {"language 1\t2", "script c.txt:1: language needs 0 (CN), 1 (EN) or 2 (TW), not '1\\t2'"},
+      {"click \"a\" x\tz", "script c.txt:1: click takes one quoted label, not 'x\\tz' after it"},
+      {"wait 1\x1b[2J", "script c.txt:1: wait needs a time in seconds (a number, 0 or more), not '1\\x1B[2J'"},
+      {"click \"a\x7f", "script c.txt:1: click label \"a\\x7F has no closing quote"},
+      {"jump\x01", "script c.txt:1: unknown command 'jump\\x01' (wait, click, key, screenshot, dump, check-glyphs, "
+                   "language, wait-days, quit)"},
+  };
+  for (const Case& c : cases) {
+    Script script;
+    std::string error;
+    EXPECT_FALSE(Script::Parse(c.text, "c.txt", script, error)) << c.text;
+    EXPECT_EQ(error, c.message);
+  }
+}
+
 TEST(Script, TheFirstBadLineIsNamed) {
   struct Case {
     const char* text;
