@@ -3,7 +3,7 @@
 // desks and idle spots (a new walk every 2 to 8 seconds each).
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <malloc.h>
 
 #include <memory>
 
@@ -18,11 +18,8 @@ namespace {
 
 using cubiklo::GameMetaManager;
 
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+// Heap in use right now, in kilobytes (the freed memory of an earlier run does not count).
+long HeapInUseKb() { return static_cast<long>(mallinfo2().uordblks / 1024); }
 
 cubiklo::Tuning BusyOffice(int size) {
   std::vector<cubiklo::TuningOverride> o;
@@ -38,7 +35,6 @@ cubiklo::Tuning BusyOffice(int size) {
 
 void BM_GameFrameWithEmployees(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
-  const long rssBefore = PeakRssKb();
   engine::World world;
   cubiklo::RegisterScenes(world, std::make_shared<const cubiklo::Tuning>(BusyOffice(size)));
   world.LoadSceneNow(cubiklo::kGameSceneIndex);
@@ -49,6 +45,7 @@ void BM_GameFrameWithEmployees(benchmark::State& state) {
   root->workLevel = 1;  // standing orders answer the requests
   root->isAutoRise = true;
   root->riseMoney = 1000;
+  const long before = HeapInUseKb();
   while (GameMetaManager::Employee().TryCreateNewEmployee(0, 1.0f)) {
   }
   for (int i = 0; i < 60 * 10; ++i) world.Tick(dt);  // everybody has walked in and started
@@ -57,7 +54,7 @@ void BM_GameFrameWithEmployees(benchmark::State& state) {
   state.counters["employees"] = employees;
   state.counters["components"] = static_cast<double>(world.ComponentCount());
   state.counters["updating"] = static_cast<double>(world.UpdatingComponentCount());
-  state.counters["peakKbPerEmployee"] = employees > 0 ? static_cast<double>(PeakRssKb() - rssBefore) / employees : 0.0;
+  state.counters["kbPerEmployee"] = employees > 0 ? static_cast<double>(HeapInUseKb() - before) / employees : 0.0;
 }
 BENCHMARK(BM_GameFrameWithEmployees)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

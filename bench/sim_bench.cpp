@@ -13,7 +13,7 @@ void BM_SimulatedDays(benchmark::State& state) {
   const cubiklo::Tuning tuning = cubiklo::LoadTuningFile(
       cubiklo::DefaultTuningPath(), {cubiklo::ParseOverride("GameStats.InitialMoney=1000000"),
                                      cubiklo::ParseOverride("OfficeStats.officeExpansionMoneyTarget=[2000000000]"),
-                                     cubiklo::ParseOverride("EmployeeCVGenerationStats.DaysBeforeFirstCV=100000")});
+                                     cubiklo::ParseOverride("EmployeeCVGenerationStats.DaysBeforeFirstCV=10000")});
   cubiklo::sim::SimOptions options;
   options.days = static_cast<int>(state.range(0));
   double days = 0.0;

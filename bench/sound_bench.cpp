@@ -23,7 +23,7 @@ BENCHMARK(BM_SynthesizeAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The same work on one core, as on a machine without threads to spare.
 void BM_SynthesizeAllOnOneThread(benchmark::State& state) {
   for (auto _ : state) {
-    for (int k = 0; k < static_cast<int>(kSoundKindCount); ++k) {
+    for (int k = 0; k < static_cast<int>(cubiklo::desktop::kSoundKindCount); ++k) {
       auto sound = cubiklo::desktop::SynthesizeSound(static_cast<SoundKind>(k));
       benchmark::DoNotOptimize(sound.samples.data());
     }
@@ -40,7 +40,7 @@ void BM_SynthesizeSound(benchmark::State& state) {
     benchmark::DoNotOptimize(sound.samples.data());
   }
 }
-BENCHMARK(BM_SynthesizeSound)->DenseRange(1, static_cast<int>(kSoundKindCount) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynthesizeSound)->DenseRange(1, static_cast<int>(cubiklo::desktop::kSoundKindCount) - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

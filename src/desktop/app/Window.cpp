@@ -29,8 +29,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
-  // Multisampling first; a system without a multisampled visual still gets a window.
-  for (const int samples : {4, 0}) {
+  // The renderer multisamples the world in a target of its own: the window needs none.
+  for (const int samples : {0}) {
     SetContextAttributes(samples);
     SDL_Window* window = SDL_CreateWindow("Cubiklo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                                           settings.height, flags);

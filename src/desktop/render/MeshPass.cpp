@@ -66,6 +66,17 @@ std::uint64_t HashWords(const void* data, std::size_t bytes, std::uint64_t h) {
   return h;
 }
 
+// The view direction as a copy sees it in its own space, through the transposed cofactor
+// of its matrix (the one normals go through), so scaled copies judge their faces right.
+Vec3 ViewInCopy(const InstanceData& copy, Vec3 forward) {
+  const auto& m = copy.rows;
+  const Vec3 c0{m[0], m[4], m[8]};
+  const Vec3 c1{m[1], m[5], m[9]};
+  const Vec3 c2{m[2], m[6], m[10]};
+  return {Vec3::Dot(Vec3::Cross(c1, c2), forward), Vec3::Dot(Vec3::Cross(c2, c0), forward),
+          Vec3::Dot(Vec3::Cross(c0, c1), forward)};
+}
+
 bool IsGlass(const Vertex* triangle) {
   return triangle[0].a < 0.999f || triangle[1].a < 0.999f || triangle[2].a < 0.999f;
 }
@@ -77,15 +88,14 @@ bool MeshPass::Init(const SceneCollector& models, std::string& error) {
 
   std::vector<Vertex> allVertices;
   std::vector<std::uint32_t> allIndices;
-  auto add = [&](const std::vector<Vertex>& tris, Range& range, LodMesh* keep) {
-    LodMesh mesh = MeshLod::Build(tris);
+  auto add = [&](const std::vector<Vertex>& tris, Range& range) {
+    const LodMesh mesh = MeshLod::Build(tris);
     const auto base = static_cast<std::uint32_t>(allVertices.size());
     range.firstIndex = static_cast<GLuint>(allIndices.size());
     range.detail = mesh.detail;
     range.groups = mesh.groups;
     allVertices.insert(allVertices.end(), mesh.vertices.begin(), mesh.vertices.end());
     for (const std::uint32_t i : mesh.indices) allIndices.push_back(base + i);
-    if (keep != nullptr) *keep = std::move(mesh);
   };
   parts_.assign(models.ModelCount(), {});
   for (std::size_t m = 0; m < models.ModelCount(); ++m) {
@@ -97,8 +107,8 @@ bool MeshPass::Init(const SceneCollector& models, std::string& error) {
         into.insert(into.end(), &part.vertices[i], &part.vertices[i] + 3);
       }
       PartGpu gpu;
-      add(opaque, gpu.opaque, &gpu.opaqueMesh);
-      add(glass, gpu.glass, nullptr);
+      add(opaque, gpu.opaque);
+      add(glass, gpu.glass);
       const Sphere bounds = MeshLod::Bounds(part.vertices);
       gpu.centre = bounds.centre;
       gpu.radius = bounds.radius;
@@ -130,19 +140,6 @@ bool MeshPass::Init(const SceneCollector& models, std::string& error) {
   }
   glBindVertexArray(0);
 
-  // Baked furniture has its world placement and tint in its vertices; the per-copy inputs
-  // are left off and read as constants (identity rows, white tint) when it is drawn.
-  bakedVao_.Create();
-  bakedVertices_.Create();
-  glBindVertexArray(bakedVao_.id());
-  glBindBuffer(GL_ARRAY_BUFFER, bakedVertices_.id());
-  glEnableVertexAttribArray(kPosition);
-  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
-  glEnableVertexAttribArray(kNormal);
-  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
-  glEnableVertexAttribArray(kColor);
-  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(24));
-  glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   return true;
 }
@@ -150,11 +147,7 @@ bool MeshPass::Init(const SceneCollector& models, std::string& error) {
 void MeshPass::Upload(const FrameScene& frame, const CameraView& view, bool trackChanges) {
   spans_.clear();
   staging_.clear();
-  if (trackChanges) {
-    ++frame_;
-    settled_.clear();
-  }
-  tracked_ = trackChanges;
+  if (trackChanges) ++frame_;
   std::uint64_t settled = 0;
   const engine::Vec2 half = view.HalfExtent();
   const Mat4& toView = view.View();
@@ -187,7 +180,7 @@ void MeshPass::Upload(const FrameScene& frame, const CameraView& view, bool trac
       staging_.insert(staging_.end(), copies.begin(), copies.end());
     }
     if (!trackChanges) continue;
-    // Settling is judged on every copy, seen or not, so the bake can hold them all.
+    // Settling is judged on every copy, seen or not, so panning does not unsettle anything.
     const int key = BatchKey(*batch);
     const std::uint64_t hash =
         HashWords(batch->instances.data(), batch->instances.size() * sizeof(InstanceData), batch->instances.size());
@@ -195,25 +188,10 @@ void MeshPass::Upload(const FrameScene& frame, const CameraView& view, bool trac
     if (!added && it->second.hash != hash) it->second = {hash, frame_};
     const bool settledBatch = !batch->animated && !batch->fading && frame_ - it->second.changedFrame >= kSettleFrames;
     for (std::size_t i = firstSpan; i < spans_.size(); ++i) spans_[i].settled = settledBatch;
-    if (settledBatch) {
-      settled = Mix(Mix(settled, static_cast<std::uint64_t>(key)), hash);
-      settled_.push_back(batch);
-    }
+    if (settledBatch) settled = Mix(Mix(settled, static_cast<std::uint64_t>(key)), hash);
   }
   if (trackChanges) {
     settledKey_ = settled == 0 ? 0 : HashWords(view.ViewProjection().data(), sizeof(Mat4), settled);
-    // The bake holds world positions, so only the detail level and the side the camera
-    // looks from matter, not where it is.
-    const float ppu = view.PixelsPerUnit();
-    const int level = static_cast<int>(std::floor(std::log2(std::max(ppu, 1.0f)) * 4.0f));
-    bakeKey_ = 0;
-    if (settled != 0) {
-      bakeKey_ = HashWords(&forward, sizeof forward, Mix(settled, static_cast<std::uint64_t>(level + 1000)));
-    }
-    if (bakeKey_ != 0 && bakeKey_ != bakedKey_) {
-      // Detail for the top of the level's zoom range, so nothing needed is missing.
-      Rebake(view, MeshLod::MinDetail(std::exp2(static_cast<float>(level + 1) / 4.0f)));
-    }
   }
   const std::size_t bytes = staging_.size() * sizeof(InstanceData);
   glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
@@ -222,34 +200,6 @@ void MeshPass::Upload(const FrameScene& frame, const CameraView& view, bool trac
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
   if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staging_.data());
   glBindBuffer(GL_ARRAY_BUFFER, 0);
-}
-
-void MeshPass::Rebake(const CameraView& view, float minDetail) {
-  std::vector<BakeSource> sources;
-  sources.reserve(settled_.size());
-  for (const InstanceBatch* batch : settled_) sources.push_back({&PartOf(*batch).opaqueMesh, &batch->instances});
-  MeshBake::Bake(sources, view.forward(), minDetail, baked_);
-  glBindBuffer(GL_ARRAY_BUFFER, bakedVertices_.id());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(baked_.vertices.size() * sizeof(Vertex)),
-               baked_.vertices.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  bakedKey_ = bakeKey_;
-}
-
-void MeshPass::DrawBaked(const CameraView& view) {
-  glBindVertexArray(bakedVao_.id());
-  glVertexAttrib4f(kRow0, 1, 0, 0, 0);
-  glVertexAttrib4f(kRow0 + 1, 0, 1, 0, 0);
-  glVertexAttrib4f(kRow0 + 2, 0, 0, 1, 0);
-  glVertexAttrib4f(kTint, 1, 1, 1, 1);
-  const engine::Vec2 half = view.HalfExtent();
-  for (const BakeChunk& chunk : baked_.chunks) {
-    const Vec3 v = view.View().TransformPoint(chunk.bounds.centre);
-    if (std::fabs(v.x) > half.x + chunk.bounds.radius || std::fabs(v.y) > half.y + chunk.bounds.radius) continue;
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(chunk.first), static_cast<GLsizei>(chunk.count));
-    ++drawCalls_;
-  }
-  glBindVertexArray(vao_.id());
 }
 
 void MeshPass::Begin(const CameraView& view) {
@@ -299,13 +249,10 @@ void MeshPass::DrawOpaque(const CameraView& view, MeshSet set) {
   glCullFace(GL_BACK);
   glFrontFace(CameraView::kFrontFacesClockwise ? GL_CW : GL_CCW);
   const float minDetail = MeshLod::MinDetail(view.PixelsPerUnit());
-  const bool baked = BakeInUse();
-  if (baked && set != MeshSet::Unsettled) DrawBaked(view);
   for (const Span& span : spans_) {
     if (span.batch->fading) continue;
     if (set == MeshSet::Settled && !span.settled) continue;
     if (set == MeshSet::Unsettled && span.settled) continue;
-    if (baked && span.settled) continue;
     Draw(span, PartOf(*span.batch).opaque, minDetail);
   }
   glBindVertexArray(0);

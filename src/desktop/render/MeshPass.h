@@ -1,16 +1,16 @@
 #pragma once
 // Draws the catalogue's models. Every part lives in one vertex and index buffer built at
 // start-up, split into its opaque triangles and its see-through ones (glass, water); per
-// frame only the instance buffer (world matrix rows and tint per copy) is uploaded, and each
-// model part is one instanced draw. Opaque triangles go first; see-through triangles and
-// faded copies are blended afterwards without writing depth.
+// frame only the instance buffer (world matrix rows and tint per copy) is uploaded, and the
+// copies of a model part are drawn instanced, one draw per group of faces that looks towards
+// the camera. Opaque triangles go first; see-through triangles and faded copies are blended
+// afterwards without writing depth.
 //
-// Software GL spends its time per triangle, so two savings keep a full office fluid:
-// copies outside the view are not sent, and each part's triangles are stored largest detail
-// first, so a zoomed-out view draws a prefix and skips what would be under a pixel or two
-// (a mug, the thin edge of a desk top, faces that only show from below). Copies are also
-// sorted by the side the camera sees them from, and only their camera-facing triangles
-// are sent.
+// Software GL spends its time per triangle, so three savings keep a full office fluid:
+// copies outside the view are not sent; copies are sorted by the side the camera sees them
+// from and only their camera-facing groups of faces are drawn; and each group is stored
+// largest detail first, so a zoomed-out view draws a prefix and skips what would be under a
+// pixel or two (a mug, the thin edge of a desk top, faces that only show from below).
 
 #include <array>
 #include <cstddef>
@@ -22,15 +22,13 @@
 #include "desktop/render/CameraView.h"
 #include "desktop/render/GlObject.h"
 #include "desktop/render/GlProgram.h"
-#include "desktop/render/MeshBake.h"
 #include "desktop/render/MeshLod.h"
 #include "desktop/render/SceneCollector.h"
 
 namespace cubiklo::desktop {
 
 // Which opaque batches to draw. Settled batches (furniture that has not changed for a
-// while) are baked into world space (see MeshBake) and can be kept in an image between
-// frames; the others are drawn instanced every frame.
+// while) can be kept in an image between frames; the others are drawn every frame.
 enum class MeshSet { All, Settled, Unsettled };
 
 class MeshPass {
@@ -60,7 +58,6 @@ class MeshPass {
   struct PartGpu {
     Range opaque;
     Range glass;
-    LodMesh opaqueMesh;  // kept for baking
     engine::Vec3 centre;
     float radius = 0.0f;
   };
@@ -79,9 +76,6 @@ class MeshPass {
   void Begin(const CameraView& view);
   [[nodiscard]] const PartGpu& PartOf(const InstanceBatch& batch) const;
   void Draw(const Span& span, const Range& range, float minDetail);
-  void Rebake(const CameraView& view, float minDetail);
-  void DrawBaked(const CameraView& view);
-  [[nodiscard]] bool BakeInUse() const { return tracked_ && bakedKey_ != 0 && bakedKey_ == bakeKey_; }
 
   GlProgram program_;
   GlVertexArray vao_;
@@ -97,13 +91,6 @@ class MeshPass {
   std::unordered_map<int, History> history_;  // by BatchKey
   std::uint64_t frame_ = 0;
   std::uint64_t settledKey_ = 0;
-  bool tracked_ = false;  // the spans come from an upload that judged settling
-  std::vector<const InstanceBatch*> settled_;
-  std::uint64_t bakeKey_ = 0;   // what a bake for this frame has to hold
-  std::uint64_t bakedKey_ = 0;  // what the baked buffer holds
-  BakedMesh baked_;
-  GlVertexArray bakedVao_;
-  GlBuffer bakedVertices_;
 };
 
 }  // namespace cubiklo::desktop

@@ -98,6 +98,8 @@ void Renderer::Impl::BuildUi(const FrameScene& frame, int height) {
 void Renderer::Impl::DrawFirstView(const CameraView& view, engine::Color background, int width, int height) {
   // Settled furniture is drawn once into the kept image and copied back every frame until
   // the view or the furniture changes; a view still on the move draws everything afresh.
+  // What moves over kept furniture is drawn without multisampling, which keeps still
+  // frames cheap on software GL.
   std::uint64_t key = meshes.SettledKey();
   if (key != 0) {
     const float words[4] = {background.r, background.g, background.b, static_cast<float>(width * 65536 + height)};
@@ -110,7 +112,7 @@ void Renderer::Impl::DrawFirstView(const CameraView& view, engine::Color backgro
   const bool keep = key != 0 && (key == keptKey || key == lastKey);
   lastKey = key;
   if (!keep) {
-    target.BindWork();
+    target.BindFresh();
     glClearColor(background.r, background.g, background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     meshes.DrawOpaque(view, MeshSet::All);
@@ -121,9 +123,10 @@ void Renderer::Impl::DrawFirstView(const CameraView& view, engine::Color backgro
     glClearColor(background.r, background.g, background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     meshes.DrawOpaque(view, MeshSet::Settled);
+    target.FinishKept();
     keptKey = key;
   }
-  target.RestoreKept();
+  target.BeginFromKept();
   meshes.DrawOpaque(view, MeshSet::Unsettled);
 }
 
@@ -202,7 +205,7 @@ void Renderer::Render(engine::World& world, int width, int height, const RenderS
       !r.views.empty() && (r.target.Prepare(width, height, settings.samples) || r.target.Prepare(width, height, 0));
   auto bindWorld = [&] {
     if (offscreen) {
-      r.target.BindWork();
+      r.target.BindCurrent();
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, target);
       glViewport(0, 0, width, height);

@@ -26,9 +26,7 @@ void main() { fragColor = vec4(texture(uImage, vUv).rgb, 1.0); }
 }  // namespace
 
 WorldTarget::~WorldTarget() {
-  Free(work_);
-  Free(kept_);
-  if (resolveFbo_ != 0) glDeleteFramebuffers(1, &resolveFbo_);
+  for (Target* t : {&fresh_, &kept_, &keptCopy_, &fromKept_, &resolved_}) Free(*t);
 }
 
 bool WorldTarget::Init(std::string& error) {
@@ -39,23 +37,37 @@ bool WorldTarget::Init(std::string& error) {
 
 void WorldTarget::Free(Target& t) {
   if (t.fbo != 0) glDeleteFramebuffers(1, &t.fbo);
-  if (t.color != 0) glDeleteRenderbuffers(1, &t.color);
+  if (t.color != 0 && t.colorIsTexture) glDeleteTextures(1, &t.color);
+  if (t.color != 0 && !t.colorIsTexture) glDeleteRenderbuffers(1, &t.color);
   if (t.depth != 0) glDeleteRenderbuffers(1, &t.depth);
   t = {};
 }
 
-bool WorldTarget::Make(Target& t, int samples) {
+bool WorldTarget::Make(Target& t, int samples, bool colorTexture) {
   Free(t);
   glGenFramebuffers(1, &t.fbo);
-  glGenRenderbuffers(1, &t.color);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  t.colorIsTexture = colorTexture;
+  if (colorTexture) {
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  } else {
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  }
   glGenRenderbuffers(1, &t.depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
   glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width_, height_);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
   return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
@@ -70,20 +82,8 @@ bool WorldTarget::Prepare(int width, int height, int samples) {
   width_ = width;
   height_ = height;
   samples_ = samples;
-  bool ok = Make(work_, samples) && Make(kept_, samples);
-
-  resolved_.Create();
-  glBindTexture(GL_TEXTURE_2D, resolved_.id());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  if (resolveFbo_ == 0) glGenFramebuffers(1, &resolveFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolved_.id(), 0);
-  ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool ok = Make(fresh_, samples, false) && Make(kept_, samples, false) && Make(keptCopy_, 0, true) &&
+                  Make(fromKept_, 0, true) && Make(resolved_, 0, true);
   if (!ok) {
     refused_ = {width, height, samples};
     samples_ = -1;
@@ -91,30 +91,42 @@ bool WorldTarget::Prepare(int width, int height, int samples) {
   return ok;
 }
 
-void WorldTarget::BindWork() const {
-  glBindFramebuffer(GL_FRAMEBUFFER, work_.fbo);
+void WorldTarget::Bind(const Target& t) const {
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
   glViewport(0, 0, width_, height_);
 }
 
-void WorldTarget::BindKept() const {
-  glBindFramebuffer(GL_FRAMEBUFFER, kept_.fbo);
-  glViewport(0, 0, width_, height_);
+void WorldTarget::Copy(const Target& from, const Target& to, GLbitfield mask, int width, int height) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, mask, GL_NEAREST);
 }
 
-void WorldTarget::RestoreKept() const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, work_.fbo);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
-                    GL_NEAREST);
-  BindWork();
+void WorldTarget::BindFresh() {
+  fromKeptThisFrame_ = false;
+  Bind(fresh_);
 }
+
+void WorldTarget::BindKept() const { Bind(kept_); }
+
+void WorldTarget::FinishKept() const {
+  Copy(kept_, keptCopy_, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, width_, height_);
+}
+
+void WorldTarget::BeginFromKept() {
+  fromKeptThisFrame_ = true;
+  Copy(keptCopy_, fromKept_, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, width_, height_);
+  Bind(fromKept_);
+}
+
+void WorldTarget::BindCurrent() const { Bind(fromKeptThisFrame_ ? fromKept_ : fresh_); }
 
 void WorldTarget::Present(GLuint framebuffer) {
-  // Resolve the samples into a plain texture, then draw it: drawing works into any
-  // framebuffer, multisampled or not, whatever its format.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, work_.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  GLuint image = fromKept_.color;
+  if (!fromKeptThisFrame_) {
+    Copy(fresh_, resolved_, GL_COLOR_BUFFER_BIT, width_, height_);
+    image = resolved_.color;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width_, height_);
   glDisable(GL_DEPTH_TEST);
@@ -124,7 +136,7 @@ void WorldTarget::Present(GLuint framebuffer) {
   present_.Use();
   glUniform1i(present_.Uniform("uImage"), 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, resolved_.id());
+  glBindTexture(GL_TEXTURE_2D, image);
   glBindVertexArray(emptyVao_.id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);

@@ -1,9 +1,12 @@
 #pragma once
-// Where the world pass draws: an offscreen colour + depth target of our own (multisampled
-// when asked), a second one that keeps the furniture of the last settled view, and the
-// step that puts the finished world on the caller's framebuffer. Owning both targets keeps
-// their formats identical, so copying the kept furniture (colour and depth) back is a plain
-// blit on every driver; the window's own framebuffer only ever receives a drawn quad.
+// Where the world pass draws. A frame drawn from scratch goes into a multisampled target
+// of our own. Furniture that stands still is drawn once, multisampled, into a second
+// target and resolved into a plain copy (colour and depth); while it stays valid, each
+// frame starts from that copy in a plain target and adds only what moves, which keeps the
+// smooth edges of the office at the price of a small copy. Either way the result is put
+// on the caller's framebuffer by drawing one textured triangle, which works for any
+// window format, multisampled or not. All targets are ours, so their formats match and
+// copying depth between them is a plain blit on every driver.
 
 #include <array>
 #include <string>
@@ -23,11 +26,19 @@ class WorldTarget {
   bool Init(std::string& error);
   // (Re)makes the targets for this size and sample count; false if the driver refuses.
   bool Prepare(int width, int height, int samples);
-  void BindWork() const;
+
+  // A frame drawn from scratch: binds the multisampled work target.
+  void BindFresh();
+  // Binds the multisampled target the still furniture is drawn into ...
   void BindKept() const;
-  // Copies the kept furniture, colour and depth, into the work target.
-  void RestoreKept() const;
-  // Draws the work target's colour over the whole of `framebuffer` (and leaves it bound).
+  // ... and resolves it into the plain copy frames start from.
+  void FinishKept() const;
+  // A frame that starts from the kept furniture: copies it into the plain work target and
+  // binds that.
+  void BeginFromKept();
+  // Binds whichever work target this frame uses (for further cameras).
+  void BindCurrent() const;
+  // Draws the frame's world over the whole of `framebuffer` (and leaves it bound).
   void Present(GLuint framebuffer);
 
   [[nodiscard]] int samples() const { return samples_; }
@@ -35,18 +46,23 @@ class WorldTarget {
  private:
   struct Target {
     GLuint fbo = 0;
-    GLuint color = 0;  // renderbuffer
+    GLuint color = 0;  // renderbuffer, or texture for plain targets
     GLuint depth = 0;  // renderbuffer
+    bool colorIsTexture = false;
   };
-  bool Make(Target& t, int samples);
+  bool Make(Target& t, int samples, bool colorTexture);
   void Free(Target& t);
+  void Bind(const Target& t) const;
+  static void Copy(const Target& from, const Target& to, GLbitfield mask, int width, int height);
 
   GlProgram present_;
   GlVertexArray emptyVao_;
-  Target work_;
-  Target kept_;
-  GLuint resolveFbo_ = 0;
-  GlTexture resolved_;
+  Target fresh_;     // multisampled
+  Target kept_;      // multisampled
+  Target keptCopy_;  // plain, colour as a texture
+  Target fromKept_;  // plain, colour as a texture
+  Target resolved_;  // plain colour texture the fresh frame resolves into
+  bool fromKeptThisFrame_ = false;
   int width_ = 0;
   int height_ = 0;
   int samples_ = -1;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -448,7 +449,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
 
 // Furniture that has stood still is kept as an image; the kept image must look like a fresh
-// drawing, and a change to the furniture must show at once.
+// drawing, and a change to the furniture must show at once. (What moves over kept furniture
+// is drawn without multisampling, so the walker and the glass stay out of this comparison.)
 TEST_F(RendererTest, KeptFurnitureMatchesAFreshDrawingAndFollowsChanges) {
   engine::World world;
   world.RegisterScene(0, "Office", [&](engine::Scene& s) {
@@ -456,9 +458,13 @@ TEST_F(RendererTest, KeptFurnitureMatchesAFreshDrawingAndFollowsChanges) {
     AngledCamera(s, {1.5f, 0, 1.5f}, 2.5f);
   });
   world.LoadSceneNow(0);
+  world.FindObject("employee_b")->SetActive(false);
+  world.FindObject("window_wall")->SetActive(false);
   const Image fresh = Draw(world);
   for (std::uint64_t i = 0; i < MeshPass::kSettleFrames + 3; ++i) (void)Draw(world);
   const Image kept = Draw(world);
+  fresh.Save("kept_first_frame");
+  kept.Save("kept_still_frame");
   EXPECT_LT(Differences(fresh, kept), 20) << "the kept image looks like the fresh one";
 
   SceneObject* desk = world.FindObject("desk");
@@ -475,7 +481,7 @@ TEST_F(RendererTest, KeptFurnitureMatchesAFreshDrawingAndFollowsChanges) {
   EXPECT_GT(Differences(kept, moved), 200) << "the moved desk shows at once";
   EXPECT_LT(Differences(moved, reference), 20) << "and the frame is what a fresh renderer draws";
 
-  // Settled again, then the camera glides: the baked furniture is drawn through the new view.
+  // Settled again, then the camera glides: the kept image no longer fits, all is drawn anew.
   for (std::uint64_t i = 0; i < MeshPass::kSettleFrames + 3; ++i) (void)Draw(world);
   world.FindObject("Main Camera")->transform.localPosition += Vec3{0.3f, 0, -0.2f};
   const Image glided = Draw(world);
@@ -484,7 +490,14 @@ TEST_F(RendererTest, KeptFurnitureMatchesAFreshDrawingAndFollowsChanges) {
   gl_.EndFrame();
   const Image glidedReference(kWidth, kHeight, other.ReadPixels(kWidth, kHeight));
   EXPECT_GT(Differences(moved, glided), 200) << "the view moved";
-  EXPECT_LT(Differences(glided, glidedReference), 20) << "baked furniture looks like instanced furniture";
+  EXPECT_LT(Differences(glided, glidedReference), 20) << "and looks as a fresh renderer draws it";
+
+  // Someone walking over the kept furniture is drawn on it, depth-tested against it.
+  world.FindObject("employee_b", true)->SetActive(true);
+  for (std::uint64_t i = 0; i < MeshPass::kSettleFrames + 3; ++i) (void)Draw(world);
+  const Image withWalker = Draw(world);
+  withWalker.Save("kept_with_walker");
+  EXPECT_GT(Differences(glided, withWalker), 150) << "the walker shows over the kept office";
 }
 
 // Cameras draw in depth order: the lowest clears the colour, later ones only the depth.
@@ -534,7 +547,7 @@ namespace cubiklo::desktop {
 namespace {
 
 // The biggest office: 30 x 30 floor tiles and a desk on every inner corner, seen whole.
-TEST(RendererScaleTest, BigOfficeDrawsAFewInstancedCallsPerModelPart) {
+TEST(RendererScaleTest, BigOfficeTakesFewDrawsAndKeepsStillFurniture) {
   constexpr int kW = 1280, kH = 720;
   testing::GlTestContext gl;
   std::string why;
@@ -562,20 +575,28 @@ TEST(RendererScaleTest, BigOfficeDrawsAFewInstancedCallsPerModelPart) {
     renderer.Render(world, kW, kH, {});
     gl.EndFrame();
   };
+  auto averageMs = [&](int frames, const std::function<void()>& before) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+      before();
+      frame();
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+  };
   frame();  // warm-up: shader compiles, first uploads
-  constexpr int kFrames = 20;
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kFrames; ++i) frame();
-  const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kFrames;
-  RecordProperty("frame_ms", std::to_string(ms));
-  std::printf("big office frame: %.2f ms\n", ms);
+  EXPECT_EQ(renderer.LastStats().instances, 900u + 841u * 2u);
+  for (std::uint64_t i = 0; i < MeshPass::kSettleFrames + 2; ++i) frame();
+  const double still = averageMs(10, [] {});
+  EXPECT_EQ(renderer.LastStats().meshDrawCalls, 0u) << "a still office is drawn from the kept image";
+  // A gliding camera: every frame is drawn afresh. Floor, desk and chair, all turned alike:
+  // one instanced draw per group of faces turned towards the camera.
+  engine::Transform& camera = world.FindObject("Main Camera")->transform;
+  const double gliding = averageMs(10, [&] { camera.localPosition.x += 0.01f; });
+  EXPECT_LE(renderer.LastStats().meshDrawCalls, 3u * 4u);
+  RecordProperty("gliding_ms", std::to_string(gliding));
+  RecordProperty("still_ms", std::to_string(still));
+  std::printf("big office frame: %.2f ms gliding, %.2f ms still\n", gliding, still);
 
-  const RenderStats stats = renderer.LastStats();
-  EXPECT_EQ(stats.instances, 900u + 841u * 2u);
-  // Floor, desk and chair, all turned alike: one instanced draw for each group of faces
-  // that looks towards the camera (three axis directions and the slanted rest).
-  EXPECT_LE(stats.meshDrawCalls, 3u * 4u);
   Image(kW, kH, renderer.ReadPixels(kW, kH)).Save("big_office");
 }
 
