@@ -286,6 +286,10 @@ SpritePainter::SpritePainter() {
   entries_.push_back({"panel", {false, FrameStyle::Panel, 0, 0}});
   entries_.push_back({"button", {false, FrameStyle::Button, 0, 0}});
   entries_.push_back({"bar", {false, FrameStyle::Bar, 0, 0}});
+  // The motivation bar's three pictures: low, middle and high.
+  entries_.push_back({"bar_red", {false, FrameStyle::Bar, 0, 0, Color::Hex(0xE8705F)}});
+  entries_.push_back({"bar_orange", {false, FrameStyle::Bar, 0, 0, Color::Hex(0xF5B841)}});
+  entries_.push_back({"bar_green", {false, FrameStyle::Bar, 0, 0, Color::Hex(0x67B86A)}});
   auto icon = [this](std::string_view name, std::vector<SpriteLayer> layers) {
     const SpriteInfo info{true, FrameStyle::Plain, static_cast<int>(layers_.size()), static_cast<int>(layers.size())};
     layers_.insert(layers_.end(), layers.begin(), layers.end());

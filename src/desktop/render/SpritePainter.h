@@ -51,6 +51,7 @@ struct SpriteInfo {
   FrameStyle frame = FrameStyle::Plain;  // when not an icon
   int firstLayer = 0;                    // when an icon
   int layerCount = 0;
+  engine::Color paint{1, 1, 1, 1};  // a frame's own colour, times the image's tint
 };
 
 class SpritePainter {

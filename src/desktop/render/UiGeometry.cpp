@@ -203,6 +203,7 @@ void UiGeometry::AddImage(const engine::Image& image, const Rect& rect, const en
     AddIcon(rect, info, color, image.fillMethod, image.fillAmount);
     return;
   }
+  color = {color.r * info.paint.r, color.g * info.paint.g, color.b * info.paint.b, color.a * info.paint.a};
   const float halfMin = 0.5f * std::min(rect.width, rect.height);
   float radius = image.cornerRadius;
   switch (info.frame) {
