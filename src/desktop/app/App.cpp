@@ -296,6 +296,15 @@ void App::Perform(KeyAction action) {
         engine::LogInfo(audio_->muted() ? "audio: muted" : "audio: sound on");
       }
       break;
+    case KeyAction::VolumeUp:
+    case KeyAction::VolumeDown:
+      if (audio_ != nullptr) {
+        const int step = action == KeyAction::VolumeUp ? 10 : -10;
+        audio_->SetVolume(std::clamp(audio_->volume() + step, 0, 100));
+        world_->prefs().SetInt(kVolumeKey, audio_->volume());
+        engine::LogInfo("audio: volume " + std::to_string(audio_->volume()) + " %");
+      }
+      break;
     case KeyAction::UiScaleUp:
       ChangeUiScale(KeyBindings::kUiScaleStep);
       break;

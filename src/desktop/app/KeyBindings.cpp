@@ -13,6 +13,9 @@ KeyAction KeyBindings::ActionFor(std::int32_t key, std::uint16_t modifiers, bool
     if (key == SDLK_MINUS || key == SDLK_KP_MINUS) return KeyAction::UiScaleDown;
     return KeyAction::None;
   }
+  // The master volume: ] louder, [ softer (held keys repeat).
+  if (!alt && key == SDLK_RIGHTBRACKET) return KeyAction::VolumeUp;
+  if (!alt && key == SDLK_LEFTBRACKET) return KeyAction::VolumeDown;
   if (repeat) return KeyAction::None;
   if (key == SDLK_F11 && !alt) return KeyAction::ToggleFullscreen;
   if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) return KeyAction::ToggleFullscreen;

@@ -6,7 +6,7 @@
 
 namespace cubiklo::desktop {
 
-enum class KeyAction { None, ToggleFullscreen, Back, ToggleMute, UiScaleUp, UiScaleDown };
+enum class KeyAction { None, ToggleFullscreen, Back, ToggleMute, VolumeUp, VolumeDown, UiScaleUp, UiScaleDown };
 
 class KeyBindings {
  public:
