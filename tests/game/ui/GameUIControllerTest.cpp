@@ -7,6 +7,7 @@
 #include "game/core/TimeManager.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/hiring/CVManager.h"
+#include "game/bridges/VexaSDK.h"
 #include "game/localization/languages.h"
 #include "support/GameFixture.h"
 
@@ -150,6 +151,34 @@ TEST_F(HudTest, WorkLevelsToggleAndTheRequestListFollowsTheStandingOrders) {
     marks += world->FindPath(std::string("Canvas/topGameobject/") + level + "/mark")->activeSelf() ? 1 : 0;
   }
   EXPECT_EQ(marks, 1);
+}
+
+TEST_F(HudTest, LateOrRepeatedVideoCompletionsDoNoHarm) {
+  StartGame({"GameStats.OfficeInitialSize=5"});
+  AdvanceSeconds(2.0);
+  GameUIController& hud = Hud();
+  VexaSDK* bridge = VexaSDK::Instance();
+  ASSERT_NE(bridge, nullptr);
+  // The host never answers in this test: the player gives up and closes the panel.
+  hud.showInstructions(2);
+  AdvanceFrames(45);  // the pause sets in after 0.6 s; game time then stands still
+  Click("Canvas/instructions/bg/playVideo");
+  Click("Canvas/instructions/bg/close");
+  bridge->SDKCallBack();  // the video's completion arrives after all
+  EXPECT_FALSE(GameMetaManager::Instance()->isAutoRise);
+  EXPECT_FALSE(world->FindPath("Canvas/bottomGameobject")->activeSelf());
+  EXPECT_EQ(world->time.timeScale, 1.0f);
+
+  // Videos switched off: the unlock happens at once, and a second completion changes nothing.
+  bridge->isVideo = false;
+  hud.showInstructions(2);
+  AdvanceFrames(45);
+  Click("Canvas/instructions/bg/playVideo");
+  EXPECT_TRUE(GameMetaManager::Instance()->isAutoRise);
+  EXPECT_TRUE(world->FindPath("Canvas/bottomGameobject")->activeSelf());
+  Click("Canvas/pause");
+  bridge->SDKCallBack();
+  EXPECT_EQ(world->time.timeScale, 0.0f) << "a stray completion must not resume a paused game";
 }
 
 TEST_F(HudTest, PauseButtonFreezesAndResumes) {
