@@ -50,33 +50,13 @@ bool EmployeeCanvas2::InList() const {
 }
 
 void EmployeeCanvas2::EnableUI(RequestType requestType, const std::string& text) {
-  switch (StandingOrdersFor(requestType, text)) {
-    case StandingOrderVerdict::Show:
-      if (requestType == RequestType::Holidays) {
-        EnableHolidays(text);
-      } else {
-        EnablePayRaise(text);
-      }
-      break;
-    case StandingOrderVerdict::Accept:
-      AnswerAutomatically(true);
-      break;
-    case StandingOrderVerdict::Decline:
-      AnswerAutomatically(false);
-      break;
-    case StandingOrderVerdict::Nothing:
-      break;
-  }
-}
-
-void EmployeeCanvas2::AnswerAutomatically(bool accept) {
-  byStandingOrder_ = true;
-  if (accept) {
-    AcceptRequest();
-  } else {
-    DeclineRequest();
-  }
-  byStandingOrder_ = false;
+  ApplyStandingOrders(*this, byStandingOrder_, requestType, text, [&] {
+    if (requestType == RequestType::Holidays) {
+      EnableHolidays(text);
+    } else {
+      EnablePayRaise(text);
+    }
+  });
 }
 
 void EmployeeCanvas2::Show() {

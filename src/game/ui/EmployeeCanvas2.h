@@ -56,7 +56,6 @@ class EmployeeCanvas2 : public engine::Component {
 
  private:
   void Show();
-  void AnswerAutomatically(bool accept);
   [[nodiscard]] bool HasRequest() const;
 
   engine::Ref<engine::SceneObject> showParent_;

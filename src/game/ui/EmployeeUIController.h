@@ -83,7 +83,6 @@ class EmployeeUIController : public engine::Component {
   // Shows `sign` (and the answer buttons for a request) unless it is already the sign shown.
   void ShowSign(engine::SceneObject* sign, bool withAnswers);
   void DisableMoneyChange();
-  void AnswerAutomatically(bool accept);
 
   engine::Ref<engine::SceneObject> activeObject_;
   bool byStandingOrder_ = false;

@@ -19,4 +19,24 @@ enum class StandingOrderVerdict {
 // under it flips the game root's isHoliday. Without a game root every request is shown.
 [[nodiscard]] StandingOrderVerdict StandingOrdersFor(RequestType requestType, std::string_view text);
 
+// Applies the verdict on a request UI: `show` draws the request for the player; an
+// automatic answer goes through the UI's own AcceptRequest or DeclineRequest with
+// `byStandingOrder` set while it runs, so the answer is reported as the standing order's.
+template <class RequestUi, class Show>
+void ApplyStandingOrders(RequestUi& ui, bool& byStandingOrder, RequestType requestType, std::string_view text, Show show) {
+  const StandingOrderVerdict verdict = StandingOrdersFor(requestType, text);
+  if (verdict == StandingOrderVerdict::Show) {
+    show();
+    return;
+  }
+  if (verdict == StandingOrderVerdict::Nothing) return;
+  byStandingOrder = true;
+  if (verdict == StandingOrderVerdict::Accept) {
+    ui.AcceptRequest();
+  } else {
+    ui.DeclineRequest();
+  }
+  byStandingOrder = false;
+}
+
 }  // namespace cubiklo
