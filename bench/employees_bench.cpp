@@ -9,6 +9,8 @@
 
 #include "Simulator.h"
 #include "engine/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "game/employees/EmployeeController.h"
 #include "game/core/GameMetaManager.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/scenes/Scenes.h"
@@ -50,10 +52,24 @@ void BM_GameFrameWithEmployees(benchmark::State& state) {
   }
   for (int i = 0; i < 60 * 10; ++i) world.Tick(dt);  // everybody has walked in and started
   const int employees = GameMetaManager::Employee().CurrentEmployees();
-  for (auto _ : state) world.Tick(dt);
+  // How many walk at a given moment: walks are longer in a bigger office, so a larger share
+  // of the people is on the move, and a walking employee costs more than a seated one.
+  double walkingFrames = 0.0;
+  double frames = 0.0;
+  for (auto _ : state) {
+    world.Tick(dt);
+    if (static_cast<int>(frames++) % 60 == 0) {
+      for (const cubiklo::EmployeeController* e : GameMetaManager::Employee().EmployeeList()) {
+        const engine::NavMeshAgent* agent = e->gameObject().GetComponent<engine::NavMeshAgent>();
+        if (agent != nullptr && agent->velocity().Length() > 0.0f) walkingFrames += 60.0;
+      }
+    }
+  }
+  state.counters["walking"] = frames > 0 ? walkingFrames / frames : 0.0;
   state.counters["employees"] = employees;
   state.counters["components"] = static_cast<double>(world.ComponentCount());
   state.counters["updating"] = static_cast<double>(world.UpdatingComponentCount());
+  state.counters["listed"] = static_cast<double>(world.UpdateListSize());
   state.counters["kbPerEmployee"] = employees > 0 ? static_cast<double>(HeapInUseKb() - before) / employees : 0.0;
 }
 BENCHMARK(BM_GameFrameWithEmployees)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -89,6 +89,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
   std::unique_ptr<SceneObject> owned = std::move(*it);
   children_.erase(it);
   owned->parent_ = nullptr;
+  owned->transform.ParentChanged();
   return owned;
 }
 
@@ -121,6 +122,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
   } else {
     scene_->roots_.push_back(std::move(owned));
   }
+  transform.ParentChanged();
   if (worldPositionStays) {
     transform.SetPosition(worldPos);
     transform.SetRotation(worldRot);

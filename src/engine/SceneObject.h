@@ -102,6 +102,7 @@ class SceneObject final : public Object {
  private:
   friend class World;
   friend class Scene;
+  friend class Transform;
 
   void Attach(std::unique_ptr<Component> component);
   void RefreshActive(bool parentActive);

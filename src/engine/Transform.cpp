@@ -9,39 +9,75 @@ Transform* Transform::parent() const {
   return p != nullptr ? &p->transform : nullptr;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 p = localRotation * local.Scaled(localScale) + localPosition;
-  return parent() != nullptr ? parent()->TransformPoint(p) : p;
+void Transform::SetLocalPosition(Vec3 position) {
+  localPosition_ = position;
+  MarkStale();
+}
+
+void Transform::SetLocalRotation(Quat rotation) {
+  localRotation_ = rotation;
+  MarkStale();
+}
+
+void Transform::SetLocalScale(Vec3 scale) {
+  localScale_ = scale;
+  MarkStale();
+}
+
+void Transform::MarkStale() {
+  if (stale_) return;
+  stale_ = true;
+  // Children are only visited when one of them has been brought up to date since.
+  if (!freshChild_) return;
+  freshChild_ = false;
+  for (const auto& child : owner_->children_) child->transform.MarkStale();
+}
+
+void Transform::ParentChanged() {
+  stale_ = false;
+  freshChild_ = true;
+  MarkStale();
+}
+
+const Transform::WorldPlacement& Transform::World() const {
+  if (!stale_) return world_;
+  const Vec3 x = localRotation_ * Vec3{localScale_.x, 0, 0};
+  const Vec3 y = localRotation_ * Vec3{0, localScale_.y, 0};
+  const Vec3 z = localRotation_ * Vec3{0, 0, localScale_.z};
+  if (const Transform* p = parent()) {
+    const WorldPlacement& up = p->World();
+    p->freshChild_ = true;
+    world_.axisX = up.axisX * x.x + up.axisY * x.y + up.axisZ * x.z;
+    world_.axisY = up.axisX * y.x + up.axisY * y.y + up.axisZ * y.z;
+    world_.axisZ = up.axisX * z.x + up.axisY * z.y + up.axisZ * z.z;
+    world_.origin = up.Apply(localPosition_);
+    world_.rotation = (up.rotation * localRotation_).Normalized();
+    world_.scale = up.scale.Scaled(localScale_);
+  } else {
+    world_ = {x, y, z, localPosition_, localRotation_, localScale_};
+  }
+  stale_ = false;
+  return world_;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   const Vec3 inParent = parent() != nullptr ? parent()->InverseTransformPoint(world) : world;
-  const Vec3 unrotated = localRotation.Inverse() * (inParent - localPosition);
+  const Vec3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);
   auto safeDiv = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
-  return {safeDiv(unrotated.x, localScale.x), safeDiv(unrotated.y, localScale.y), safeDiv(unrotated.z, localScale.z)};
+  return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y), safeDiv(unrotated.z, localScale_.z)};
 }
-
-Vec3 Transform::position() const { return parent() != nullptr ? parent()->TransformPoint(localPosition) : localPosition; }
 
 void Transform::SetPosition(Vec3 world) {
-  localPosition = parent() != nullptr ? parent()->InverseTransformPoint(world) : world;
-}
-
-Quat Transform::rotation() const {
-  return parent() != nullptr ? (parent()->rotation() * localRotation).Normalized() : localRotation;
+  SetLocalPosition(parent() != nullptr ? parent()->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quat world) {
-  localRotation = parent() != nullptr ? (parent()->rotation().Inverse() * world).Normalized() : world;
-}
-
-Vec3 Transform::lossyScale() const {
-  return parent() != nullptr ? parent()->lossyScale().Scaled(localScale) : localScale;
+  SetLocalRotation(parent() != nullptr ? (parent()->rotation().Inverse() * world).Normalized() : world);
 }
 
 Vec3 Transform::localEulerAngles() const {
   // Decompose as yaw (y), pitch (x), roll (z), the inverse of Quat::Euler.
-  const Quat& q = localRotation;
+  const Quat& q = localRotation_;
   const float sinPitch = 2.0f * (q.w * q.x - q.y * q.z);
   const float pitch = std::asin(std::clamp(sinPitch, -1.0f, 1.0f));
   const float yaw = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));

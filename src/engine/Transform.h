@@ -1,5 +1,10 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent.
+//
+// The world placement is cached: setting a local value or moving the object to another
+// parent marks it and its descendants stale, and the next world query recomputes only the
+// stale part of the chain. A stale object's descendants are always stale too, so marking
+// stops at the first one that already is.
 
 #include "engine/Math.h"
 
@@ -10,24 +15,29 @@ class SceneObject;
 class Transform {
  public:
   explicit Transform(SceneObject& owner) : owner_(&owner) {}
-
-  Vec3 localPosition{};
-  Quat localRotation{};
-  Vec3 localScale = Vec3::One();
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
 
   [[nodiscard]] SceneObject& gameObject() const { return *owner_; }
   [[nodiscard]] Transform* parent() const;
 
-  [[nodiscard]] Vec3 position() const;
+  [[nodiscard]] const Vec3& localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 position);
+  [[nodiscard]] const Quat& localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat rotation);
+  [[nodiscard]] const Vec3& localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 scale);
+
+  [[nodiscard]] Vec3 position() const { return World().origin; }
   void SetPosition(Vec3 world);
-  [[nodiscard]] Quat rotation() const;
+  [[nodiscard]] Quat rotation() const { return World().rotation; }
   void SetRotation(Quat world);
-  [[nodiscard]] Vec3 lossyScale() const;
+  [[nodiscard]] Vec3 lossyScale() const { return World().scale; }
 
   [[nodiscard]] Vec3 localEulerAngles() const;  // yaw-only objects read back exactly
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation = Quat::Euler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
-  [[nodiscard]] Vec3 TransformPoint(Vec3 local) const;
+  [[nodiscard]] Vec3 TransformPoint(Vec3 local) const { return World().Apply(local); }
   [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const;
   [[nodiscard]] Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
   [[nodiscard]] Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
@@ -37,7 +47,34 @@ class Transform {
   void LookAt(Vec3 target, Vec3 worldUp = {0, 1, 0});
 
  private:
+  friend class SceneObject;
+  friend class World;
+
+  // Local to world: the images of the three unit axes and of the origin, plus the
+  // rotation and the per-axis scale on their own.
+  struct WorldPlacement {
+    Vec3 axisX{1, 0, 0};
+    Vec3 axisY{0, 1, 0};
+    Vec3 axisZ{0, 0, 1};
+    Vec3 origin{};
+    Quat rotation{};
+    Vec3 scale = Vec3::One();
+
+    [[nodiscard]] Vec3 Apply(Vec3 p) const { return axisX * p.x + axisY * p.y + axisZ * p.z + origin; }
+  };
+
+  [[nodiscard]] const WorldPlacement& World() const;
+  void MarkStale();
+  // The parent changed: whatever was cached was relative to the old one.
+  void ParentChanged();
+
   SceneObject* owner_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_ = Vec3::One();
+  mutable WorldPlacement world_{};
+  mutable bool stale_ = true;
+  mutable bool freshChild_ = false;  // a child has been brought up to date since the last marking
 };
 
 }  // namespace engine

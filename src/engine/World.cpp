@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/Log.h"
 
@@ -102,17 +103,30 @@ void World::SetReady(Component& c, bool ready) {
 
 void World::RunUpdates() {
   const std::size_t count = updateOrder_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (updateReady_[i] == 0) continue;
-    Component* c = updateOrder_[i];
-    if (c == nullptr || !c->running_ || !c->started_) continue;
-    c->Update();
-    // A component without per-frame work costs nothing from now on.
-    if (!c->updates_ && updateOrder_[i] == c) {
-      updateOrder_[i] = nullptr;
-      updateReady_[i] = 0;
-      c->updateSlot_ = kNoSlot;
-      ++nullUpdateEntries_;
+  std::size_t i = 0;
+  while (i < count) {
+    // Most listed components sit in inactive objects: skip eight idle entries at once.
+    // (Updates may grow the lists, so their storage is looked up afresh each time.)
+    if (i + 8 <= count) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, updateReady_.data() + i, sizeof eight);
+      if (eight == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    for (const std::size_t end = std::min(i + 8, count); i < end; ++i) {
+      if (updateReady_[i] == 0) continue;
+      Component* c = updateOrder_[i];
+      if (c == nullptr || !c->running_ || !c->started_) continue;
+      c->Update();
+      // A component without per-frame work costs nothing from now on.
+      if (!c->updates_ && updateOrder_[i] == c) {
+        updateOrder_[i] = nullptr;
+        updateReady_[i] = 0;
+        c->updateSlot_ = kNoSlot;
+        ++nullUpdateEntries_;
+      }
     }
   }
 }
@@ -302,6 +316,7 @@ SceneObject& World::Instantiate(const Template& tmpl, SceneObject* parent, std::
   tmpl(root);
   if (parent != nullptr) {
     root.parent_ = parent;
+    root.transform.ParentChanged();
     parent->children_.push_back(std::move(object));
   } else {
     scene->roots_.push_back(std::move(object));

@@ -140,6 +140,7 @@ class World {
   [[nodiscard]] std::size_t ComponentCount() const { return liveComponents_; }
   // Components that still get Update every frame (the rest have no per-frame work).
   [[nodiscard]] std::size_t UpdatingComponentCount() const;
+  [[nodiscard]] std::size_t UpdateListSize() const { return updateOrder_.size(); }
 
  private:
   friend class SceneObject;

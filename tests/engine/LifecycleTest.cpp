@@ -173,10 +173,10 @@ TEST_F(LifecycleTest, FindByPathIncludesInactiveChildren) {
 
 TEST_F(LifecycleTest, WorldPositionAndRotationFollowParents) {
   SceneObject& parent = world.Instantiate([](SceneObject& root) { root.CreateChild("kid"); });
-  parent.transform.localPosition = {1, 0, 0};
-  parent.transform.localRotation = Quat::Euler(0, -90, 0);
+  parent.transform.SetLocalPosition({1, 0, 0});
+  parent.transform.SetLocalRotation(Quat::Euler(0, -90, 0));
   SceneObject& kid = parent.child(0);
-  kid.transform.localPosition = {1, 0, 0};
+  kid.transform.SetLocalPosition({1, 0, 0});
   const Vec3 p = kid.transform.position();
   // -90 degrees about y turns local +x into world +z.
   EXPECT_NEAR(p.x, 1.0f, 1e-5f);

@@ -50,7 +50,7 @@ Mat4 WorldCanvasToLocal(const engine::Canvas& canvas) {
 
 Mat4 LocalToWorld(const engine::SceneObject& object) {
   const engine::Transform& t = object.transform;
-  const Mat4 local = Mat4::Trs(t.localPosition, t.localRotation, t.localScale);
+  const Mat4 local = Mat4::Trs(t.localPosition(), t.localRotation(), t.localScale());
   return object.parent() != nullptr ? LocalToWorld(*object.parent()) * local : local;
 }
 
@@ -107,7 +107,7 @@ void SceneCollector::Visit(const engine::SceneObject& object, const Mat4& parent
                            const engine::Animator* animator, bool insideCanvas) {
   if (!object.activeInHierarchy()) return;
   const engine::Transform& t = object.transform;
-  const Mat4 localToWorld = parentToWorld * Mat4::Trs(t.localPosition, t.localRotation, t.localScale);
+  const Mat4 localToWorld = parentToWorld * Mat4::Trs(t.localPosition(), t.localRotation(), t.localScale());
 
   for (const auto& component : object.components()) {
     const engine::Component* c = component.get();

@@ -69,7 +69,7 @@ void NavMeshAgent::Sync(float dt) {
   if (id_ < 0) return;
   const Vec3 p = system_->crowd().Position(id_);
   const Vec3 current = transform().position();
-  transform().SetPosition({p.x, current.y, p.z});
+  if (p.x != current.x || p.z != current.z) transform().SetPosition({p.x, current.y, p.z});
   if (!updateRotation) return;
   const Vec3 v = system_->crowd().Velocity(id_);
   if (v.x * v.x + v.z * v.z < 1e-4f) return;

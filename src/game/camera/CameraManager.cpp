@@ -22,7 +22,7 @@ engine::Routine CameraManager::centerCamOffsetAnimator(float length) {
     }
   }
   // Starting from wherever the camera is lets an interrupted glide carry on smoothly.
-  const engine::Vec3 iniPos = cameraPivot ? cameraPivot->transform.localPosition : engine::Vec3{};
+  const engine::Vec3 iniPos = cameraPivot ? cameraPivot->transform.localPosition() : engine::Vec3{};
   const engine::Vec3 endPos = PivotFor(n);
   const float iniSize = mainCamera ? mainCamera->orthographicSize : 0.0f;
   const float endSize = ViewSizeFor(n);
@@ -38,7 +38,7 @@ engine::Routine CameraManager::centerCamOffsetAnimator(float length) {
 }
 
 void CameraManager::SetCameraIterp(engine::Vec3 iniPos, engine::Vec3 endPos, float iniSize, float endSize, float t) {
-  if (cameraPivot) cameraPivot->transform.localPosition = iniPos + (endPos - iniPos) * positionCurve.Evaluate(t);
+  if (cameraPivot) cameraPivot->transform.SetLocalPosition(iniPos + (endPos - iniPos) * positionCurve.Evaluate(t));
   const float size = (endSize - iniSize) * sizeCurve.Evaluate(t) + iniSize;
   if (mainCamera) mainCamera->orthographicSize = size;
   // The game-over camera always shows the same view.

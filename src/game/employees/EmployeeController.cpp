@@ -138,7 +138,7 @@ void EmployeeController::Update() {
   // Its UI is destroyed only at the end of the frame: a removed employee stops at once.
   if (ui == nullptr || removed_) return;
   // The world-space UI follows the employee.
-  ui->transform().localPosition = transform().localPosition;
+  ui->transform().SetLocalPosition(transform().localPosition());
   if (holidayEnd != 0 || EmployeeStateController_ == nullptr) return;
   EmployeeStateController_->UpdateState(*this);
   EmployeeStateController_->LastActionTime += time().deltaTime;

@@ -14,8 +14,8 @@ EmployeeController* EmployeeGenerator::InstantiateEmployeePrefab(const engine::T
   // Placed before it wakes up, so the navigation agent joins the surface where it stands.
   engine::SceneObject& clone = world().Instantiate([&model, position](engine::SceneObject& root) {
     model(root);
-    root.transform.localPosition = position;
-    root.transform.localRotation = engine::Quat{};
+    root.transform.SetLocalPosition(position);
+    root.transform.SetLocalRotation(engine::Quat{});
   });
   auto* employee = clone.GetComponent<EmployeeController>();
   if (employee == nullptr) world().Destroy(clone);

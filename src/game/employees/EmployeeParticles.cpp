@@ -55,8 +55,8 @@ void EmployeeParticles::Pose(float t) {
   for (std::size_t i = 0; i < quads_.size(); ++i) {
     engine::Transform& quad = quads_[i]->gameObject().transform;
     const engine::Vec3 d = directions_[i];
-    quad.localPosition = {d.x * spread * out, d.y * rise * out, d.z * spread * out};
-    quad.localScale = {size, size, size};
+    quad.SetLocalPosition({d.x * spread * out, d.y * rise * out, d.z * spread * out});
+    quad.SetLocalScale({size, size, size});
   }
 }
 

@@ -36,8 +36,10 @@ void NavMeshController::NavigateTo(engine::Transform& target, float speed, OnNav
 
 void NavMeshController::Update() {
   engine::SceneObject* goal = target_.Get();
-  if (goal != nullptr) TurnTowardsTarget(goal->transform);
-  if (!Arrived()) return;
+  if (!Arrived()) {
+    if (goal != nullptr) TurnTowardsTarget(goal->transform);
+    return;
+  }
   agent_->SetStopped(true);
   if (goal != nullptr) {
     transform().SetRotation(goal->transform.rotation());

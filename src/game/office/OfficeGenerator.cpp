@@ -34,7 +34,7 @@ void OfficeGenerator::generateOfficeStep(int step) {
 
 engine::SceneObject& OfficeGenerator::Place(const engine::Template& prefab, float x, float y, float z) {
   engine::SceneObject& placed = world().Instantiate(prefab, &gameObject());
-  placed.transform.localPosition = {cellSize * x, y, cellSize * z};
+  placed.transform.SetLocalPosition({cellSize * x, y, cellSize * z});
   return placed;
 }
 
@@ -56,7 +56,7 @@ engine::Routine OfficeGenerator::FloorGenerationCoroutine(int step) {
       co_await Seconds(objectSpawnDelay);
     } else {
       engine::SceneObject& boss = Place(bossPrefab, fi, 0.1f, far);
-      boss.transform.localRotation = engine::Quat::Euler(0.0f, 90.0f, 0.0f);
+      boss.transform.SetLocalRotation(engine::Quat::Euler(0.0f, 90.0f, 0.0f));
     }
     if (i < s - 1) {
       engine::SceneObject& tile = Place(floorPrefab, far, 0.0f, fi);

@@ -141,7 +141,7 @@ engine::Template Employee(const char* model, std::shared_ptr<const EmployeeState
 
     // Sparks over the desk in front of the employee.
     SceneObject& sparks = root.CreateChild("sparks");
-    sparks.transform.localPosition = {0.0f, 0.45f, 0.3f};
+    sparks.transform.SetLocalPosition({0.0f, 0.45f, 0.3f});
     EmployeeParticles& sparkBurst = AddBurst(sparks, 6, palette::kSun);
     sparkBurst.duration = 0.5f;
     sparkBurst.spread = 0.25f;
@@ -150,7 +150,7 @@ engine::Template Employee(const char* model, std::shared_ptr<const EmployeeState
 
     // The puff left at the window; it stays behind on its own and then goes.
     SceneObject& puff = root.CreateChild("windowParticles");
-    puff.transform.localPosition = {0.0f, 0.5f, 0.0f};
+    puff.transform.SetLocalPosition({0.0f, 0.5f, 0.0f});
     EmployeeParticles& puffBurst = AddBurst(puff, 8, Color{1.0f, 1.0f, 1.0f, 0.85f});
     puffBurst.duration = 1.2f;
     puffBurst.spread = 0.45f;
@@ -177,7 +177,7 @@ engine::Template EmployeeRequestUI() {
 
     // The first child is the canvas over the employee's head; it holds "ahh".
     SceneObject& canvasObject = root.CreateChild("canvas");
-    canvasObject.transform.localPosition = {0.0f, 1.05f, 0.0f};
+    canvasObject.transform.SetLocalPosition({0.0f, 1.05f, 0.0f});
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
     canvas.renderMode = engine::RenderMode::WorldSpace;
     canvas.size = {220.0f, 220.0f};

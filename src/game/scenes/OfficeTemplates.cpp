@@ -29,8 +29,8 @@ void Obstacle(SceneObject& o, Vec2 center, Vec2 size) { o.AddComponent<NavMeshSo
 // A marker child at a local position, facing `yaw` degrees (0 looks along +z).
 SceneObject& Marker(SceneObject& parent, const char* name, Vec3 position, float yaw) {
   SceneObject& m = parent.CreateChild(name);
-  m.transform.localPosition = position;
-  m.transform.localRotation = engine::Quat::Euler(0.0f, yaw, 0.0f);
+  m.transform.SetLocalPosition(position);
+  m.transform.SetLocalRotation(engine::Quat::Euler(0.0f, yaw, 0.0f));
   return m;
 }
 

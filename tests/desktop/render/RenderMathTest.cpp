@@ -44,9 +44,9 @@ TEST(Mat4Test, LocalToWorldAgreesWithTheEngineTransforms) {
   world.RegisterScene(0, "Chain", [&](engine::Scene& s) {
     engine::SceneObject* o = &s.CreateObject("root");
     for (const Placement& p : chain) {
-      o->transform.localPosition = p.position;
-      o->transform.localRotation = Quat::Euler(p.euler);
-      o->transform.localScale = p.scale;
+      o->transform.SetLocalPosition(p.position);
+      o->transform.SetLocalRotation(Quat::Euler(p.euler));
+      o->transform.SetLocalScale(p.scale);
       if (&p != &chain[2]) o = &o->CreateChild("child");
     }
   });

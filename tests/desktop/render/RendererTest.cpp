@@ -98,8 +98,8 @@ int Differences(const Image& a, const Image& b) { return a.CountDifferent(b); }
 
 SceneObject& Model(engine::Scene& scene, const char* model, Vec3 at, float yaw = 0.0f) {
   SceneObject& o = scene.CreateObject(model);
-  o.transform.localPosition = at;
-  o.transform.localRotation = Quat::Euler(0, yaw, 0);
+  o.transform.SetLocalPosition(at);
+  o.transform.SetLocalRotation(Quat::Euler(0, yaw, 0));
   o.AddComponent<engine::MeshRenderer>().model = model;
   return o;
 }
@@ -122,8 +122,8 @@ engine::Text& Label(SceneObject& o, const char* text, float size, Color color) {
 // The camera of the brief: a pivot over the office, looked at from 50 degrees up, turned 45.
 engine::Camera& AngledCamera(engine::Scene& scene, Vec3 pivot, float size) {
   SceneObject& o = scene.CreateObject("Main Camera");
-  o.transform.localRotation = Quat::Euler(50, 45, 0);
-  o.transform.localPosition = pivot - o.transform.localRotation * Vec3{0, 0, 1} * 20.0f;
+  o.transform.SetLocalRotation(Quat::Euler(50, 45, 0));
+  o.transform.SetLocalPosition(pivot - o.transform.localRotation() * Vec3{0, 0, 1} * 20.0f);
   auto& camera = o.AddComponent<engine::Camera>();
   camera.orthographicSize = size;
   camera.background = kBackground;
@@ -350,8 +350,8 @@ TEST_F(RendererTest, WorldCanvasReadsRightWayRoundAndTakesClicks) {
     BuildOffice(s);
     camera = &AngledCamera(s, {1.5f, 0, 1.5f}, 2.5f);
     SceneObject& o = s.CreateObject("bubble");
-    o.transform.localPosition = {1.5f, 1.3f, 1.5f};
-    o.transform.localRotation = Quat::Euler(50, 45, 0);
+    o.transform.SetLocalPosition({1.5f, 1.3f, 1.5f});
+    o.transform.SetLocalRotation(Quat::Euler(50, 45, 0));
     canvas = &o.AddComponent<engine::Canvas>();
     canvas->renderMode = engine::RenderMode::WorldSpace;
     canvas->size = {200, 100};
@@ -366,8 +366,8 @@ TEST_F(RendererTest, WorldCanvasReadsRightWayRoundAndTakesClicks) {
     right.AddComponent<engine::Image>().color = kBlue;
     right.GetComponent<engine::Image>()->cornerRadius = 0;
     SceneObject& label = s.CreateObject("label");
-    label.transform.localPosition = {2.0f, 1.0f, 1.0f};
-    label.transform.localRotation = Quat::Euler(50, 45, 0);
+    label.transform.SetLocalPosition({2.0f, 1.0f, 1.0f});
+    label.transform.SetLocalRotation(Quat::Euler(50, 45, 0));
     auto& text = label.AddComponent<engine::TextMesh>();
     text.text = "Hi!";
     text.characterSize = 0.3f;
@@ -469,7 +469,7 @@ TEST_F(RendererTest, KeptFurnitureMatchesAFreshDrawingAndFollowsChanges) {
 
   SceneObject* desk = world.FindObject("desk");
   ASSERT_NE(desk, nullptr);
-  desk->transform.localPosition = {3, 0, 0};
+  desk->transform.SetLocalPosition({3, 0, 0});
   const Image moved = Draw(world);
   Renderer other;
   std::string error;
@@ -483,7 +483,8 @@ TEST_F(RendererTest, KeptFurnitureMatchesAFreshDrawingAndFollowsChanges) {
 
   // Settled again, then the camera glides: the kept image no longer fits, all is drawn anew.
   for (std::uint64_t i = 0; i < MeshPass::kSettleFrames + 3; ++i) (void)Draw(world);
-  world.FindObject("Main Camera")->transform.localPosition += Vec3{0.3f, 0, -0.2f};
+  engine::Transform& mainCamera = world.FindObject("Main Camera")->transform;
+  mainCamera.SetLocalPosition(mainCamera.localPosition() + Vec3{0.3f, 0, -0.2f});
   const Image glided = Draw(world);
   gl_.BeginFrame();
   other.Render(world, kWidth, kHeight, {});
@@ -591,7 +592,7 @@ TEST(RendererScaleTest, BigOfficeTakesFewDrawsAndKeepsStillFurniture) {
   // A gliding camera: every frame is drawn afresh. Floor, desk and chair, all turned alike:
   // one instanced draw per group of faces turned towards the camera.
   engine::Transform& camera = world.FindObject("Main Camera")->transform;
-  const double gliding = averageMs(10, [&] { camera.localPosition.x += 0.01f; });
+  const double gliding = averageMs(10, [&] { camera.SetLocalPosition(camera.localPosition() + Vec3{0.01f, 0, 0}); });
   EXPECT_LE(renderer.LastStats().meshDrawCalls, 3u * 4u);
   RecordProperty("gliding_ms", std::to_string(gliding));
   RecordProperty("still_ms", std::to_string(still));

@@ -24,7 +24,7 @@ class SceneCollectorTest : public ::testing::Test {
  protected:
   SceneObject& Add(const std::string& model, Vec3 at, SceneObject* parent = nullptr) {
     SceneObject& o = parent != nullptr ? parent->CreateChild(model) : world.activeScene()->CreateObject(model);
-    o.transform.localPosition = at;
+    o.transform.SetLocalPosition(at);
     o.AddComponent<engine::MeshRenderer>().model = model;
     return o;
   }
@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SceneCollectorTest, InstancesCarryTheWorldPlacementAndTint) {
   SceneObject& room = world.activeScene()->CreateObject("room");
-  room.transform.localPosition = {10, 0, 0};
-  room.transform.localRotation = Quat::Euler(0, 90, 0);
+  room.transform.SetLocalPosition({10, 0, 0});
+  room.transform.SetLocalRotation(Quat::Euler(0, 90, 0));
   SceneObject& floor = Add("floor", {2, 0, 0}, &room);
   floor.GetComponent<engine::MeshRenderer>()->tint = {0.5f, 0.6f, 0.7f, 1};
   const FrameScene& frame = collector.Collect(world);
@@ -204,8 +204,8 @@ TEST_F(SceneCollectorTest, CamerasComeInDepthOrderAndCanvasesInSortingOrder) {
 
 TEST_F(SceneCollectorTest, WorldCanvasesAreCentredOnTheirObject) {
   SceneObject& o = world.activeScene()->CreateObject("bubble");
-  o.transform.localPosition = {2, 1.5f, 3};
-  o.transform.localRotation = Quat::Euler(40, 30, 0);
+  o.transform.SetLocalPosition({2, 1.5f, 3});
+  o.transform.SetLocalRotation(Quat::Euler(40, 30, 0));
   auto& canvas = o.AddComponent<engine::Canvas>();
   canvas.renderMode = engine::RenderMode::WorldSpace;
   canvas.size = {200, 80};

@@ -97,7 +97,7 @@ TEST_F(MovementTest, TheArrivalCallbackRepeatsEveryFrameUntilTheNextNavigation) 
   StartQuiet();
   auto& office = GameMetaManager::Office();
   engine::SceneObject& walker = world->Instantiate([&](engine::SceneObject& root) {
-    root.transform.localPosition = office.DoorPoint()->position();
+    root.transform.SetLocalPosition(office.DoorPoint()->position());
     root.AddComponent<engine::NavMeshAgent>();
     root.AddComponent<NavMeshController>();
   });

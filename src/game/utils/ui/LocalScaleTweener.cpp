@@ -4,7 +4,7 @@ namespace cubiklo::Utils::UI {
 
 void LocalScaleTweener::UpdateTransform(float curveValue) {
   if (cachedTransform == nullptr) return;
-  cachedTransform->localScale = initialLocalScale + (finalLocalScale - initialLocalScale) * curveValue;
+  cachedTransform->SetLocalScale(initialLocalScale + (finalLocalScale - initialLocalScale) * curveValue);
 }
 
 }  // namespace cubiklo::Utils::UI

@@ -4,7 +4,7 @@ namespace cubiklo::Utils::UI {
 
 void PositionTweener::UpdateTransform(float curveValue) {
   if (cachedTransform == nullptr) return;
-  cachedTransform->localPosition = initialPosition + (finalPosition - initialPosition) * curveValue;
+  cachedTransform->SetLocalPosition(initialPosition + (finalPosition - initialPosition) * curveValue);
 }
 
 }  // namespace cubiklo::Utils::UI

@@ -84,7 +84,7 @@ TEST_F(TweenerTargetsTest, LocalScaleAndPositionMayOvershoot) {
                         Case<Vec3>{1.2f, {2.2f, 2.2f, 2.2f}}, Case<Vec3>{-0.2f, {0.8f, 0.8f, 0.8f}}}) {
     SCOPED_TRACE(c.curveValue);
     scale.UpdateTransform(c.curveValue);
-    ExpectNear(scale.transform().localScale, c.expected);
+    ExpectNear(scale.transform().localScale(), c.expected);
   }
 
   auto& move = Make<PositionTweener>([](PositionTweener& t) {
@@ -95,7 +95,7 @@ TEST_F(TweenerTargetsTest, LocalScaleAndPositionMayOvershoot) {
                         Case<Vec3>{1.2f, {4.8f, 2.4f, -2.4f}}, Case<Vec3>{-0.5f, {-2, -1, 1}}}) {
     SCOPED_TRACE(c.curveValue);
     move.UpdateTransform(c.curveValue);
-    ExpectNear(move.transform().localPosition, c.expected);
+    ExpectNear(move.transform().localPosition(), c.expected);
   }
 }
 
@@ -108,7 +108,7 @@ TEST_F(TweenerTargetsTest, RotationTurnsAboutZOnlyAndStopsAtItsEndAngles) {
                         Case<float>{1.2f, 90.0f}, Case<float>{-1.0f, 0.0f}}) {
     SCOPED_TRACE(c.curveValue);
     tween.UpdateTransform(c.curveValue);
-    const engine::Quat q = tween.transform().localRotation;
+    const engine::Quat q = tween.transform().localRotation();
     const float a = c.expected * engine::kDegToRad;
     ExpectNear(q * Vec3{1, 0, 0}, {std::cos(a), std::sin(a), 0});
     ExpectNear(q * Vec3{0, 0, 1}, {0, 0, 1});
@@ -177,12 +177,12 @@ TEST_F(TweenerTargetsTest, APeakOfTheCurveOvershootsScaleButNotAlpha) {
   float maxAlpha = 0.0f;
   for (int frame = 0; frame < 70; ++frame) {
     world.Tick(kStep);
-    maxScale = std::max(maxScale, object.transform.localScale.x);
+    maxScale = std::max(maxScale, object.transform.localScale().x);
     maxAlpha = std::max(maxAlpha, image.color.a);
   }
   EXPECT_NEAR(maxScale, 2.2f, kEps);
   EXPECT_NEAR(maxAlpha, 1.0f, kEps);
-  EXPECT_NEAR(object.transform.localScale.x, 2.0f, kEps);
+  EXPECT_NEAR(object.transform.localScale().x, 2.0f, kEps);
   EXPECT_NEAR(image.color.a, 1.0f, kEps);
 }
 
