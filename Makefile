@@ -36,7 +36,10 @@ sim: release
 
 SEEDS ?= 100
 DAYS ?= 500
-soak: debug
+# The soak runs the simulator optimised but with both sanitizers and the assertions on.
+soak: deps
+	@cmake --preset soak > /dev/null
+	@cmake --build --preset soak -j $(JOBS)
 	@scripts/soak $(SEEDS) $(DAYS)
 
 bench: release

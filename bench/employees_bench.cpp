@@ -74,16 +74,19 @@ void BM_GameFrameWithEmployees(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameWithEmployees)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The attentive player at office size 10 with every desk taken: game days per wall second.
+// The attentive player at office size 10 with every desk taken (the office kept from
+// growing): game days per wall second.
 void BM_AttentiveSimulation(benchmark::State& state) {
   std::vector<cubiklo::TuningOverride> o;
-  for (const char* text : {"GameStats.OfficeInitialSize=10", "GameStats.InitialMoney=20000", "EmployeeCVGenerationStats.DaysBeforeFirstCV=0",
-                           "EmployeeCVGenerationStats.MinDaysForNextCV=0", "EmployeeCVGenerationStats.MaxDaysForNextCV=0"}) {
+  for (const char* text : {"GameStats.OfficeInitialSize=10", "GameStats.InitialMoney=20000", "OfficeStats.officeExpansionMoneyTarget=[2000000000]",
+                           "EmployeeCVGenerationStats.DaysBeforeFirstCV=0", "EmployeeCVGenerationStats.MinDaysForNextCV=0",
+                           "EmployeeCVGenerationStats.MaxDaysForNextCV=0"}) {
     o.push_back(cubiklo::ParseOverride(text));
   }
   const cubiklo::Tuning tuning = cubiklo::LoadTuningFile(cubiklo::DefaultTuningPath(), o);
   cubiklo::sim::SimOptions options;
   options.policy = "attentive";
+  options.staffed = true;
   options.days = static_cast<int>(state.range(0));
   double days = 0.0;
   int employees = 0;

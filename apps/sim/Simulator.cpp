@@ -262,6 +262,10 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
 
   std::uint64_t pausedFrames = 0;
   while (!result.lost && GameMetaManager::Time().DaysPassed() < options.days) {
+    if (options.staffed && GameMetaManager::Time().DaysPassed() == 0) {
+      while (GameMetaManager::Employee().TryCreateNewEmployee(0, 1.0f)) {
+      }
+    }
     policy->Act(world);
     watcher.WatchPause();
     hostView->Deliver();

@@ -19,6 +19,9 @@ struct SimOptions {
   double dt = 1.0 / 60.0;
   std::string prefsDir;  // empty: prefs in memory only
   bool check = false;    // stop at the first broken game rule
+  // Every desk that appears on the first day gets a new hire at full happiness and no cost,
+  // so a benchmark starts from a full office instead of waiting for the candidates.
+  bool staffed = false;
 };
 
 struct SimResult {

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   app.add_option("--dt", options.dt, "fixed frame step in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
   app.add_option("--prefs-dir", options.prefsDir, "keep prefs in DIR (default: in memory, nothing written)");
   app.add_flag("--check", options.check, "check the game's rules every frame; stop with exit code 1 at the first broken one");
+  app.add_flag("--staffed", options.staffed, "fill every desk of the first day with a new hire (full happiness, no cost), for benchmarks");
   bool randomTuning = false;
   app.add_flag("--random-tuning", randomTuning, "draw the designer values at random (from the seed) within the accepted ranges");
 

@@ -10,16 +10,19 @@ Transform* Transform::parent() const {
 }
 
 void Transform::SetLocalPosition(Vec3 position) {
+  if (localPosition_ == position) return;  // followers set the same value every frame
   localPosition_ = position;
   MarkStale();
 }
 
 void Transform::SetLocalRotation(Quat rotation) {
+  if (localRotation_ == rotation) return;  // followers set the same value every frame
   localRotation_ = rotation;
   MarkStale();
 }
 
 void Transform::SetLocalScale(Vec3 scale) {
+  if (localScale_ == scale) return;  // followers set the same value every frame
   localScale_ = scale;
   MarkStale();
 }
