@@ -267,10 +267,17 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
       }
     }
     policy->Act(world);
+    if (options.beforeFrame) options.beforeFrame(world);
     watcher.WatchPause();
     hostView->Deliver();
     world.Tick(step);
     watcher.WatchPause();
+    if (options.check) {
+      if (const std::vector<std::string> broken = InvariantChecker::Check(world); !broken.empty()) {
+        result.violation = broken.front();
+        break;
+      }
+    }
     pausedFrames = world.time.timeScale == 0.0f ? pausedFrames + 1 : 0;
     if (pausedFrames > kMaxPausedFrames) {
       result.stalled = true;

@@ -3,11 +3,16 @@
 // is lost, with a policy playing, and reports what happened.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/scenes/Tuning.h"
+
+namespace engine {
+class World;
+}
 
 namespace cubiklo::sim {
 
@@ -22,6 +27,8 @@ struct SimOptions {
   // Every desk that appears on the first day gets a new hire at full happiness and no cost,
   // so a benchmark starts from a full office instead of waiting for the candidates.
   bool staffed = false;
+  // Runs before every frame, after the policy: lets tests and benchmarks set up a scenario.
+  std::function<void(engine::World&)> beforeFrame;
 };
 
 struct SimResult {

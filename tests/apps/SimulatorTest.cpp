@@ -8,6 +8,10 @@
 #include <sstream>
 #include <string>
 
+#include "engine/World.h"
+#include "game/core/GameMetaManager.h"
+#include "game/office/OfficeDesk.h"
+#include "game/office/OfficeManager.h"
 #include "support/GameFixture.h"
 
 namespace cubiklo::sim {
@@ -170,6 +174,42 @@ TEST(SimulatorPolicies, EachPolicyPlaysAndItsStoryIsTraced) {
     }
   }
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace cubiklo::sim
+
+namespace cubiklo::sim {
+namespace {
+
+// --check stops the run at the first broken rule and says which; without it the run goes on.
+TEST(SimulatorCheck, StopsAtTheFirstBrokenRule) {
+  const Tuning tuning = testsupport::TuningWith({"GameStats.DayDurationInSeconds=1"});
+  for (const bool check : {true, false}) {
+    SimOptions options;
+    options.days = 6;
+    options.check = check;
+    int frames = 0;
+    // On day 3 a desk is marked taken with nobody on the payroll behind it.
+    options.beforeFrame = [&frames](engine::World&) {
+      if (++frames != 180) return;
+      for (OfficeDesk* desk : GameMetaManager::Office().DeskList()) {
+        if (!desk->Filled) {
+          desk->Filled = true;
+          return;
+        }
+      }
+    };
+    const SimResult r = RunSimulation(options, tuning);
+    if (check) {
+      EXPECT_EQ(r.violation, "a reserved desk belongs to nobody on the payroll");
+      EXPECT_EQ(r.days, 3) << "the run stops on the frame the rule broke";
+      EXPECT_NE(r.ToJson().find("\"violation\":\"a reserved desk belongs to nobody on the payroll\""), std::string::npos);
+    } else {
+      EXPECT_EQ(r.violation, "");
+      EXPECT_EQ(r.days, 6);
+    }
+  }
 }
 
 }  // namespace

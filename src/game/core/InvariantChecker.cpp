@@ -1,7 +1,7 @@
 #include "game/core/InvariantChecker.h"
 
 #include <algorithm>
-#include <set>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -42,37 +42,43 @@ std::vector<std::string> InvariantChecker::Check(engine::World& world) {
   const OfficeManager& office = GameMetaManager::Office();
   if (roster.CurrentEmployees() > static_cast<int>(office.DeskList().size())) broken.push_back("more employees than desks");
 
-  std::set<const OfficeDesk*> owned;
-  std::set<const EmployeeCanvas2*> bubbles;
-  std::set<const EmployeeCanvas2*> waiting;
+  // Sorted vectors rather than sets: this runs every frame, over the whole roster.
+  std::vector<const OfficeDesk*> owned;
+  std::vector<const EmployeeCanvas2*> bubbles;
+  std::vector<const EmployeeCanvas2*> waiting;
+  owned.reserve(roster.EmployeeList().size());
   for (const EmployeeController* e : roster.EmployeeList()) {
     if (e == nullptr || !e->Alive()) {
       broken.push_back("the roster holds an employee that is gone");
       continue;
     }
-    owned.insert(e->PersonalOfficeDesk());
+    owned.push_back(e->PersonalOfficeDesk());
     if (const EmployeeCanvas2* bubble = e->employeeCanvas2()) {
-      bubbles.insert(bubble);
-      if (WaitsForAnswer(*e)) waiting.insert(bubble);
+      bubbles.push_back(bubble);
+      if (WaitsForAnswer(*e)) waiting.push_back(bubble);
     }
   }
+  std::sort(owned.begin(), owned.end());
+  for (auto* list : {&bubbles, &waiting}) std::sort(list->begin(), list->end());
+  auto holds = [](const auto& sorted, const auto* item) { return std::binary_search(sorted.begin(), sorted.end(), item); };
   for (const OfficeDesk* desk : office.DeskList()) {
-    if (desk->Filled && !owned.contains(desk)) broken.push_back("a reserved desk belongs to nobody on the payroll");
+    if (desk->Filled && !holds(owned, desk)) broken.push_back("a reserved desk belongs to nobody on the payroll");
   }
 
-  if (engine::SceneObject* list = world.FindObject("showUnified")) {
+  // The HUD knows its request list; a walk of the whole scene each frame would not scale.
+  const engine::SceneObject* canvas = world.FindPath("Canvas");
+  const GameUIController* hud = canvas != nullptr ? canvas->GetComponent<GameUIController>() : nullptr;
+  if (const engine::SceneObject* list = hud != nullptr ? hud->showUnified.Get() : nullptr) {
     for (std::size_t i = 0; i < list->childCount(); ++i) {
       const auto* bubble = list->child(i).GetComponent<EmployeeCanvas2>();
       if (bubble == nullptr || !list->child(i).activeSelf()) continue;
-      if (!bubbles.contains(bubble)) broken.push_back("a request bubble is shown for an employee who is gone");
-      else if (!waiting.contains(bubble)) broken.push_back("a request bubble is shown with no request pending");
+      if (!holds(bubbles, bubble)) broken.push_back("a request bubble is shown for an employee who is gone");
+      else if (!holds(waiting, bubble)) broken.push_back("a request bubble is shown with no request pending");
     }
   }
 
   if (world.time.timeScale == 0.0f) {
     const engine::SceneObject* instructions = world.FindObject("instructions");
-    const engine::SceneObject* canvas = world.FindPath("Canvas");
-    const GameUIController* hud = canvas != nullptr ? canvas->GetComponent<GameUIController>() : nullptr;
     const bool held = GameMetaManager::Time().QuarterlyPanelOpen() || instructions != nullptr ||
                       (hud != nullptr && hud->PausedByButton());
     if (!held) broken.push_back("the game is paused with no pausing panel open and the pause button off");
