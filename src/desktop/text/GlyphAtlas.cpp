@@ -22,6 +22,8 @@ constexpr int kBorder = 1;
 // A glyph may go on a shelf up to this much taller than itself; beyond, a lower shelf
 // wastes less.
 constexpr float kShelfSlack = 1.4f;
+// A page grows by this fraction of its side: few re-uploads, little empty space.
+constexpr int kGrowthSteps = 8;
 
 struct SurfaceFree {
   void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -92,6 +94,21 @@ Ink CropInk(SDL_Surface* rendered) {
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return ink;
+}
+
+// Makes the page store at least `neededRows` rows.
+void GrowPage(AtlasPage& page, int neededRows) {
+  if (neededRows <= page.rows) return;
+  const int step = std::max(1, page.size / kGrowthSteps);
+  page.rows = std::min(page.size, (neededRows + step - 1) / step * step);
+  // Row-major with a fixed width: the new rows go at the end, empty. Reserving first keeps
+  // the vector from doubling past what the page holds.
+  const std::size_t texels = static_cast<std::size_t>(page.size) * static_cast<std::size_t>(page.rows);
+  page.texels.reserve(texels);
+  page.texels.resize(texels, 0);
+  // A page of a new height is a new texture: its first upload must define every texel,
+  // borders included.
+  page.dirty = AtlasRect{0, 0, page.size, page.rows};
 }
 
 }  // namespace
@@ -260,9 +277,6 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::Allocate(int width, int height) {
   }
   PageState fresh;
   fresh.page.size = pageSize_;
-  fresh.page.texels.assign(static_cast<std::size_t>(pageSize_) * static_cast<std::size_t>(pageSize_), 0);
-  // The first upload of a page must define every texel, borders included.
-  fresh.page.dirty = AtlasRect{0, 0, pageSize_, pageSize_};
   pages_.push_back(std::move(fresh));
   return AllocateOnPage(pages_.back(), width, height);
 }
@@ -285,6 +299,7 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::AllocateOnPage(PageState& state, int
     if (!pageHasRoom) return std::nullopt;
     state.shelves.push_back(Shelf{state.nextShelfY, slotHeight, 0});
     state.nextShelfY += slotHeight;
+    GrowPage(state.page, state.nextShelfY);
     best = &state.shelves.back();
   }
   const AtlasRect rect{best->used + kBorder, best->y + kBorder, width, height};

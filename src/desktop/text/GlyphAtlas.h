@@ -4,6 +4,11 @@
 // single-channel textures. A full page is never grown, a new one is started, so the uv
 // rect of a glyph stays valid once handed out.
 //
+// Most atlases hold a few dozen glyphs, so a page only stores the rows its shelves have
+// reached so far and grows downwards in steps of an eighth of its side. Uvs are measured
+// against the whole square side all the same (v = y / size); the renderer scales v by
+// size / rows for the texture it has, which keeps every handed-out uv valid as rows grow.
+//
 // Page texels are plain coverage (0 = empty, 255 = covered), not premultiplied colour;
 // row 0 is the top row and v grows downwards, so uploading the rows in order makes (u0, v0)
 // the top-left of each glyph. Every glyph has a one-texel empty border, enough for
@@ -37,9 +42,10 @@ struct AtlasRect {
 };
 
 struct AtlasPage {
-  int size = 0;                      // width and height in texels
-  std::vector<std::uint8_t> texels;  // size * size, row-major, row 0 at the top
-  std::optional<AtlasRect> dirty;    // changed since the last upload; a new page is dirty whole
+  int size = 0;                      // width, and the height uvs are measured against
+  int rows = 0;                      // rows stored so far, up to size
+  std::vector<std::uint8_t> texels;  // size * rows, row-major, row 0 at the top
+  std::optional<AtlasRect> dirty;    // changed since the last upload; a new or grown page is dirty whole
 };
 
 class GlyphAtlas final : public GlyphMetricsSource {
