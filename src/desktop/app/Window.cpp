@@ -81,10 +81,7 @@ void Window::SetFullscreen(bool fullscreen) {
   if (!fullscreen) SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
 }
 
-bool Window::Obscured() const {
-  const Uint32 flags = SDL_GetWindowFlags(window_);
-  return (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-}
+bool Window::ObscuredBy(Uint32 flags) { return (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
 
 WindowSize Window::Size() const {
   WindowSize size;

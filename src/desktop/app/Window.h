@@ -42,7 +42,10 @@ class Window {
   void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
   [[nodiscard]] bool fullscreen() const;
   // Minimised or hidden: nothing to draw.
-  [[nodiscard]] bool Obscured() const;
+  [[nodiscard]] bool Obscured() const { return ObscuredBy(SDL_GetWindowFlags(window_)); }
+  // The same from a window's flags, which SDL keeps in step with its shown, hidden,
+  // minimised and restored events.
+  [[nodiscard]] static bool ObscuredBy(Uint32 flags);
 
   // Size in screen points, which is what mouse positions are in.
   [[nodiscard]] WindowSize Size() const;

@@ -23,6 +23,7 @@ int PageSizeFor(int pixelSize) {
 
 bool FontBank::Init(std::string& error) {
   try {
+    fontFiles_ = std::make_shared<FontCache>();
     chains_[static_cast<size_t>(Language::English)] = FindFontChain(Language::English);
   } catch (const std::exception& e) {
     error = e.what();
@@ -62,7 +63,8 @@ AtlasHandle FontBank::Atlas(Language lang, float pixelSize, bool exact) {
   Slot& slot = it->second;
   if (added) {
     try {
-      slot.atlas = std::make_unique<GlyphAtlas>(chains_[static_cast<size_t>(langIndex)], size, PageSizeFor(size));
+      slot.atlas =
+          std::make_unique<GlyphAtlas>(chains_[static_cast<size_t>(langIndex)], size, PageSizeFor(size), fontFiles_);
       slot.id = nextId_++;
     } catch (const std::exception& e) {
       engine::LogError(std::string("text: ") + e.what());

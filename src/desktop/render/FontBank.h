@@ -1,8 +1,8 @@
 #pragma once
 // The glyph atlases of the three languages at the pixel sizes the frame asks for. Small
 // sizes get an atlas of their own whole-pixel size, so body text is drawn 1:1 and stays
-// sharp; big sizes share a few steps and are scaled down a little. Atlases that no frame
-// used for a while are let go. No GL here: the UI pass uploads the pages.
+// sharp; big sizes share a few steps and are scaled down a little. All atlases share one
+// open font per face. Atlases that no frame used for a while are let go. No GL here: the UI pass uploads the pages.
 
 #include <array>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/text/FontCache.h"
 #include "desktop/text/FontFinder.h"
 #include "desktop/text/GlyphAtlas.h"
 
@@ -53,6 +54,7 @@ class FontBank {
     std::uint64_t lastUsed = 0;
   };
   std::array<std::vector<FontFace>, 3> chains_;
+  std::shared_ptr<FontCache> fontFiles_;         // the faces every atlas draws from, opened once
   std::map<std::pair<int, int>, Slot> atlases_;  // (language, size)
   std::uint64_t frame_ = 0;
   std::uint64_t nextId_ = 1;

@@ -48,6 +48,7 @@ flat in vec4 vP1;
 flat in vec2 vFillMode;
 
 uniform sampler2D uGlyphs;
+uniform vec2 uGlyphScale;  // glyph uvs are in whole-page units; the texture holds the rows used so far
 uniform sampler2D uLayers;
 
 layout(location = 0) out vec4 fragColor;
@@ -226,7 +227,7 @@ vec4 shadeFrame(vec2 p, float aa) {
 }
 #endif
 
-float glyphAt(vec2 uv) { return texture(uGlyphs, clamp(uv, vP1.xy, vP1.zw)).r; }
+float glyphAt(vec2 uv) { return texture(uGlyphs, clamp(uv, vP1.xy, vP1.zw) * uGlyphScale).r; }
 
 // Coverage grown by `radius` texels: bold strokes and outlines from the regular glyphs.
 float grown(vec2 uv, float radius) {
@@ -292,6 +293,7 @@ bool UiPass::Init(const SpritePainter& sprites, std::string& error) {
     program.Use();
     glUniform1i(program.Uniform("uGlyphs"), 0);
     glUniform1i(program.Uniform("uLayers"), 1);
+    glUniform2f(program.Uniform("uGlyphScale"), 1.0f, 1.0f);
   }
 
   vao_.Create();
@@ -330,21 +332,27 @@ void UiPass::UploadAtlas(const AtlasHandle& atlas) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (std::size_t i = 0; i < atlas.atlas->PageCount(); ++i) {
     const AtlasPage& page = atlas.atlas->Page(i);
+    if (page.rows <= 0) continue;
     auto [it, added] = pages_.try_emplace({atlas.id, static_cast<int>(i)});
-    if (added) {
-      it->second.Create();
-      glBindTexture(GL_TEXTURE_2D, it->second.id());
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, page.size, page.size, 0, GL_RED, GL_UNSIGNED_BYTE, page.texels.data());
+    PageTexture& texture = it->second;
+    if (added || texture.rows != page.rows || texture.size != page.size) {
+      if (added) texture.texture.Create();
+      glBindTexture(GL_TEXTURE_2D, texture.texture.id());
+      if (added) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      }
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, page.size, page.rows, 0, GL_RED, GL_UNSIGNED_BYTE, page.texels.data());
+      texture.size = page.size;
+      texture.rows = page.rows;
       (void)atlas.atlas->TakeDirtyRect(i);
       continue;
     }
     const std::optional<AtlasRect> dirty = atlas.atlas->TakeDirtyRect(i);
     if (!dirty) continue;
-    glBindTexture(GL_TEXTURE_2D, it->second.id());
+    glBindTexture(GL_TEXTURE_2D, texture.texture.id());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, page.size);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, dirty->x);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, dirty->y);
@@ -408,16 +416,22 @@ void UiPass::DrawSegment(const UiGeometry& geometry, std::size_t segmentIndex, c
   int current = -1;
   for (std::size_t i = segment.firstDraw; i < segment.firstDraw + segment.drawCount; ++i) {
     const UiDraw& draw = geometry.draws()[i];
-    if (static_cast<int>(draw.program) != current) {
+    const bool programChanged = static_cast<int>(draw.program) != current;
+    if (programChanged) {
       current = static_cast<int>(draw.program);
       GlProgram& program = programs_[static_cast<size_t>(current)];
       program.Use();
       glUniformMatrix4fv(program.Uniform("uTransform"), 1, GL_FALSE, transform.data());
     }
-    GLuint texture = 0;
+    const PageTexture* page = nullptr;
     if (draw.atlas) {
       const auto it = pages_.find({draw.atlas.id, draw.page});
-      if (it != pages_.end()) texture = it->second.id();
+      if (it != pages_.end()) page = &it->second;
+    }
+    const GLuint texture = page != nullptr ? page->texture.id() : 0;
+    if (page != nullptr && (texture != bound || programChanged)) {
+      const float scale = static_cast<float>(page->size) / static_cast<float>(page->rows);
+      glUniform2f(programs_[static_cast<size_t>(current)].Uniform("uGlyphScale"), 1.0f, scale);
     }
     if (texture != bound || i == segment.firstDraw) {
       glBindTexture(GL_TEXTURE_2D, texture);

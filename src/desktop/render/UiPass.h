@@ -3,8 +3,9 @@
 // transform (screen canvases map canvas units to the window, world canvases and texts go
 // through a camera). Frames and icons are shaded from signed distances in the fragment
 // shader (the icon layers sit in a small float texture), glyphs come from the atlas pages,
-// uploaded here as they change. One fragment source is built into a program per kind of
-// quad (see UiProgram). Blending is premultiplied alpha.
+// uploaded here as they change (a page that grew taller is made anew). One fragment
+// source is built into a program per kind of quad (see UiProgram). Blending is
+// premultiplied alpha.
 
 #include <array>
 #include <cstdint>
@@ -43,7 +44,12 @@ class UiPass {
   std::size_t vertexCapacity_ = 0;
   std::size_t indexCapacity_ = 0;
   std::size_t drawCalls_ = 0;
-  std::map<std::pair<std::uint64_t, int>, GlTexture> pages_;  // (atlas id, page)
+  struct PageTexture {
+    GlTexture texture;
+    int size = 0;
+    int rows = 0;  // the page's rows when the texture was made
+  };
+  std::map<std::pair<std::uint64_t, int>, PageTexture> pages_;  // (atlas id, page)
 };
 
 }  // namespace cubiklo::desktop

@@ -26,7 +26,7 @@ void main() { fragColor = vec4(texture(uImage, vUv).rgb, 1.0); }
 }  // namespace
 
 WorldTarget::~WorldTarget() {
-  for (Target* t : {&fresh_, &kept_, &keptCopy_, &fromKept_, &resolved_}) Free(*t);
+  for (Target* t : {&work_, &keptCopy_, &plain_}) Free(*t);
 }
 
 bool WorldTarget::Init(std::string& error) {
@@ -82,8 +82,7 @@ bool WorldTarget::Prepare(int width, int height, int samples) {
   width_ = width;
   height_ = height;
   samples_ = samples;
-  const bool ok = Make(fresh_, samples, false) && Make(kept_, samples, false) && Make(keptCopy_, 0, true) &&
-                  Make(fromKept_, 0, true) && Make(resolved_, 0, true);
+  const bool ok = Make(work_, samples, false) && Make(keptCopy_, 0, true) && Make(plain_, 0, true);
   if (!ok) {
     refused_ = {width, height, samples};
     samples_ = -1;
@@ -104,29 +103,25 @@ void WorldTarget::Copy(const Target& from, const Target& to, GLbitfield mask, in
 
 void WorldTarget::BindFresh() {
   fromKeptThisFrame_ = false;
-  Bind(fresh_);
+  Bind(work_);
 }
 
-void WorldTarget::BindKept() const { Bind(kept_); }
+void WorldTarget::BindKept() const { Bind(work_); }
 
 void WorldTarget::FinishKept() const {
-  Copy(kept_, keptCopy_, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, width_, height_);
+  Copy(work_, keptCopy_, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, width_, height_);
 }
 
 void WorldTarget::BeginFromKept() {
   fromKeptThisFrame_ = true;
-  Copy(keptCopy_, fromKept_, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, width_, height_);
-  Bind(fromKept_);
+  Copy(keptCopy_, plain_, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, width_, height_);
+  Bind(plain_);
 }
 
-void WorldTarget::BindCurrent() const { Bind(fromKeptThisFrame_ ? fromKept_ : fresh_); }
+void WorldTarget::BindCurrent() const { Bind(fromKeptThisFrame_ ? plain_ : work_); }
 
 void WorldTarget::Present(GLuint framebuffer) {
-  GLuint image = fromKept_.color;
-  if (!fromKeptThisFrame_) {
-    Copy(fresh_, resolved_, GL_COLOR_BUFFER_BIT, width_, height_);
-    image = resolved_.color;
-  }
+  if (!fromKeptThisFrame_) Copy(work_, plain_, GL_COLOR_BUFFER_BIT, width_, height_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width_, height_);
   glDisable(GL_DEPTH_TEST);
@@ -136,7 +131,7 @@ void WorldTarget::Present(GLuint framebuffer) {
   present_.Use();
   glUniform1i(present_.Uniform("uImage"), 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, image);
+  glBindTexture(GL_TEXTURE_2D, plain_.color);
   glBindVertexArray(emptyVao_.id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);

@@ -1,12 +1,16 @@
 #pragma once
 // Where the world pass draws. A frame drawn from scratch goes into a multisampled target
-// of our own. Furniture that stands still is drawn once, multisampled, into a second
+// of our own. Furniture that stands still is drawn once, multisampled, into the same
 // target and resolved into a plain copy (colour and depth); while it stays valid, each
 // frame starts from that copy in a plain target and adds only what moves, which keeps the
 // smooth edges of the office at the price of a small copy. Either way the result is put
 // on the caller's framebuffer by drawing one textured triangle, which works for any
 // window format, multisampled or not. All targets are ours, so their formats match and
 // copying depth between them is a plain blit on every driver.
+//
+// Multisampled storage is the dearest memory of the game on software GL (a sample's colour
+// and depth for every pixel), so there is one such target: the kept furniture lives on in
+// its resolved copy, and a fresh frame resolves into the plain target, which is free then.
 
 #include <array>
 #include <string>
@@ -29,7 +33,8 @@ class WorldTarget {
 
   // A frame drawn from scratch: binds the multisampled work target.
   void BindFresh();
-  // Binds the multisampled target the still furniture is drawn into ...
+  // Binds the multisampled target the still furniture is drawn into (the fresh frame's:
+  // whatever it held is gone) ...
   void BindKept() const;
   // ... and resolves it into the plain copy frames start from.
   void FinishKept() const;
@@ -57,11 +62,9 @@ class WorldTarget {
 
   GlProgram present_;
   GlVertexArray emptyVao_;
-  Target fresh_;     // multisampled
-  Target kept_;      // multisampled
+  Target work_;      // multisampled: fresh frames and the kept furniture are drawn here
   Target keptCopy_;  // plain, colour as a texture
-  Target fromKept_;  // plain, colour as a texture
-  Target resolved_;  // plain colour texture the fresh frame resolves into
+  Target plain_;     // plain, colour as a texture: frames from the kept copy, resolved fresh frames
   bool fromKeptThisFrame_ = false;
   int width_ = 0;
   int height_ = 0;

@@ -22,6 +22,8 @@ constexpr int kBorder = 1;
 // A glyph may go on a shelf up to this much taller than itself; beyond, a lower shelf
 // wastes less.
 constexpr float kShelfSlack = 1.4f;
+// A page grows by this fraction of its side: few re-uploads, little empty space.
+constexpr int kGrowthSteps = 8;
 
 struct SurfaceFree {
   void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -94,34 +96,38 @@ Ink CropInk(SDL_Surface* rendered) {
   return ink;
 }
 
-}  // namespace
-
-GlyphAtlas::TtfLibrary::TtfLibrary() {
-  if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf did not start: ") + TTF_GetError());
+// Makes the page store at least `neededRows` rows.
+void GrowPage(AtlasPage& page, int neededRows) {
+  if (neededRows <= page.rows) return;
+  const int step = std::max(1, page.size / kGrowthSteps);
+  page.rows = std::min(page.size, (neededRows + step - 1) / step * step);
+  // Row-major with a fixed width: the new rows go at the end, empty. Reserving first keeps
+  // the vector from doubling past what the page holds.
+  const std::size_t texels = static_cast<std::size_t>(page.size) * static_cast<std::size_t>(page.rows);
+  page.texels.reserve(texels);
+  page.texels.resize(texels, 0);
+  // A page of a new height is a new texture: its first upload must define every texel,
+  // borders included.
+  page.dirty = AtlasRect{0, 0, page.size, page.rows};
 }
 
-GlyphAtlas::TtfLibrary::~TtfLibrary() { TTF_Quit(); }
+}  // namespace
 
-void GlyphAtlas::FontCloser::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
-
-GlyphAtlas::GlyphAtlas(std::vector<FontFace> faces, int pixelSize, int pageSize)
-    : pixelSize_(pixelSize), pageSize_(pageSize) {
+GlyphAtlas::GlyphAtlas(std::vector<FontFace> faces, int pixelSize, int pageSize, std::shared_ptr<FontCache> fonts)
+    : fonts_(fonts ? std::move(fonts) : std::make_shared<FontCache>()), pixelSize_(pixelSize), pageSize_(pageSize) {
   if (faces.empty()) throw std::runtime_error("glyph atlas: no font face given");
   if (pixelSize <= 0) throw std::runtime_error("glyph atlas: pixel size must be positive");
   for (FontFace& face : faces) {
-    FontPtr font(TTF_OpenFontIndex(face.path.c_str(), pixelSize, static_cast<long>(face.faceIndex)));
-    if (!font) {
+    if (fonts_->At(face, pixelSize) == nullptr) {
       const std::string reason = "cannot open font " + Describe(face) + ": " + TTF_GetError();
-      if (fonts_.empty()) throw std::runtime_error(reason);
+      if (faces_.empty()) throw std::runtime_error(reason);
       engine::LogWarning(reason + "; characters only it has will show as boxes");
       continue;
     }
-    // Light hinting keeps the strokes of dense ideographs from being snapped together.
-    TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
-    fonts_.push_back(std::move(font));
     faces_.push_back(std::move(face));
   }
-  TTF_Font* primary = fonts_.front().get();
+  TTF_Font* primary = Font(0);
+  if (primary == nullptr) throw std::runtime_error("glyph atlas: cannot size font " + Describe(faces_.front()));
   metrics_.pixelSize = static_cast<float>(pixelSize);
   metrics_.ascent = static_cast<float>(TTF_FontAscent(primary));
   metrics_.descent = static_cast<float>(-TTF_FontDescent(primary));
@@ -145,6 +151,8 @@ void GlyphAtlas::Preload(std::string_view utf8) {
   }
 }
 
+TTF_Font* GlyphAtlas::Font(std::size_t face) const { return fonts_->At(faces_[face], pixelSize_); }
+
 std::optional<AtlasRect> GlyphAtlas::PixelRect(char32_t codepoint) const {
   const auto found = glyphs_.find(codepoint);
   return found == glyphs_.end() ? std::nullopt : found->second.rect;
@@ -160,11 +168,12 @@ std::optional<AtlasRect> GlyphAtlas::TakeDirtyRect(std::size_t page) {
 
 GlyphAtlas::Entry GlyphAtlas::Rasterise(char32_t codepoint) {
   if (!IsScalarValue(codepoint)) return MissingGlyph(codepoint);
-  const auto chosen = std::find_if(fonts_.begin(), fonts_.end(), [codepoint](const FontPtr& font) {
-    return TTF_GlyphIsProvided32(font.get(), codepoint) != 0;
-  });
-  if (chosen == fonts_.end()) return MissingGlyph(codepoint);
-  TTF_Font* font = chosen->get();
+  TTF_Font* font = nullptr;
+  for (std::size_t face = 0; face < faces_.size() && font == nullptr; ++face) {
+    TTF_Font* candidate = Font(face);
+    if (candidate != nullptr && TTF_GlyphIsProvided32(candidate, codepoint) != 0) font = candidate;
+  }
+  if (font == nullptr) return MissingGlyph(codepoint);
 
   int minX = 0;
   int maxX = 0;
@@ -260,9 +269,6 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::Allocate(int width, int height) {
   }
   PageState fresh;
   fresh.page.size = pageSize_;
-  fresh.page.texels.assign(static_cast<std::size_t>(pageSize_) * static_cast<std::size_t>(pageSize_), 0);
-  // The first upload of a page must define every texel, borders included.
-  fresh.page.dirty = AtlasRect{0, 0, pageSize_, pageSize_};
   pages_.push_back(std::move(fresh));
   return AllocateOnPage(pages_.back(), width, height);
 }
@@ -285,6 +291,7 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::AllocateOnPage(PageState& state, int
     if (!pageHasRoom) return std::nullopt;
     state.shelves.push_back(Shelf{state.nextShelfY, slotHeight, 0});
     state.nextShelfY += slotHeight;
+    GrowPage(state.page, state.nextShelfY);
     best = &state.shelves.back();
   }
   const AtlasRect rect{best->used + kBorder, best->y + kBorder, width, height};

@@ -4,6 +4,11 @@
 // single-channel textures. A full page is never grown, a new one is started, so the uv
 // rect of a glyph stays valid once handed out.
 //
+// Most atlases hold a few dozen glyphs, so a page only stores the rows its shelves have
+// reached so far and grows downwards in steps of an eighth of its side. Uvs are measured
+// against the whole square side all the same (v = y / size); the renderer scales v by
+// size / rows for the texture it has, which keeps every handed-out uv valid as rows grow.
+//
 // Page texels are plain coverage (0 = empty, 255 = covered), not premultiplied colour;
 // row 0 is the top row and v grows downwards, so uploading the rows in order makes (u0, v0)
 // the top-left of each glyph. Every glyph has a one-texel empty border, enough for
@@ -20,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "desktop/text/FontCache.h"
 #include "desktop/text/FontFinder.h"
 #include "desktop/text/TextLayout.h"
 
@@ -37,19 +43,22 @@ struct AtlasRect {
 };
 
 struct AtlasPage {
-  int size = 0;                      // width and height in texels
-  std::vector<std::uint8_t> texels;  // size * size, row-major, row 0 at the top
-  std::optional<AtlasRect> dirty;    // changed since the last upload; a new page is dirty whole
+  int size = 0;                      // width, and the height uvs are measured against
+  int rows = 0;                      // rows stored so far, up to size
+  std::vector<std::uint8_t> texels;  // size * rows, row-major, row 0 at the top
+  std::optional<AtlasRect> dirty;    // changed since the last upload; a new or grown page is dirty whole
 };
 
 class GlyphAtlas final : public GlyphMetricsSource {
  public:
   static constexpr int kDefaultPageSize = 2048;
 
-  // Opens every face of the chain at `pixelSize`. Throws std::runtime_error naming the
-  // file when the first face cannot be opened or the page cannot hold a line of text;
-  // a fallback face that fails to open is skipped with a warning.
-  GlyphAtlas(std::vector<FontFace> faces, int pixelSize, int pageSize = kDefaultPageSize);
+  // Opens every face of the chain at `pixelSize`, through `fonts` when given (the atlases
+  // of one bank share their open faces) or else through fonts of its own. Throws
+  // std::runtime_error naming the file when the first face cannot be opened or the page
+  // cannot hold a line of text; a fallback face that fails to open is skipped with a warning.
+  GlyphAtlas(std::vector<FontFace> faces, int pixelSize, int pageSize = kDefaultPageSize,
+             std::shared_ptr<FontCache> fonts = nullptr);
   ~GlyphAtlas() override;
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -74,18 +83,6 @@ class GlyphAtlas final : public GlyphMetricsSource {
   [[nodiscard]] std::optional<AtlasRect> TakeDirtyRect(std::size_t page);
 
  private:
-  class TtfLibrary {
-   public:
-    TtfLibrary();
-    ~TtfLibrary();
-    TtfLibrary(const TtfLibrary&) = delete;
-    TtfLibrary& operator=(const TtfLibrary&) = delete;
-  };
-  struct FontCloser {
-    void operator()(TTF_Font* font) const;
-  };
-  using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
-
   struct Shelf {
     int y = 0;
     int height = 0;
@@ -115,10 +112,11 @@ class GlyphAtlas final : public GlyphMetricsSource {
   [[nodiscard]] Entry Place(Glyph glyph, const Bitmap& bitmap);
   [[nodiscard]] std::optional<Slot> Allocate(int width, int height);
   [[nodiscard]] std::optional<Slot> AllocateOnPage(PageState& state, int width, int height);
+  // A face of the chain at this atlas's size.
+  [[nodiscard]] TTF_Font* Font(std::size_t face) const;
 
-  TtfLibrary library_;  // first member: outlives the fonts
+  std::shared_ptr<FontCache> fonts_;
   std::vector<FontFace> faces_;
-  std::vector<FontPtr> fonts_;  // parallel to faces_
   int pixelSize_ = 0;
   int pageSize_ = 0;
   FontMetrics metrics_;

@@ -448,6 +448,52 @@ INSTANTIATE_TEST_SUITE_P(
                      "開始遊戲\n    你是老闆！僱用員工，回答他們的請求，讓大家開心，一圈一圈地擴大辦公室。"}),
     [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
 
+// Glyph pages grow as new characters arrive: a text drawn from a page that has grown since
+// must look as it did, whatever the page's height when each glyph went in.
+TEST_F(RendererTest, TextLooksTheSameAfterItsGlyphPageGrows) {
+  engine::World world;
+  engine::Text* crowd = nullptr;
+  world.RegisterScene(0, "Text", [&](engine::Scene& s) {
+    SceneObject& root = s.CreateObject("Canvas");
+    root.AddComponent<engine::Canvas>();
+    root.AddComponent<engine::RectTransform>().Stretch();
+    SceneObject& title = Element(root, "title", {0.5f, 1.0f}, {0, -90}, {900, 160});
+    auto& label = title.AddComponent<engine::Text>();
+    label.text = "开始游戏 PLAY";
+    label.fontSize = 60;
+    label.color = kInk;
+    SceneObject& rest = Element(root, "crowd", {0.5f, 0.0f}, {0, 200}, {1800, 400});
+    crowd = &rest.AddComponent<engine::Text>();
+    crowd->fontSize = 60;
+    crowd->color = kInk;
+  });
+  world.LoadSceneNow(0);
+  const Image before = Draw(world);
+  // Hundreds of new characters at the same size fill many shelves of the same page.
+  std::string many;
+  for (char32_t ch = 0x4E00; ch < 0x4E00 + 600; ++ch) {
+    many += static_cast<char>(0xE0 | (ch >> 12));
+    many += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    many += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+  crowd->text = many;
+  const Image after = Draw(world);
+  before.Save("glyph_page_before");
+  after.Save("glyph_page_after");
+  const auto ink = [](Pixel p) { return p.Distance(kInk) < 80; };
+  EXPECT_GT(before.Count(0, 0, kWidth, kHeight / 3, ink), 300) << "the title shows";
+  EXPECT_GT(after.Count(0, kHeight / 2, kWidth, kHeight, ink), 3000) << "the crowd of characters shows";
+  int changed = 0;
+  for (int y = 0; y < kHeight / 3; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const Pixel a = before.At(x, y);
+      const Pixel b = after.At(x, y);
+      changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24 ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(changed, 0) << "the title looks the same from the grown page";
+}
+
 // Furniture that has stood still is kept as an image; the kept image must look like a fresh
 // drawing, and a change to the furniture must show at once. (What moves over kept furniture
 // is drawn without multisampling, so the walker and the glass stay out of this comparison.)

@@ -209,7 +209,8 @@ TEST_P(Packing, ThousandsOfGlyphsKeepApartWithInkOnEveryEdge) {
     ASSERT_GE(rect->x, 1);
     ASSERT_GE(rect->y, 1);
     ASSERT_LE(rect->x + rect->w + 1, page.size);
-    ASSERT_LE(rect->y + rect->h + 1, page.size);
+    ASSERT_LE(rect->y + rect->h + 1, page.rows);
+    ASSERT_LE(page.rows, page.size);
     EXPECT_FLOAT_EQ(glyph.u0 * size, static_cast<float>(rect->x));
     EXPECT_FLOAT_EQ(glyph.v1 * size, static_cast<float>(rect->y + rect->h));
     EXPECT_EQ(glyph.width, static_cast<float>(rect->w));
@@ -254,7 +255,7 @@ TEST(GlyphAtlas, DirtyRectCoversNewGlyphsOnly) {
   EXPECT_FALSE(atlas.IsDirty());
   static_cast<void>(atlas.Get(U'A'));
   ASSERT_EQ(atlas.PageCount(), 1u);
-  EXPECT_EQ(atlas.TakeDirtyRect(0), (AtlasRect{0, 0, atlas.Page(0).size, atlas.Page(0).size}));
+  EXPECT_EQ(atlas.TakeDirtyRect(0), (AtlasRect{0, 0, atlas.Page(0).size, atlas.Page(0).rows}));
   EXPECT_FALSE(atlas.IsDirty());
 
   static_cast<void>(atlas.Get(U'A'));
@@ -272,6 +273,52 @@ TEST(GlyphAtlas, DirtyRectCoversNewGlyphsOnly) {
                 r.y + r.h <= dirty->y + dirty->h);
   }
   EXPECT_EQ(atlas.TakeDirtyRect(0), std::nullopt);
+}
+
+// A page stores only the rows its shelves reach and grows in eighths of its side; what it
+// held before stays where it was, so uvs handed out earlier still point at the same ink.
+TEST(GlyphAtlas, PagesGrowDownwardsAndKeepWhatTheyHold) {
+  for (const int pageSize : {256, 1024}) {
+    SCOPED_TRACE(pageSize);
+    GlyphAtlas atlas(FindFontChain(Language::SimplifiedChinese), kPixelSize, pageSize);
+    const int step = pageSize / 8;
+    const Glyph first = atlas.Get(U'A');
+    const AtlasRect firstRect = atlas.PixelRect(U'A').value();
+    ASSERT_EQ(atlas.PageCount(), 1u);
+    EXPECT_EQ(atlas.Page(0).rows, step) << "one shelf needs one step";
+    std::vector<std::uint8_t> firstInk;
+    for (int y = firstRect.y; y < firstRect.y + firstRect.h; ++y) {
+      for (int x = firstRect.x; x < firstRect.x + firstRect.w; ++x) firstInk.push_back(Texel(atlas.Page(0), x, y));
+    }
+    (void)atlas.TakeDirtyRect(0);
+
+    int grown = 0;
+    for (char32_t ch = 0x4E00; atlas.PageCount() == 1; ++ch) {
+      const int rowsBefore = atlas.Page(0).rows;
+      const Glyph& glyph = atlas.Get(ch);
+      if (glyph.page != 0) break;
+      const AtlasPage& page = atlas.Page(0);
+      ASSERT_EQ(page.texels.size(), static_cast<std::size_t>(page.size * page.rows));
+      ASSERT_LE(atlas.PixelRect(ch)->y + atlas.PixelRect(ch)->h + 1, page.rows);
+      const std::optional<AtlasRect> dirty = atlas.TakeDirtyRect(0);
+      if (page.rows == rowsBefore) continue;
+      ++grown;
+      EXPECT_TRUE(page.rows % step == 0 || page.rows == page.size) << page.rows;
+      EXPECT_EQ(dirty, (AtlasRect{0, 0, page.size, page.rows})) << "a taller page is uploaded whole";
+      std::size_t i = 0;
+      for (int y = firstRect.y; y < firstRect.y + firstRect.h; ++y) {
+        for (int x = firstRect.x; x < firstRect.x + firstRect.w; ++x) ASSERT_EQ(Texel(page, x, y), firstInk[i++]);
+      }
+    }
+    // A second page starts only once the first has grown to its full side.
+    EXPECT_EQ(atlas.PageCount(), 2u);
+    EXPECT_EQ(atlas.Page(0).rows, pageSize);
+    EXPECT_GE(grown, 7);
+    const Glyph& again = atlas.Get(U'A');
+    EXPECT_EQ(again.v0, first.v0);
+    EXPECT_EQ(again.v1, first.v1);
+    EXPECT_FLOAT_EQ(again.v1 * static_cast<float>(pageSize), static_cast<float>(firstRect.y + firstRect.h));
+  }
 }
 
 TEST(GlyphAtlas, SameCharacterGivesTheSameGlyph) {
