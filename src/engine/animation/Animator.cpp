@@ -8,7 +8,10 @@
 namespace engine {
 
 Animator& Animator::AddState(AnimationState state) {
-  if (current_.empty()) current_ = state.name;
+  if (current_.empty()) {
+    current_ = state.name;
+    currentIndex_ = states_.size();
+  }
   states_.push_back(std::move(state));
   return *this;
 }
@@ -16,14 +19,21 @@ Animator& Animator::AddState(AnimationState state) {
 bool Animator::HasState(std::string_view name) const { return Find(name) != nullptr; }
 
 const AnimationState* Animator::Find(std::string_view name) const {
-  for (const auto& s : states_) {
-    if (s.name == name) return &s;
+  const std::size_t index = IndexOf(name);
+  return index < states_.size() ? &states_[index] : nullptr;
+}
+
+std::size_t Animator::IndexOf(std::string_view name) const {
+  for (std::size_t i = 0; i < states_.size(); ++i) {
+    if (states_[i].name == name) return i;
   }
-  return nullptr;
+  return states_.size();
 }
 
 void Animator::CrossFade(std::string_view name, float transition) {
-  if (Find(name) == nullptr) return;
+  const std::size_t index = IndexOf(name);
+  if (index >= states_.size()) return;
+  currentIndex_ = index;
   previous_ = current_;
   previousTime_ = time_;
   current_ = std::string(name);
@@ -36,22 +46,24 @@ void Animator::CrossFade(std::string_view name, float transition) {
 void Animator::Update() { Advance(time().deltaTime); }
 
 void Animator::Advance(float dt) {
-  const AnimationState* state = Find(current_);
-  if (state == nullptr) return;
+  if (currentIndex_ >= states_.size()) return;
+  // Read by index each time: a message handler may add states and move the list.
+  const bool loop = states_[currentIndex_].loop;
+  const float length = std::max(1e-4f, states_[currentIndex_].length);
   const float step = dt * speed;
   const float before = time_;
   float after = before + step;
   fadeTime_ += dt;
   previousTime_ += step;
-  const float length = std::max(1e-4f, state->length);
-  if (!state->loop) after = std::min(after, length);
+  if (!loop) after = std::min(after, length);
 
   // Moments fire when the state's time (wrapped for loops) passes them.
-  const std::string stateAtStart = current_;
+  const std::size_t playing = currentIndex_;
   const int enters = enterCount_;
-  for (const AnimationMoment& m : state->moments) {
+  for (std::size_t i = 0; i < states_[playing].moments.size(); ++i) {
+    const AnimationMoment& m = states_[playing].moments[i];
     bool crossed = false;
-    if (state->loop) {
+    if (loop) {
       const float start = std::fmod(before, length);
       const float end = start + (after - before);
       crossed = (m.time > start && m.time <= end) || (m.time + length > start && m.time + length <= end) ||
@@ -59,9 +71,9 @@ void Animator::Advance(float dt) {
     } else {
       crossed = (m.time > before && m.time <= after) || (before == 0.0f && m.time == 0.0f && step > 0.0f);
     }
-    if (crossed) gameObject().SendMessage(m.message);
-    // A handler may have switched state (or torn the object down): stop here.
-    if (current_ != stateAtStart || enterCount_ != enters || !Alive()) return;
+    if (crossed) gameObject().SendMessage(std::string(m.message));
+    // A handler may have switched state (every switch is an entry) or torn the object down.
+    if (enterCount_ != enters || !Alive()) return;
   }
   time_ = after;
 }

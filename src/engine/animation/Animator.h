@@ -53,7 +53,9 @@ class Animator : public Component {
 
  private:
   [[nodiscard]] const AnimationState* Find(std::string_view name) const;
+  [[nodiscard]] std::size_t IndexOf(std::string_view name) const;  // states_.size() when missing
   std::vector<AnimationState> states_;
+  std::size_t currentIndex_ = 0;  // of current_ in states_; states_.size() or more: none yet
   std::string current_;
   std::string previous_;
   float time_ = 0.0f;

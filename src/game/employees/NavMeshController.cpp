@@ -42,8 +42,11 @@ void NavMeshController::Update() {
   }
   agent_->SetStopped(true);
   if (goal != nullptr) {
-    transform().SetRotation(goal->transform.rotation());
-    transform().SetPosition(goal->transform.position());
+    // Standing on the target already (every frame after the first): nothing to write.
+    const engine::Quat facing = goal->transform.rotation();
+    const engine::Vec3 spot = goal->transform.position();
+    if (transform().rotation() != facing) transform().SetRotation(facing);
+    if (transform().position() != spot) transform().SetPosition(spot);
     // The agent is stopped short of the target (arrival counts from 0.1 away) and would pull
     // the employee back there every frame: put it on the target, once per navigation.
     if (!snapped_) {
