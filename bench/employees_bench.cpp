@@ -88,6 +88,13 @@ void BM_AttentiveSimulation(benchmark::State& state) {
   options.policy = "attentive";
   options.staffed = true;
   options.days = static_cast<int>(state.range(0));
+  // The head count over the run: people leave (rage, the window) and are hired again.
+  double headCount = 0.0;
+  double frames = 0.0;
+  options.beforeFrame = [&](engine::World&) {
+    headCount += GameMetaManager::Employee().CurrentEmployees();
+    frames += 1.0;
+  };
   double days = 0.0;
   int employees = 0;
   for (auto _ : state) {
@@ -96,9 +103,10 @@ void BM_AttentiveSimulation(benchmark::State& state) {
     employees = r.employees;
   }
   state.counters["days_per_second"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
+  state.counters["employees_on_average"] = frames > 0.0 ? headCount / frames : 0.0;
   state.counters["employees_at_end"] = employees;
 }
-BENCHMARK(BM_AttentiveSimulation)->Arg(120)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_AttentiveSimulation)->Arg(30)->Arg(120)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

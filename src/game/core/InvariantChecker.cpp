@@ -78,8 +78,9 @@ std::vector<std::string> InvariantChecker::Check(engine::World& world) {
   }
 
   if (world.time.timeScale == 0.0f) {
-    const engine::SceneObject* instructions = world.FindObject("instructions");
-    const bool held = GameMetaManager::Time().QuarterlyPanelOpen() || instructions != nullptr ||
+    const engine::SceneObject* panel = canvas != nullptr ? canvas->Find("instructions") : nullptr;
+    const bool instructions = panel != nullptr && panel->activeInHierarchy();
+    const bool held = GameMetaManager::Time().QuarterlyPanelOpen() || instructions ||
                       (hud != nullptr && hud->PausedByButton());
     if (!held) broken.push_back("the game is paused with no pausing panel open and the pause button off");
   }

@@ -60,5 +60,16 @@ TEST_F(InvariantCheckerTest, EachBrokenRuleIsNamed) {
   }
 }
 
+TEST_F(InvariantCheckerTest, APauseHeldByAPanelIsNoBreak) {
+  StartBusyGame();
+  engine::SceneObject* instructions = world->FindPath("Canvas/instructions");
+  ASSERT_NE(instructions, nullptr);
+  instructions->SetActive(true);
+  world->time.timeScale = 0.0f;
+  EXPECT_EQ(Broken(), std::vector<std::string>{});
+  instructions->SetActive(false);
+  EXPECT_EQ(Broken(), std::vector<std::string>{"the game is paused with no pausing panel open and the pause button off"});
+}
+
 }  // namespace
 }  // namespace cubiklo
