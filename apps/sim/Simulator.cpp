@@ -255,6 +255,11 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
 
   const auto wallStart = std::chrono::steady_clock::now();
   world.LoadSceneNow(kGameSceneIndex);
+  // With --check the loop below does the checking: the debug build's own checker would only
+  // repeat it every frame.
+  if (options.check) {
+    if (engine::SceneObject* checker = world.FindObject("InvariantChecker")) checker->SetActive(false);
+  }
   watcher.AttachEarly();
   // The first frame runs every Start; the rest of the watcher listens after the game's own handlers.
   world.Tick(step);
