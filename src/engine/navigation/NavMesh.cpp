@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <string>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -24,7 +26,7 @@ constexpr int kMaxPolygons = 0x7fff;
 constexpr unsigned short kNoIndex = 0xffff;
 constexpr unsigned short kWalkableFlag = 1;
 constexpr unsigned char kFloorArea = 0;
-constexpr float kSearchCost = 0.7f;
+constexpr float kSearchCost = 0.6f;
 // Half sizes of the boxes searched for the nearest polygon, smallest first.
 constexpr std::array<float, 2> kNearReaches{0.25f, 2.0f};
 
@@ -185,6 +187,9 @@ struct Box {
   int j0 = 0;
   int i1 = 0;
   int j1 = 0;
+
+  [[nodiscard]] bool Empty() const { return i0 >= i1 || j0 >= j1; }
+  [[nodiscard]] bool operator==(const Box&) const = default;
 };
 
 // Free cells merged into runs along each row, then runs of equal span stacked.
@@ -215,6 +220,110 @@ std::vector<Box> MergeFreeCells(const FreeRegion& region) {
   return boxes;
 }
 
+// Stacked row runs leave a thin strip wherever the grid line of some far-off obstacle edge
+// crosses an open area, and every path across that area then passes two polygons, each cut
+// again by the vertex limit. A box joins the neighbour that covers one of its sides whole,
+// and the neighbour's overhang stays a box of its own. A join is made only when it shortens
+// the cuts between boxes, so a narrow gap never cuts into the wide corridor it opens onto.
+class BoxJoiner {
+ public:
+  BoxJoiner(const CompressedGrid& grid, std::vector<Box> boxes)
+      : grid_(grid), boxes_(std::move(boxes)), owner_(static_cast<size_t>(grid.Columns()) * grid.Rows(), -1) {
+    for (size_t b = 0; b < boxes_.size(); ++b) Own(boxes_[b], static_cast<int>(b));
+  }
+
+  [[nodiscard]] std::vector<Box> Joined() && {
+    bool changed = true;
+    while (changed) {
+      changed = false;
+      for (size_t b = 0; b < boxes_.size(); ++b) {
+        for (const Side side : kSides) changed = TryJoin(static_cast<int>(b), side) || changed;
+      }
+    }
+    std::erase_if(boxes_, [](const Box& b) { return b.Empty(); });
+    return std::move(boxes_);
+  }
+
+ private:
+  // Axis 0 is x (columns), 1 is z (rows); the side lies across `axis`, at the high end if `up`.
+  struct Side {
+    int axis = 0;
+    bool up = false;
+  };
+  static constexpr std::array<Side, 4> kSides{Side{0, false}, Side{0, true}, Side{1, false}, Side{1, true}};
+
+  static int& Lo(Box& b, int axis) { return axis == 0 ? b.i0 : b.j0; }
+  static int& Hi(Box& b, int axis) { return axis == 0 ? b.i1 : b.j1; }
+  static int Lo(const Box& b, int axis) { return axis == 0 ? b.i0 : b.j0; }
+  static int Hi(const Box& b, int axis) { return axis == 0 ? b.i1 : b.j1; }
+
+  [[nodiscard]] int Length(const Box& b, int axis) const {
+    const std::vector<int>& lines = axis == 0 ? grid_.xs : grid_.zs;
+    return lines[Hi(b, axis)] - lines[Lo(b, axis)];
+  }
+  [[nodiscard]] int CellsAlong(int axis) const { return axis == 0 ? grid_.Columns() : grid_.Rows(); }
+  [[nodiscard]] int OwnerAt(int axis, int across, int along) const {
+    const int i = axis == 0 ? across : along;
+    const int j = axis == 0 ? along : across;
+    return owner_[static_cast<size_t>(j) * grid_.Columns() + i];
+  }
+
+  void Own(const Box& b, int id) {
+    for (int j = b.j0; j < b.j1; ++j) {
+      std::fill_n(owner_.begin() + static_cast<ptrdiff_t>(j) * grid_.Columns() + b.i0, b.i1 - b.i0, id);
+    }
+  }
+
+  // The one box along the whole of that side, or -1.
+  [[nodiscard]] int CoveringNeighbour(const Box& p, Side side) const {
+    const int across = side.up ? Hi(p, side.axis) : Lo(p, side.axis) - 1;
+    if (across < 0 || across >= CellsAlong(side.axis)) return -1;
+    const int along = 1 - side.axis;
+    const int q = OwnerAt(side.axis, across, Lo(p, along));
+    for (int k = Lo(p, along) + 1; k < Hi(p, along) && q >= 0; ++k) {
+      if (OwnerAt(side.axis, across, k) != q) return -1;
+    }
+    return q;
+  }
+
+  bool TryJoin(int index, Side side) {
+    const Box p = boxes_[static_cast<size_t>(index)];
+    if (p.Empty()) return false;  // joined into another already
+    const int qi = CoveringNeighbour(p, side);
+    if (qi < 0) return false;
+    const Box q = boxes_[static_cast<size_t>(qi)];
+    const int along = 1 - side.axis;
+    const bool keepBelow = Lo(q, along) < Lo(p, along);
+    const bool keepAbove = Hi(q, along) > Hi(p, along);
+    // The shared side goes; a cut as deep as the neighbour comes in for each overhang.
+    const int saved = Length(p, along) - (int{keepBelow} + int{keepAbove}) * Length(q, side.axis);
+    if (saved <= 0) return false;
+
+    Box joined = p;
+    if (side.up) {
+      Hi(joined, side.axis) = Hi(q, side.axis);
+    } else {
+      Lo(joined, side.axis) = Lo(q, side.axis);
+    }
+    Box below = q;
+    Hi(below, along) = Lo(p, along);
+    Box above = q;
+    Lo(above, along) = Hi(p, along);
+    boxes_[static_cast<size_t>(index)] = joined;
+    Own(joined, index);
+    boxes_[static_cast<size_t>(qi)] = keepBelow ? below : (keepAbove ? above : Box{});
+    if (keepBelow && keepAbove) {
+      Own(above, static_cast<int>(boxes_.size()));
+      boxes_.push_back(above);
+    }
+    return true;
+  }
+
+  const CompressedGrid& grid_;
+  std::vector<Box> boxes_;
+  std::vector<int> owner_;  // box of each cell, -1 where blocked
+};
+
 // The boxes and how many box corners meet at each grid point. Detour links two polygons
 // only along an edge they both have, so every corner that lies on a box's side must be
 // a vertex of that box too; a box may carry up to two such extra vertices.
@@ -242,6 +351,33 @@ class BoxLayout {
         }
       }
     }
+  }
+
+  // A diagonal walk across the desks goes up a gap, along the corridor to the next gap and up
+  // again. Where a gap crosses a corridor, the crossing square joins the corridor piece after
+  // it or the gap above it, alternating like the squares of a chessboard: the walk then changes
+  // polygon twice per desk instead of three times, and the path search expands a third fewer.
+  void AlternateCrossings() {
+    std::vector<int> owner = Owners();
+    const std::vector<Box> crossings = CutOutCrossings(owner);
+    std::vector<int> columns;
+    std::vector<int> rows;
+    for (const Box& c : crossings) {
+      columns.push_back(c.i0);
+      rows.push_back(c.j0);
+    }
+    SortUnique(columns);
+    SortUnique(rows);
+    for (const Box& c : crossings) {
+      const int square = CompressedGrid::IndexOf(columns, c.i0) + CompressedGrid::IndexOf(rows, c.j0);
+      const Side first = square % 2 == 0 ? Side::kRight : Side::kAbove;
+      const Side second = square % 2 == 0 ? Side::kAbove : Side::kRight;
+      // Back to the piece before it if neither fits; alone if that does not fit either.
+      for (const Side side : {first, second, Side::kLeft}) {
+        if (JoinCrossing(c, side, owner)) break;
+      }
+    }
+    std::erase_if(boxes_, [](const Box& b) { return b.Empty(); });
   }
 
   // Owner box of each cell (-1 where blocked).
@@ -272,9 +408,12 @@ class BoxLayout {
     }
     return out;
   }
+  // Counted without collecting them: every box is checked on every pass.
   [[nodiscard]] int ExtraVertices(const Box& b) const {
-    return static_cast<int>(VerticesAlongX(b.i0, b.i1, b.j0).size() + VerticesAlongX(b.i0, b.i1, b.j1).size() +
-                            VerticesAlongZ(b.j0, b.j1, b.i0).size() + VerticesAlongZ(b.j0, b.j1, b.i1).size());
+    int count = 0;
+    for (int i = b.i0 + 1; i < b.i1; ++i) count += int{IsVertex(i, b.j0)} + int{IsVertex(i, b.j1)};
+    for (int j = b.j0 + 1; j < b.j1; ++j) count += int{IsVertex(b.i0, j)} + int{IsVertex(b.i1, j)};
+    return count;
   }
 
   void CountCorners(const Box& b, int delta) {
@@ -282,6 +421,87 @@ class BoxLayout {
     corners_[b.j0 * (columns_ + 1) + b.i1] += delta;
     corners_[b.j1 * (columns_ + 1) + b.i0] += delta;
     corners_[b.j1 * (columns_ + 1) + b.i1] += delta;
+  }
+
+  [[nodiscard]] int OwnerAt(const std::vector<int>& owner, int i, int j) const {
+    return owner[static_cast<size_t>(j) * columns_ + i];
+  }
+  void SetOwner(std::vector<int>& owner, const Box& b, int id) const {
+    for (int j = b.j0; j < b.j1; ++j) {
+      std::fill_n(owner.begin() + static_cast<ptrdiff_t>(j) * columns_ + b.i0, b.i1 - b.i0, id);
+    }
+  }
+
+  // The square at one end of a corridor piece, as tall as the piece, where gaps of its width
+  // meet the corridor from above and below; empty if there is none at that end.
+  [[nodiscard]] Box CrossingAt(const Box& p, bool atStart, const std::vector<int>& owner) const {
+    if (p.j0 == 0 || p.j1 == rows_) return {};
+    const int step = atStart ? 1 : -1;
+    int inner = atStart ? p.i0 + 1 : p.i1 - 1;
+    while (inner > p.i0 && inner < p.i1 && !IsVertex(inner, p.j0) && !IsVertex(inner, p.j1)) inner += step;
+    if (inner <= p.i0 || inner >= p.i1 || !IsVertex(inner, p.j0) || !IsVertex(inner, p.j1)) return {};
+    const Box square = atStart ? Box{p.i0, p.j0, inner, p.j1} : Box{inner, p.j0, p.i1, p.j1};
+    auto isGap = [&](int b) { return b >= 0 && boxes_[b].i0 == square.i0 && boxes_[b].i1 == square.i1; };
+    if (!isGap(OwnerAt(owner, square.i0, p.j1)) || !isGap(OwnerAt(owner, square.i0, p.j0 - 1))) return {};
+    return square;
+  }
+
+  // Every crossing as a box of its own. Their sides are vertices already, so no box gains any.
+  [[nodiscard]] std::vector<Box> CutOutCrossings(std::vector<int>& owner) {
+    std::vector<Box> crossings;
+    const size_t count = boxes_.size();
+    for (size_t b = 0; b < count; ++b) {
+      const Box p = boxes_[b];
+      const Box atStart = CrossingAt(p, true, owner);
+      const Box square = atStart.Empty() ? CrossingAt(p, false, owner) : atStart;
+      if (square.Empty()) continue;
+      const Box rest = atStart.Empty() ? Box{p.i0, p.j0, square.i0, p.j1} : Box{square.i1, p.j0, p.i1, p.j1};
+      CountCorners(p, -1);
+      CountCorners(rest, 1);
+      CountCorners(square, 1);
+      boxes_[b] = rest;
+      SetOwner(owner, square, static_cast<int>(boxes_.size()));
+      boxes_.push_back(square);
+      crossings.push_back(square);
+    }
+    return crossings;
+  }
+
+  enum class Side { kAbove, kRight, kLeft };
+
+  // Joins the crossing with the box beside it if that box has exactly the crossing's side
+  // there and the join keeps within the vertex limit.
+  bool JoinCrossing(const Box& c, Side side, std::vector<int>& owner) {
+    const int self = OwnerAt(owner, c.i0, c.j0);
+    // An earlier crossing may have joined this one already.
+    if (boxes_[static_cast<size_t>(self)] != c) return false;
+    int other = -1;
+    bool fits = false;
+    if (side == Side::kAbove && c.j1 < rows_) {
+      other = OwnerAt(owner, c.i0, c.j1);
+      fits = other >= 0 && boxes_[other].i0 == c.i0 && boxes_[other].i1 == c.i1 && boxes_[other].j0 == c.j1;
+    } else if (side != Side::kAbove) {
+      const int i = side == Side::kRight ? c.i1 : c.i0 - 1;
+      other = i >= 0 && i < columns_ ? OwnerAt(owner, i, c.j0) : -1;
+      fits = other >= 0 && boxes_[other].j0 == c.j0 && boxes_[other].j1 == c.j1 &&
+             (side == Side::kRight ? boxes_[other].i0 == c.i1 : boxes_[other].i1 == c.i0);
+    }
+    if (!fits) return false;
+    const Box o = boxes_[static_cast<size_t>(other)];
+    const Box joined{std::min(c.i0, o.i0), std::min(c.j0, o.j0), std::max(c.i1, o.i1), std::max(c.j1, o.j1)};
+    CountCorners(c, -1);
+    CountCorners(o, -1);
+    CountCorners(joined, 1);
+    if (ExtraVertices(joined) > kMaxExtraVertices) {
+      CountCorners(joined, -1);
+      CountCorners(o, 1);
+      CountCorners(c, 1);
+      return false;
+    }
+    boxes_[static_cast<size_t>(other)] = joined;
+    boxes_[static_cast<size_t>(self)] = Box{};
+    SetOwner(owner, c, other);
+    return true;
   }
 
   // Cuts a box across its busier pair of sides into pieces of at most two extra vertices.
@@ -408,6 +628,15 @@ class PolyMeshWriter {
         vertexIds_(static_cast<size_t>(region.grid.Columns() + 1) * (region.grid.Rows() + 1), -1) {}
 
   PolyMeshData Write() {
+    // Room for the most each polygon can add, so the arrays never move while they grow.
+    const size_t polygons = layout_.Boxes().size();
+    data_.verts.reserve(polygons * 3 * DT_VERTS_PER_POLYGON);
+    data_.polys.reserve(polygons * 2 * DT_VERTS_PER_POLYGON);
+    data_.flags.reserve(polygons);
+    data_.areas.reserve(polygons);
+    data_.detailMeshes.reserve(polygons * 4);
+    data_.detailVerts.reserve(polygons * 3 * (DT_VERTS_PER_POLYGON + 1));
+    data_.detailTris.reserve(polygons * 4 * DT_VERTS_PER_POLYGON);
     for (const Box& box : layout_.Boxes()) AddPolygon(box);
     data_.polygonCount = static_cast<int>(layout_.Boxes().size());
     return std::move(data_);
@@ -515,9 +744,11 @@ void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* query) const { dtFreeNavM
 NavMesh::NavMesh() {
   // Detour's A* guesses the distance left as a straight line. Among desks many staircases
   // through the gaps are about equally short, so a plain search opens nearly every polygon:
-  // 160 us from the door to the far corner of a 30x30 office. Pricing a metre of floor below
-  // the guess makes the search head for the goal (20 us there). A path can then be up to
-  // 1 / kSearchCost times the shortest; measured on offices it is 0.1 % longer on average.
+  // 200 us from the door to the far corner of a 30x30 office. Pricing a metre of floor below
+  // the guess makes the search head for the goal (15 us there). At 0.7 it still drifts off
+  // the staircase that passes two polygons per desk onto one with a third more. A path can be
+  // up to 1 / kSearchCost times the shortest; on offices of 10 and 30 it is as long as the
+  // plain search's on average, within 0.1 %.
   filter_.setAreaCost(kFloorArea, kSearchCost);
 }
 NavMesh::~NavMesh() = default;
@@ -536,8 +767,9 @@ bool NavMesh::Build(const NavBuildInput& input) {
   if (region.free.empty() || std::none_of(region.free.begin(), region.free.end(), [](bool f) { return f; })) {
     return false;
   }
-  BoxLayout layout(region.grid.Columns(), region.grid.Rows(), MergeFreeCells(region));
+  BoxLayout layout(region.grid.Columns(), region.grid.Rows(), BoxJoiner(region.grid, MergeFreeCells(region)).Joined());
   layout.LimitVertices();
+  layout.AlternateCrossings();
   PolyMeshData poly = PolyMeshWriter(region, layout, snap.cellSize, input.height).Write();
   if (poly.polygonCount > kMaxPolygons || poly.vertexCount >= kNoIndex) {
     LogWarning("navigation: the walkable area needs " + std::to_string(poly.polygonCount) +

@@ -6,7 +6,9 @@
 // by it, snapped to a 1 cm vertex grid (coarser only for floors over 650 m across).
 // Obstacles snap outward, so no path comes closer to a footprint than the radius. The
 // region is cut into rectangles whose shared edges match exactly, because Detour links
-// two polygons of one tile only along an edge both of them have.
+// two polygons of one tile only along an edge both of them have. The rectangles are kept
+// few and large along the ways people walk, because a path query costs about the same for
+// every polygon it passes.
 //
 // Queries share one dtNavMeshQuery and its search state: not thread-safe.
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/navigation/NavMesh.h"
@@ -138,6 +140,158 @@ std::string MismatchedLink(const NavMesh& mesh) {
 
 bool Near(Vec3 a, Vec3 b, float tolerance) { return std::hypot(a.x - b.x, a.z - b.z) <= tolerance; }
 
+// Polygon vertices on the floor plane, as x and z.
+std::vector<std::pair<float, float>> Corners(const dtMeshTile& tile, const dtPoly& poly) {
+  std::vector<std::pair<float, float>> corners;
+  for (int k = 0; k < poly.vertCount; ++k) {
+    const float* v = &tile.verts[poly.verts[k] * 3];
+    corners.emplace_back(v[0], v[2]);
+  }
+  return corners;
+}
+
+float Turn(std::pair<float, float> a, std::pair<float, float> b, std::pair<float, float> c) {
+  return (b.first - a.first) * (c.second - a.second) - (b.second - a.second) * (c.first - a.first);
+}
+
+// The first polygon that is not convex, or whose corners do not run clockwise (x to the
+// right, z up) as Detour's portal sides expect; empty if none.
+std::string BentPolygon(const NavMesh& mesh) {
+  const dtMeshTile* tile = mesh.Detour()->getTile(0);
+  for (int p = 0; p < tile->header->polyCount; ++p) {
+    const auto corners = Corners(*tile, tile->polys[p]);
+    const size_t n = corners.size();
+    for (size_t k = 0; k < n; ++k) {
+      if (Turn(corners[k], corners[(k + 1) % n], corners[(k + 2) % n]) > 1e-6f) {
+        return "polygon " + std::to_string(p) + " turns left at corner " + std::to_string((k + 1) % n);
+      }
+    }
+  }
+  return {};
+}
+
+// Strictly inside a convex clockwise polygon.
+bool InPolygon(float x, float z, const std::vector<std::pair<float, float>>& corners) {
+  for (size_t k = 0; k < corners.size(); ++k) {
+    if (Turn(corners[k], corners[(k + 1) % corners.size()], {x, z}) >= 0.0f) return false;
+  }
+  return true;
+}
+
+// The mesh's polygons in 1 m buckets, for counting the polygons at many points.
+class PolygonsByPlace {
+ public:
+  explicit PolygonsByPlace(const NavMesh& mesh) {
+    const dtMeshTile* tile = mesh.Detour()->getTile(0);
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const auto corners = Corners(*tile, tile->polys[p]);
+      float minX = corners.front().first;
+      float minZ = corners.front().second;
+      float maxX = minX;
+      float maxZ = minZ;
+      for (const auto& [x, z] : corners) {
+        minX = std::min(minX, x);
+        minZ = std::min(minZ, z);
+        maxX = std::max(maxX, x);
+        maxZ = std::max(maxZ, z);
+      }
+      for (int bx = Bucket(minX); bx <= Bucket(maxX); ++bx) {
+        for (int bz = Bucket(minZ); bz <= Bucket(maxZ); ++bz) buckets_[{bx, bz}].push_back(corners);
+      }
+    }
+  }
+
+  [[nodiscard]] int CountAt(float x, float z) const {
+    const auto found = buckets_.find({Bucket(x), Bucket(z)});
+    if (found == buckets_.end()) return 0;
+    return static_cast<int>(std::count_if(found->second.begin(), found->second.end(),
+                                          [&](const auto& corners) { return InPolygon(x, z, corners); }));
+  }
+
+ private:
+  static int Bucket(float v) { return static_cast<int>(std::floor(v)); }
+  std::map<std::pair<int, int>, std::vector<std::vector<std::pair<float, float>>>> buckets_;
+};
+
+// The square the agent's centre keeps clear around it lies on the floor and off every
+// footprint; the floor is checked at a few points of the square, enough for unions of rects.
+bool SquareFree(float x, float z, float half, const NavBuildInput& input) {
+  for (const NavRect& r : input.obstacles) {
+    if (x + half > r.minX && x - half < r.maxX && z + half > r.minZ && z - half < r.maxZ) return false;
+  }
+  for (int a = 0; a <= 4; ++a) {
+    for (int b = 0; b <= 4; ++b) {
+      const float px = x - half + 0.5f * half * static_cast<float>(a);
+      const float pz = z - half + 0.5f * half * static_cast<float>(b);
+      const bool onFloor = std::any_of(input.walkable.begin(), input.walkable.end(), [&](const NavRect& r) {
+        return px >= r.minX && px <= r.maxX && pz >= r.minZ && pz <= r.maxZ;
+      });
+      if (!onFloor) return false;
+    }
+  }
+  return true;
+}
+
+// Samples the floor: where the agent clearly fits exactly one polygon lies, where it clearly
+// does not, none. The 1 cm vertex grid leaves a band along every edge that is checked by
+// neither. Returns the first wrong sample as text; empty if none.
+std::string MisCovered(const NavMesh& mesh, const NavBuildInput& input, float step) {
+  constexpr float kSnap = 0.011f;
+  float minX = input.walkable.front().minX;
+  float minZ = input.walkable.front().minZ;
+  float maxX = input.walkable.front().maxX;
+  float maxZ = input.walkable.front().maxZ;
+  for (const NavRect& r : input.walkable) {
+    minX = std::min(minX, r.minX);
+    minZ = std::min(minZ, r.minZ);
+    maxX = std::max(maxX, r.maxX);
+    maxZ = std::max(maxZ, r.maxZ);
+  }
+  const PolygonsByPlace polygons(mesh);
+  // Off the 1 cm grid, so no sample sits on a polygon edge.
+  for (float x = minX + 0.0037f; x < maxX; x += step) {
+    for (float z = minZ + 0.0041f; z < maxZ; z += step) {
+      const int count = polygons.CountAt(x, z);
+      const bool fits = SquareFree(x, z, input.agentRadius + kSnap, input);
+      const bool blocked = !SquareFree(x, z, input.agentRadius - kSnap, input);
+      if ((fits && count != 1) || (blocked && count != 0) || count > 1) {
+        return std::to_string(count) + " polygons at " + std::to_string(x) + "," + std::to_string(z);
+      }
+    }
+  }
+  return {};
+}
+
+// An edge without a link must face the outside of the mesh, or a path would miss a way through.
+std::string UnlinkedInnerEdge(const NavMesh& mesh) {
+  const PolygonsByPlace polygons(mesh);
+  const dtMeshTile* tile = mesh.Detour()->getTile(0);
+  for (int p = 0; p < tile->header->polyCount; ++p) {
+    const auto corners = Corners(*tile, tile->polys[p]);
+    for (size_t e = 0; e < corners.size(); ++e) {
+      if (tile->polys[p].neis[e] != 0) continue;
+      const auto [ax, az] = corners[e];
+      const auto [bx, bz] = corners[(e + 1) % corners.size()];
+      const float length = std::hypot(bx - ax, bz - az);
+      // Clockwise outline: the outside lies to the left of the edge's direction.
+      const float outX = 0.5f * (ax + bx) - 0.004f * (bz - az) / length;
+      const float outZ = 0.5f * (az + bz) + 0.004f * (bx - ax) / length;
+      if (polygons.CountAt(outX, outZ) != 0) return "polygon " + std::to_string(p) + " edge " + std::to_string(e);
+    }
+  }
+  return {};
+}
+
+// Polygons of the complete corridor between two points.
+size_t CorridorLength(const NavMesh& mesh, Vec3 from, Vec3 to) {
+  Vec3 start;
+  Vec3 end;
+  const dtPolyRef startRef = mesh.NearestPolygon(from, start);
+  const dtPolyRef endRef = mesh.NearestPolygon(to, end);
+  std::vector<dtPolyRef> corridor;
+  return mesh.FindCorridor(startRef, start, endRef, end, corridor) ? corridor.size() : 0;
+}
+
 class OfficeSizeTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(OfficeSizeTest, EverySeatIsReachableFromTheDoorWithoutTouchingADesk) {
@@ -161,6 +315,18 @@ TEST_P(OfficeSizeTest, EverySeatIsReachableFromTheDoorWithoutTouchingADesk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OfficeSizeTest, ::testing::Values(2, 3, 5, 10, 30));
+
+// The staircase from the door to the far corner goes up one gap and along one corridor piece
+// per desk; with the crossings alternating between the two, that is two polygons per desk.
+TEST(NavMeshTest, DiagonalWalkAcrossTheDesksPassesTwoPolygonsPerDesk) {
+  for (const int size : {5, 10, 30}) {
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(Office(size)));
+    const size_t polygons = CorridorLength(mesh, kDoor, SeatOf(size - 1, size - 1));
+    EXPECT_GT(polygons, 0u) << "size " << size;
+    EXPECT_LE(polygons, static_cast<size_t>(2 * size)) << "size " << size;
+  }
+}
 
 struct Layout {
   const char* name;
@@ -196,6 +362,15 @@ TEST_P(LayoutTest, PathsJoinEveryPairAndKeepClear) {
   }
 }
 
+TEST_P(LayoutTest, PolygonsAreConvexAndTileTheFreeFloorOnce) {
+  const Layout& layout = GetParam();
+  NavMesh mesh;
+  ASSERT_TRUE(mesh.Build(layout.input));
+  EXPECT_EQ(BentPolygon(mesh), "");
+  EXPECT_EQ(MisCovered(mesh, layout.input, 0.03f), "");
+  EXPECT_EQ(UnlinkedInnerEdge(mesh), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, LayoutTest,
     ::testing::Values(
@@ -227,11 +402,39 @@ INSTANTIATE_TEST_SUITE_P(
                                        {6.5f, 1, 6.6f, 3},
                                        {7.5f, 0, 7.6f, 2}}),
                {{0.2f, 0, 2.8f}, {9.8f, 0, 0.2f}, {5, 0, 2.5f}},
-               {}}),
+               {}},
+        // Shelves along two walls put grid lines right across the open room.
+        Layout{
+            "ShelvesAlongTheWalls",
+            Input({{0, 0, 10, 3}}, {{0, 1.0f, 0.3f, 1.6f}, {0, 2.2f, 0.2f, 2.6f}, {4, 0, 4.5f, 0.2f}, {7, 2.8f, 8, 3}}),
+            {{0.6f, 0, 0.4f}, {9.5f, 0, 2.5f}, {4.2f, 0, 0.45f}, {0.5f, 0, 2.8f}},
+            {}},
+        Layout{"DeskRows", Office(6), {kDoor, SeatOf(5, 5), SeatOf(1, 4), SeatOf(5, 1), {0, 0, 5}}, {}}),
     [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
 
+// A cabinet at one end of a corridor puts a grid line along it. The line must not slice the
+// whole corridor into strips: a walk along the corridor stays in one polygon.
+TEST(NavMeshTest, CabinetAtACorridorEndLeavesTheCorridorWhole) {
+  const struct {
+    const char* name;
+    std::vector<NavRect> cabinets;
+  } cases[] = {
+      {"low at the start", {{0, 0, 0.3f, 0.5f}}},
+      {"high at the start", {{0, 0.5f, 0.3f, 1}}},
+      {"low at the start, high at the end", {{0, 0, 0.3f, 0.5f}, {9.7f, 0.4f, 10, 1}}},
+      {"high at both ends, at different heights", {{0, 0.5f, 0.3f, 1}, {9.7f, 0.7f, 10, 1}}},
+  };
+  for (const auto& c : cases) {
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(Input({{0, 0, 10, 1}}, c.cabinets))) << c.name;
+    EXPECT_EQ(CorridorLength(mesh, {1, 0, 0.2f}, {9, 0, 0.8f}), 1u) << c.name;
+    EXPECT_EQ(CorridorLength(mesh, {1, 0, 0.8f}, {9, 0, 0.2f}), 1u) << c.name;
+  }
+}
+
 // Random clutter finds the layouts nobody thought of: every link must still match exactly,
-// and every found path must stay clear of every footprint.
+// the polygons must still tile the free floor, and every found path must stay clear of every
+// footprint.
 TEST(NavMeshRandomTest, ClutteredRoomsKeepExactLinksAndClearPaths) {
   std::mt19937 random(1234);
   std::uniform_real_distribution<float> coord(0.0f, 8.0f);
@@ -247,6 +450,9 @@ TEST(NavMeshRandomTest, ClutteredRoomsKeepExactLinksAndClearPaths) {
     NavMesh mesh;
     if (!mesh.Build(input)) continue;
     ASSERT_EQ(MismatchedLink(mesh), "") << "round " << round;
+    ASSERT_EQ(BentPolygon(mesh), "") << "round " << round;
+    ASSERT_EQ(MisCovered(mesh, input, 0.1f), "") << "round " << round;
+    ASSERT_EQ(UnlinkedInnerEdge(mesh), "") << "round " << round;
     std::vector<Vec3> path;
     for (int k = 0; k < 20; ++k) {
       const Vec3 from{coord(random), 0, coord(random)};
