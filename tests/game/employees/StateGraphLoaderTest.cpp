@@ -13,23 +13,13 @@
 #include "game/employees/RequestAction.h"
 #include "game/employees/WorkingAction.h"
 #include "game/scenes/Tuning.h"
+#include "support/ShippedTuning.h"
 
 namespace cubiklo {
 namespace {
 
-std::string ShippedText() {
-  std::ifstream in(DefaultTuningPath());
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << "not in the shipped file: " << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
+using testsupport::ShippedText;
+using testsupport::Replaced;
 
 TEST(StateGraphLoaderTest, TheShippedGraphHasTheStatesTheGameReliesOn) {
   const Tuning tuning = LoadTuningFile(DefaultTuningPath());

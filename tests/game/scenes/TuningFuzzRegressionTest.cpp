@@ -8,23 +8,13 @@
 #include <vector>
 
 #include "game/scenes/Tuning.h"
+#include "support/ShippedTuning.h"
 
 namespace cubiklo {
 namespace {
 
-std::string ShippedText() {
-  std::ifstream in(DefaultTuningPath());
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << "the shipped file no longer has: " << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
+using testsupport::ShippedText;
+using testsupport::Replaced;
 
 std::string ErrorOf(const std::string& text, const std::vector<std::string>& overrideTexts = {}) {
   try {

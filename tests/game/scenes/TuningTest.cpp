@@ -1,4 +1,5 @@
 #include "game/scenes/Tuning.h"
+#include "support/ShippedTuning.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,7 @@
 namespace cubiklo {
 namespace {
 
-std::string ShippedText() {
-  std::ifstream in(DefaultTuningPath());
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
+using testsupport::ShippedText;
 // Replaces the first line starting with `key =` by `replacement` (or removes it if empty).
 std::string WithLine(std::string text, const std::string& key, const std::string& replacement) {
   const std::size_t at = text.find("\n" + key + " =");
