@@ -10,8 +10,8 @@
 #include "Simulator.h"
 #include "engine/World.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "game/employees/EmployeeController.h"
 #include "game/core/GameMetaManager.h"
+#include "game/employees/EmployeeController.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/Tuning.h"
@@ -25,10 +25,11 @@ long HeapInUseKb() { return static_cast<long>(mallinfo2().uordblks / 1024); }
 
 cubiklo::Tuning BusyOffice(int size) {
   std::vector<cubiklo::TuningOverride> o;
-  for (const char* text :
-       {"GameStats.InitialMoney=100000000", "OfficeStats.officeDailyCost=[0]", "OfficeStats.officeExpansionMoneyTarget=[2000000000]",
-        "EmployeeAIStats.minProcrastinateTime=2", "EmployeeAIStats.maxProcrastinateTime=8", "EmployeeAIStats.minRequestTime=30",
-        "EmployeeAIStats.maxRequestTime=60", "EmployeeStats.minInitialHappiness=0.9", "EmployeeStats.maxInitialHappiness=1.0"}) {
+  for (const char* text : {"GameStats.InitialMoney=100000000", "OfficeStats.officeDailyCost=[0]",
+                           "OfficeStats.officeExpansionMoneyTarget=[2000000000]",
+                           "EmployeeAIStats.minProcrastinateTime=2", "EmployeeAIStats.maxProcrastinateTime=8",
+                           "EmployeeAIStats.minRequestTime=30", "EmployeeAIStats.maxRequestTime=60",
+                           "EmployeeStats.minInitialHappiness=0.9", "EmployeeStats.maxInitialHappiness=1.0"}) {
     o.push_back(cubiklo::ParseOverride(text));
   }
   o.push_back(cubiklo::ParseOverride("GameStats.OfficeInitialSize=" + std::to_string(size)));
@@ -78,9 +79,10 @@ BENCHMARK(BM_GameFrameWithEmployees)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark:
 // growing): game days per wall second.
 void BM_AttentiveSimulation(benchmark::State& state) {
   std::vector<cubiklo::TuningOverride> o;
-  for (const char* text : {"GameStats.OfficeInitialSize=10", "GameStats.InitialMoney=20000", "OfficeStats.officeExpansionMoneyTarget=[2000000000]",
-                           "EmployeeCVGenerationStats.DaysBeforeFirstCV=0", "EmployeeCVGenerationStats.MinDaysForNextCV=0",
-                           "EmployeeCVGenerationStats.MaxDaysForNextCV=0"}) {
+  for (const char* text :
+       {"GameStats.OfficeInitialSize=10", "GameStats.InitialMoney=20000",
+        "OfficeStats.officeExpansionMoneyTarget=[2000000000]", "EmployeeCVGenerationStats.DaysBeforeFirstCV=0",
+        "EmployeeCVGenerationStats.MinDaysForNextCV=0", "EmployeeCVGenerationStats.MaxDaysForNextCV=0"}) {
     o.push_back(cubiklo::ParseOverride(text));
   }
   const cubiklo::Tuning tuning = cubiklo::LoadTuningFile(cubiklo::DefaultTuningPath(), o);

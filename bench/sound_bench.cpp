@@ -40,7 +40,9 @@ void BM_SynthesizeSound(benchmark::State& state) {
     benchmark::DoNotOptimize(sound.samples.data());
   }
 }
-BENCHMARK(BM_SynthesizeSound)->DenseRange(1, static_cast<int>(cubiklo::desktop::kSoundKindCount) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynthesizeSound)
+    ->DenseRange(1, static_cast<int>(cubiklo::desktop::kSoundKindCount) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

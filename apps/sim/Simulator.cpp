@@ -8,17 +8,17 @@
 #include "Policy.h"
 #include "Trace.h"
 #include "engine/World.h"
-#include "game/core/GameMetaManager.h"
 #include "engine/platform/Platform.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/GameMetaManager.h"
 #include "game/core/InvariantChecker.h"
 #include "game/core/TimeManager.h"
 #include "game/employees/EmployeeController.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/hiring/CVManager.h"
 #include "game/office/OfficeDesk.h"
-#include "game/ui/GameUIController.h"
 #include "game/scenes/Scenes.h"
+#include "game/ui/GameUIController.h"
 
 namespace cubiklo::sim {
 namespace {
@@ -30,7 +30,8 @@ constexpr std::uint64_t kMaxPausedFrames = 1'000'000;
 // Subscribes to the events of the running game and writes them to the trace.
 class GameWatcher {
  public:
-  GameWatcher(engine::World& world, Trace& trace, SimResult& result) : world_(&world), trace_(&trace), result_(&result) {}
+  GameWatcher(engine::World& world, Trace& trace, SimResult& result)
+      : world_(&world), trace_(&trace), result_(&result) {}
 
   // Before the first frame: listens ahead of the HUD, so a candidate is traced before the
   // standing orders decide on it.
@@ -44,9 +45,14 @@ class GameWatcher {
       trace_->Emit("Request", Who(e).Str("type", type == 0 ? "PayRaise" : "Holidays").Int("value", value));
     }));
     Keep(roster.OnRequestAnswered.Subscribe([this](EmployeeController* e, bool accepted, int by) {
-      trace_->Emit("RequestAnswered", Who(e).Bool("accepted", accepted).Str("by", by == 0 ? "player" : by == 1 ? "standing" : "timeout"));
+      trace_->Emit("RequestAnswered", Who(e)
+                                          .Bool("accepted", accepted)
+                                          .Str("by", by == 0   ? "player"
+                                                     : by == 1 ? "standing"
+                                                               : "timeout"));
     }));
-    Keep(roster.OnHolidayStarted.Subscribe([this](EmployeeController* e, int days) { trace_->Emit("HolidayStart", Who(e).Int("days", days)); }));
+    Keep(roster.OnHolidayStarted.Subscribe(
+        [this](EmployeeController* e, int days) { trace_->Emit("HolidayStart", Who(e).Int("days", days)); }));
     Keep(roster.OnHolidayEnded.Subscribe([this](EmployeeController* e) { trace_->Emit("HolidayEnd", Who(e)); }));
     Keep(roster.OnProcrastinate.Subscribe([this](EmployeeController* e) { trace_->Emit("Procrastinate", Who(e)); }));
     Keep(roster.OnForcedToWork.Subscribe([this](EmployeeController* e) { trace_->Emit("ForcedToWork", Who(e)); }));
@@ -62,12 +68,15 @@ class GameWatcher {
       trace_->Emit("Fired", Who(e));
     }));
     if (auto* sound = world_->FindObjectOfType<AudioManager>()) {
-      Keep(sound->OnSoundStarted.Subscribe([this](AudioType kind) { trace_->Emit("Sound", JsonObject().Str("kind", AudioTypeName(kind))); }));
+      Keep(sound->OnSoundStarted.Subscribe(
+          [this](AudioType kind) { trace_->Emit("Sound", JsonObject().Str("kind", AudioTypeName(kind))); }));
     }
     if (engine::SceneObject* canvas = world_->FindPath("Canvas")) {
       if (auto* hud = canvas->GetComponent<GameUIController>()) {
         Keep(hud->OnGroupUnlocked.Subscribe([this](int group) {
-          trace_->Emit("Unlocked", JsonObject().Str("group", group == 1 ? "intensity" : group == 2 ? "approve" : "hire"));
+          trace_->Emit("Unlocked", JsonObject().Str("group", group == 1   ? "intensity"
+                                                             : group == 2 ? "approve"
+                                                                          : "hire"));
         }));
       }
     }
@@ -77,9 +86,11 @@ class GameWatcher {
   void AttachLate() {
     TimeManager& clock = GameMetaManager::Time();
     Keep(clock.OnDayPassed.Subscribe([this] { OnDayPassed(); }));
-    Keep(clock.OnQuarterOpened.Subscribe([this](int index) { trace_->Emit("QuarterOpened", JsonObject().Int("index", index)); }));
+    Keep(clock.OnQuarterOpened.Subscribe(
+        [this](int index) { trace_->Emit("QuarterOpened", JsonObject().Int("index", index)); }));
     Keep(clock.OnQuarterClosed.Subscribe([this](int index) {
-      trace_->Emit("QuarterClosed", JsonObject().Int("index", index).Int("money", GameMetaManager::Money().CurrentMoney()));
+      trace_->Emit("QuarterClosed",
+                   JsonObject().Int("index", index).Int("money", GameMetaManager::Money().CurrentMoney()));
     }));
     Keep(GameMetaManager::OnLoseGame.Subscribe([this] { OnLose(); }));
     OfficeManager& office = GameMetaManager::Office();
@@ -100,14 +111,18 @@ class GameWatcher {
 
  private:
   void Keep(engine::Subscription s) { subscriptions_.push_back(std::move(s)); }
-  static JsonObject Who(const EmployeeController* e) { return JsonObject().Int("employee", e != nullptr ? e->Number() : 0); }
+  static JsonObject Who(const EmployeeController* e) {
+    return JsonObject().Int("employee", e != nullptr ? e->Number() : 0);
+  }
 
   void OnNewCV() {
     const EmployeeCV* cv = GameMetaManager::CVs().PendingCV();
     if (cv == nullptr) return;
     lastCost_ = cv->MoneyCost();
     lastHappiness_ = cv->Happiness();
-    trace_->Emit("NewCV", JsonObject().Str("name", cv->Name()).Num("happiness", cv->Happiness()).Int("moneyCost", cv->MoneyCost()));
+    trace_->Emit(
+        "NewCV",
+        JsonObject().Str("name", cv->Name()).Num("happiness", cv->Happiness()).Int("moneyCost", cv->MoneyCost()));
   }
   void OnHired(const EmployeeController* e, const OfficeDesk* desk) {
     ++result_->hired;
@@ -186,7 +201,12 @@ std::string SimResult::ToJson() const {
   lostOnDay ? o.Int("lostOnDay", *lostOnDay) : o.Null("lostOnDay");
   o.Int("money", money);
   officeSize ? o.Int("officeSize", *officeSize) : o.Null("officeSize");
-  o.Int("employees", employees).Int("hired", hired).Int("fired", fired).Int("jumped", jumped).Num("gameSeconds", gameSeconds).Num("wallSeconds", wallSeconds, 6);
+  o.Int("employees", employees)
+      .Int("hired", hired)
+      .Int("fired", fired)
+      .Int("jumped", jumped)
+      .Num("gameSeconds", gameSeconds)
+      .Num("wallSeconds", wallSeconds, 6);
   o.Num("simSecondsPerWallSecond", rate, 1);
   if (stalled) o.Bool("stalled", true);
   if (!violation.empty()) o.Str("violation", violation);
@@ -196,7 +216,9 @@ std::string SimResult::ToJson() const {
 Tuning RandomTuning(const Tuning& base, std::uint64_t seed) {
   engine::Random r(seed * 7919 + 17);
   Tuning t = base;
-  auto scale = [&r](int v, float lo, float hi, int min) { return std::max(min, static_cast<int>(static_cast<float>(v) * r.Range(lo, hi))); };
+  auto scale = [&r](int v, float lo, float hi, int min) {
+    return std::max(min, static_cast<int>(static_cast<float>(v) * r.Range(lo, hi)));
+  };
   auto scaleList = [&](std::vector<int>& list, float lo, float hi) {
     const float f = r.Range(lo, hi);
     for (int& v : list) v = std::max(0, static_cast<int>(static_cast<float>(v) * f));

@@ -45,7 +45,7 @@ struct SimResult {
   int jumped = 0;
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;
-  bool stalled = false;  // paused with nobody to resume it
+  bool stalled = false;   // paused with nobody to resume it
   std::string violation;  // the first broken rule, with --check
 
   [[nodiscard]] std::string ToJson() const;

@@ -32,10 +32,13 @@ int main(int argc, char** argv) {
   app.add_option("--trace", options.tracePath, "write one JSON line per game event to FILE");
   app.add_option("--dt", options.dt, "fixed frame step in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
   app.add_option("--prefs-dir", options.prefsDir, "keep prefs in DIR (default: in memory, nothing written)");
-  app.add_flag("--check", options.check, "check the game's rules every frame; stop with exit code 1 at the first broken one");
-  app.add_flag("--staffed", options.staffed, "fill every desk of the first day with a new hire (full happiness, no cost), for benchmarks");
+  app.add_flag("--check", options.check,
+               "check the game's rules every frame; stop with exit code 1 at the first broken one");
+  app.add_flag("--staffed", options.staffed,
+               "fill every desk of the first day with a new hire (full happiness, no cost), for benchmarks");
   bool randomTuning = false;
-  app.add_flag("--random-tuning", randomTuning, "draw the designer values at random (from the seed) within the accepted ranges");
+  app.add_flag("--random-tuning", randomTuning,
+               "draw the designer values at random (from the seed) within the accepted ranges");
 
   try {
     app.parse(argc, argv);
@@ -48,7 +51,8 @@ int main(int argc, char** argv) {
 
   // Only warnings and errors reach stderr: stdout is the summary, the trace is the detail.
   engine::SetLogSink([](engine::LogLevel level, std::string_view message) {
-    if (level != engine::LogLevel::Info) std::fprintf(stderr, "cubiklo-sim: %.*s\n", static_cast<int>(message.size()), message.data());
+    if (level != engine::LogLevel::Info)
+      std::fprintf(stderr, "cubiklo-sim: %.*s\n", static_cast<int>(message.size()), message.data());
   });
   try {
     std::vector<TuningOverride> overrides;

@@ -72,9 +72,9 @@ class Component : public Object {
   friend class World;
 
   SceneObject* owner_ = nullptr;
-  std::uint64_t order_ = 0;        // creation order, the order of Update
-  std::size_t updateSlot_ = 0;     // index in the world's update list
-  bool updates_ = true;            // false once it is known not to need Update
+  std::uint64_t order_ = 0;     // creation order, the order of Update
+  std::size_t updateSlot_ = 0;  // index in the world's update list
+  bool updates_ = true;         // false once it is known not to need Update
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -32,7 +32,7 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  Ref(std::nullptr_t) {}              // NOLINT(google-explicit-constructor)
   Ref(T* target) : target_(target) {  // NOLINT(google-explicit-constructor)
     if (target_ != nullptr) life_ = static_cast<const Object*>(target_)->life_;
   }

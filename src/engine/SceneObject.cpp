@@ -69,9 +69,7 @@ SceneObject* SceneObject::Find(std::string_view path) const {
   return const_cast<SceneObject*>(current);
 }
 
-std::string SceneObject::Path() const {
-  return parent_ != nullptr ? parent_->Path() + "/" + name : name;
-}
+std::string SceneObject::Path() const { return parent_ != nullptr ? parent_->Path() + "/" + name : name; }
 
 SceneObject& SceneObject::CreateChild(std::string childName) {
   auto child = std::make_unique<SceneObject>(*world_, scene_, std::move(childName));

@@ -67,7 +67,8 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   const Vec3 inParent = parent() != nullptr ? parent()->InverseTransformPoint(world) : world;
   const Vec3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);
   auto safeDiv = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
-  return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y), safeDiv(unrotated.z, localScale_.z)};
+  return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
+          safeDiv(unrotated.z, localScale_.z)};
 }
 
 void Transform::SetPosition(Vec3 world) {

@@ -139,10 +139,16 @@ void World::RunRoutines() {
     if (slot.stopped || !slot.handle || frame <= slot.startedFrame) continue;
     bool due = false;
     switch (slot.kind) {
-      case WaitKind::Seconds: due = time.time + kTimeTolerance >= slot.wakeTime; break;
-      case WaitKind::RealSeconds: due = time.unscaledTime + kTimeTolerance >= slot.wakeTime; break;
+      case WaitKind::Seconds:
+        due = time.time + kTimeTolerance >= slot.wakeTime;
+        break;
+      case WaitKind::RealSeconds:
+        due = time.unscaledTime + kTimeTolerance >= slot.wakeTime;
+        break;
       case WaitKind::NextFrame:
-      case WaitKind::None: due = true; break;
+      case WaitKind::None:
+        due = true;
+        break;
     }
     if (due) Resume(i);
   }
@@ -192,8 +198,8 @@ void World::RunDestroys() {
     // an object queued together with one of its ancestors goes with that ancestor.
     std::vector<SceneObject*> topmost;
     for (SceneObject* o : objects) {
-      const bool ancestorQueued =
-          std::any_of(objects.begin(), objects.end(), [o](SceneObject* other) { return other != o && o->IsDescendantOf(*other); });
+      const bool ancestorQueued = std::any_of(
+          objects.begin(), objects.end(), [o](SceneObject* other) { return other != o && o->IsDescendantOf(*other); });
       if (!ancestorQueued) topmost.push_back(o);
     }
     for (SceneObject* o : topmost) TearDown(*o);
@@ -424,7 +430,9 @@ SceneObject* FindInTree(SceneObject& o, const std::function<bool(const SceneObje
 SceneObject* World::FindObject(std::string_view name, bool includeInactive) const {
   SceneObject* found = nullptr;
   ForEachRoot([&](SceneObject& root) {
-    if (found == nullptr) found = FindInTree(root, [&](const SceneObject& o) { return o.name == name; }, includeInactive);
+    if (found == nullptr)
+      found = FindInTree(
+          root, [&](const SceneObject& o) { return o.name == name; }, includeInactive);
   });
   return found;
 }
@@ -432,7 +440,9 @@ SceneObject* World::FindObject(std::string_view name, bool includeInactive) cons
 SceneObject* World::FindWithTag(std::string_view tag) const {
   SceneObject* found = nullptr;
   ForEachRoot([&](SceneObject& root) {
-    if (found == nullptr) found = FindInTree(root, [&](const SceneObject& o) { return o.tag == tag; }, false);
+    if (found == nullptr)
+      found = FindInTree(
+          root, [&](const SceneObject& o) { return o.tag == tag; }, false);
   });
   return found;
 }
@@ -510,10 +520,16 @@ void World::Park(RoutineSlot& slot) {
   slot.kind = promise.wait;
   slot.startedFrame = time.frameCount;
   switch (promise.wait) {
-    case WaitKind::Seconds: slot.wakeTime = time.time + promise.seconds; break;
-    case WaitKind::RealSeconds: slot.wakeTime = time.unscaledTime + promise.seconds; break;
+    case WaitKind::Seconds:
+      slot.wakeTime = time.time + promise.seconds;
+      break;
+    case WaitKind::RealSeconds:
+      slot.wakeTime = time.unscaledTime + promise.seconds;
+      break;
     case WaitKind::NextFrame:
-    case WaitKind::None: slot.wakeTime = 0.0; break;
+    case WaitKind::None:
+      slot.wakeTime = 0.0;
+      break;
   }
   promise.wait = WaitKind::None;
 }
@@ -545,7 +561,8 @@ void World::StopRoutinesOf(const Component& owner) {
 }
 
 std::size_t World::RoutineCount() const {
-  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s.stopped; }));
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s.stopped; }));
 }
 
 InvokeHandle World::Invoke(Component& owner, std::function<void()> fn, double seconds) {

@@ -1,5 +1,3 @@
-#include "Simulator.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "Simulator.h"
 #include "engine/World.h"
 #include "game/core/GameMetaManager.h"
 #include "game/office/OfficeDesk.h"
@@ -54,13 +53,14 @@ TEST_F(SimulatorTest, SameSeedGivesTheSameTraceByteForByte) {
   // Two quarters passed: the idle player closed both panels.
   EXPECT_NE(trace.find("\"event\":\"QuarterOpened\""), std::string::npos);
   EXPECT_NE(trace.find("\"event\":\"QuarterClosed\""), std::string::npos);
-  EXPECT_NE(trace.find("{\"t\":1.017,\"day\":1,\"event\":\"DayPassed\",\"money\":"), std::string::npos) << trace.substr(0, 200);
+  EXPECT_NE(trace.find("{\"t\":1.017,\"day\":1,\"event\":\"DayPassed\",\"money\":"), std::string::npos)
+      << trace.substr(0, 200);
 }
 
 TEST_F(SimulatorTest, LosingGameStopsAndIsTraced) {
-  const Tuning tuning = testsupport::TuningWith(
-      {"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=-5", "GameStats.MaxDaysWithNegativeMoney=2",
-       "OfficeStats.officeDailyCost=[0]"});
+  const Tuning tuning =
+      testsupport::TuningWith({"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=-5",
+                               "GameStats.MaxDaysWithNegativeMoney=2", "OfficeStats.officeDailyCost=[0]"});
   SimOptions options;
   options.days = 50;
   options.tracePath = (dir / "lose.jsonl").string();
@@ -106,14 +106,10 @@ TEST_F(SimulatorTest, UnknownPolicyIsRefused) {
 TEST_F(SimulatorTest, BadFlagsExitWithTwoAndOneLine) {
   const std::string prefs = (dir / "prefs").string();
   const char* cases[] = {
-      "--days 0",
-      "--days abc",
-      "--bogus",
-      "--dt 0",
-      "--policy nope",
-      "--set GameStats.DayDurationInSeconds=0",
-      "--set Nope.x=1",
-      "--tuning /nonexistent/tuning.toml",
+      "--days 0",       "--days abc",
+      "--bogus",        "--dt 0",
+      "--policy nope",  "--set GameStats.DayDurationInSeconds=0",
+      "--set Nope.x=1", "--tuning /nonexistent/tuning.toml",
   };
   for (const char* flags : cases) {
     const std::string command = std::string(CUBIKLO_SIM_BINARY) + " --prefs-dir " + prefs + " " + flags + " 2>" +
@@ -157,9 +153,9 @@ TEST(SimulatorPolicies, EachPolicyPlaysAndItsStoryIsTraced) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.policy);
-    const Tuning tuning = testsupport::TuningWith({"GameStats.DayDurationInSeconds=4", "GameStats.InitialMoney=2000",
-                                                   "GameStats.OfficeInitialSize=5",
-                                                   "EmployeeCVGenerationStats.DaysBeforeFirstCV=1"});
+    const Tuning tuning =
+        testsupport::TuningWith({"GameStats.DayDurationInSeconds=4", "GameStats.InitialMoney=2000",
+                                 "GameStats.OfficeInitialSize=5", "EmployeeCVGenerationStats.DaysBeforeFirstCV=1"});
     SimOptions options;
     options.days = 25;
     options.seed = 3;
@@ -204,7 +200,8 @@ TEST(SimulatorCheck, StopsAtTheFirstBrokenRule) {
     if (check) {
       EXPECT_EQ(r.violation, "a reserved desk belongs to nobody on the payroll");
       EXPECT_EQ(r.days, 3) << "the run stops on the frame the rule broke";
-      EXPECT_NE(r.ToJson().find("\"violation\":\"a reserved desk belongs to nobody on the payroll\""), std::string::npos);
+      EXPECT_NE(r.ToJson().find("\"violation\":\"a reserved desk belongs to nobody on the payroll\""),
+                std::string::npos);
     } else {
       EXPECT_EQ(r.violation, "");
       EXPECT_EQ(r.days, 6);

@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -127,12 +127,18 @@ class GameWindowTest : public ::testing::Test {
 
   // A seeded game with one-second days, stepped 1/60 s a frame so that waits are frame counts.
   std::vector<std::string> GameArgs(const fs::path& script) const {
-    return {"--seed",         "7",
-            "--prefs-dir",    prefsDir.string(),
-            "--screenshot-dir", shots.string(),
-            "--script",       script.string(),
-            "--fixed-dt",     "0.0166666667",
-            "--set",          "GameStats.DayDurationInSeconds=1"};
+    return {"--seed",
+            "7",
+            "--prefs-dir",
+            prefsDir.string(),
+            "--screenshot-dir",
+            shots.string(),
+            "--script",
+            script.string(),
+            "--fixed-dt",
+            "0.0166666667",
+            "--set",
+            "GameStats.DayDurationInSeconds=1"};
   }
 
   fs::path dir;
@@ -153,7 +159,9 @@ std::optional<std::string> JsonString(const std::string& json, const std::string
   return m[1].str();
 }
 
-bool JsonNull(const std::string& json, const std::string& key) { return json.find("\"" + key + "\":null") != std::string::npos; }
+bool JsonNull(const std::string& json, const std::string& key) {
+  return json.find("\"" + key + "\":null") != std::string::npos;
+}
 
 // A picture of the game has many colours; a blank or cleared window has one or two.
 void ExpectRealPicture(const fs::path& png, int width, int height) {
@@ -469,9 +477,9 @@ TEST_F(GameWindowTest, BadInputStopsBeforeTheWindowWithOneLine) {
 TEST_F(GameWindowTest, HelpListsEveryFlag) {
   const RunResult run = Run({"--help"}, false);
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* flag : {"--seed", "--prefs-dir", "--tuning", "--set", "--width", "--height", "--fullscreen",
-                           "--ui-scale", "--script", "--screenshot-dir", "--stats", "--fixed-dt",
-                           "--benchmark-frames"}) {
+  for (const char* flag :
+       {"--seed", "--prefs-dir", "--tuning", "--set", "--width", "--height", "--fullscreen", "--ui-scale", "--script",
+        "--screenshot-dir", "--stats", "--fixed-dt", "--benchmark-frames"}) {
     EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
   }
 }
@@ -480,8 +488,8 @@ TEST_F(GameWindowTest, HelpListsEveryFlag) {
 // however busy the machine is.
 TEST_F(GameWindowTest, StatsReportFrameTimesOfTheGameScene) {
   const fs::path script = WriteScript("click @Canvas/play\nwait 3\nquit\n");
-  const RunResult run = Run({"--seed", "3", "--prefs-dir", prefsDir.string(), "--script", script.string(), "--stats",
-                             "--fixed-dt", "0.05"});
+  const RunResult run = Run(
+      {"--seed", "3", "--prefs-dir", prefsDir.string(), "--script", script.string(), "--stats", "--fixed-dt", "0.05"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::smatch m;
   ASSERT_TRUE(std::regex_search(

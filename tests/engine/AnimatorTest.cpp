@@ -1,5 +1,3 @@
-#include "engine/animation/Animator.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/World.h"
+#include "engine/animation/Animator.h"
 
 namespace engine {
 namespace {

@@ -1,9 +1,9 @@
-#include "engine/Event.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
+
+#include "engine/Event.h"
 
 namespace engine {
 namespace {

@@ -105,9 +105,8 @@ TEST_F(LifecycleTest, RefReadsEmptyAfterTeardownOnly) {
 }
 
 TEST_F(LifecycleTest, DestroyingParentAndChildInOneFrameIsSafe) {
-  SceneObject& obj = world.Instantiate([&](SceneObject& root) {
-    root.CreateChild("kid").AddComponent<Spy>(journal, "k");
-  });
+  SceneObject& obj =
+      world.Instantiate([&](SceneObject& root) { root.CreateChild("kid").AddComponent<Spy>(journal, "k"); });
   world.Destroy(obj.child(0));
   world.Destroy(obj);
   world.Tick(0.1f);

@@ -1,5 +1,3 @@
-#include "engine/Prefs.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 
 namespace engine {
 namespace {
@@ -55,8 +54,8 @@ TEST_F(PrefsTest, ValuesSurviveARestart) {
 TEST_F(PrefsTest, DamagedFileIsKeptAsideAndDefaultsUsedWithOneWarning) {
   const std::string damaged[] = {
       "garbage",
-      "# cubiklo prefs 1\n_best=12",            // cut short: no final newline
-      "# cubiklo prefs 1\n_best=twelve\n",     // not a number
+      "# cubiklo prefs 1\n_best=12",             // cut short: no final newline
+      "# cubiklo prefs 1\n_best=twelve\n",       // not a number
       "# cubiklo prefs 1\n_best=99999999999\n",  // out of range
       "# cubiklo prefs 1\nbad key=1\n",
       "# cubiklo prefs 1\n_best=1\n_best=2\n",  // duplicate

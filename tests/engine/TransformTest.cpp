@@ -47,7 +47,8 @@ struct Family {
   SceneObject* other = nullptr;
 
   Family() {
-    grandparent = &world.Instantiate([](SceneObject& root) { root.CreateChild("parent").CreateChild("child"); }, nullptr, "grandparent");
+    grandparent = &world.Instantiate([](SceneObject& root) { root.CreateChild("parent").CreateChild("child"); },
+                                     nullptr, "grandparent");
     parent = grandparent->Find("parent");
     child = grandparent->Find("parent/child");
     other = &world.Instantiate([](SceneObject&) {}, nullptr, "other");
@@ -93,12 +94,24 @@ TEST_P(TransformCacheTest, WorldValuesFollowEveryChangeUpTheChain) {
 }
 
 const ChangeCase kChanges[] = {
-    {"grandparent moved", [](Family& f) { f.grandparent->transform.SetLocalPosition({5, 1, 5}); }},
+    {"grandparent moved",
+     [](Family& f) {
+       f.grandparent->transform.SetLocalPosition({5, 1, 5});
+     }},
     {"grandparent turned", [](Family& f) { f.grandparent->transform.SetLocalRotation(Quat::Euler(0, 135, 0)); }},
-    {"grandparent scaled", [](Family& f) { f.grandparent->transform.SetLocalScale({3, 3, 3}); }},
-    {"parent placed by world position", [](Family& f) { f.parent->transform.SetPosition({7, 0, 7}); }},
+    {"grandparent scaled",
+     [](Family& f) {
+       f.grandparent->transform.SetLocalScale({3, 3, 3});
+     }},
+    {"parent placed by world position",
+     [](Family& f) {
+       f.parent->transform.SetPosition({7, 0, 7});
+     }},
     {"parent turned by world rotation", [](Family& f) { f.parent->transform.SetRotation(Quat::Euler(0, 90, 0)); }},
-    {"parent looks at a point", [](Family& f) { f.parent->transform.LookAt({0, 0, 10}); }},
+    {"parent looks at a point",
+     [](Family& f) {
+       f.parent->transform.LookAt({0, 0, 10});
+     }},
     {"grandparent moved twice, read between",
      [](Family& f) {
        f.grandparent->transform.SetLocalPosition({1, 0, 0});
@@ -134,7 +147,8 @@ const ChangeCase kChanges[] = {
 
 INSTANTIATE_TEST_SUITE_P(Changes, TransformCacheTest, ::testing::ValuesIn(kChanges), [](const auto& info) {
   std::string name;
-  for (const char* c = info.param.name; *c != '\0'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  for (const char* c = info.param.name; *c != '\0'; ++c)
+    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
   return name;
 });
 

@@ -97,8 +97,8 @@ class App final : private ScriptTarget {
   std::unique_ptr<Input> input_;
   std::unique_ptr<ScriptRunner> runner_;
   std::unique_ptr<GlyphCheck> glyphs_;  // its fonts are opened by the first check
-  SdlAudioDevice* audio_ = nullptr;  // owned by the world's platform; null when headless
-  HostStandIn* host_ = nullptr;      // owned by the world's platform
+  SdlAudioDevice* audio_ = nullptr;     // owned by the world's platform; null when headless
+  HostStandIn* host_ = nullptr;         // owned by the world's platform
 
   FrameStats stats_;
   std::optional<FrameSample> pendingSample_;  // the frame just drawn, until its interval is known

@@ -27,7 +27,8 @@ Benchmark::Figures Benchmark::Summarise() const {
 
 std::string Benchmark::Json(const Figures& figures, double startupMs, double peakRssMb) {
   char line[256] = {};
-  std::snprintf(line, sizeof line, "{\"frames\":%d,\"medianMs\":%.3f,\"p95Ms\":%.3f,\"startupMs\":%.1f,\"peakRssMb\":%.1f}",
+  std::snprintf(line, sizeof line,
+                "{\"frames\":%d,\"medianMs\":%.3f,\"p95Ms\":%.3f,\"startupMs\":%.1f,\"peakRssMb\":%.1f}",
                 figures.frames, figures.medianMs, figures.p95Ms, startupMs, peakRssMb);
   return line;
 }

@@ -91,7 +91,8 @@ engine::Button* ButtonFinder::ByPath(const engine::World& world, std::string_vie
 std::optional<engine::Vec2> ButtonFinder::ScreenCentre(const engine::Button& button, engine::Vec2 window) {
   const auto* canvas = button.gameObject().GetComponentInParent<engine::Canvas>();
   const auto* rect = button.gameObject().GetComponent<engine::RectTransform>();
-  if (canvas == nullptr || rect == nullptr || canvas->renderMode != engine::RenderMode::ScreenSpace) return std::nullopt;
+  if (canvas == nullptr || rect == nullptr || canvas->renderMode != engine::RenderMode::ScreenSpace)
+    return std::nullopt;
   if (canvas->size.x <= 0.0f || canvas->size.y <= 0.0f) return std::nullopt;
   const engine::Vec2 centre = rect->CanvasRect().Center();
   return engine::Vec2{centre.x / canvas->size.x * window.x, (1.0f - centre.y / canvas->size.y) * window.y};

@@ -8,8 +8,8 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/GameMetaManager.h"
 #include "game/core/TimeManager.h"
-#include "game/office/OfficeManager.h"
 #include "game/localization/languages.h"
+#include "game/office/OfficeManager.h"
 
 namespace cubiklo::desktop {
 namespace {

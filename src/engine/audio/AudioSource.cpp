@@ -8,7 +8,8 @@ namespace engine {
 void AudioSource::Awake() { channel_ = world().Service<Platform>().NewAudioChannel(); }
 
 void AudioSource::OnDestroy() {
-  if (auto* platform = world().FindService<Platform>(); platform != nullptr && channel_ >= 0) platform->audio().Stop(channel_);
+  if (auto* platform = world().FindService<Platform>(); platform != nullptr && channel_ >= 0)
+    platform->audio().Stop(channel_);
 }
 
 void AudioSource::Play() {
@@ -20,8 +21,6 @@ void AudioSource::Stop() {
   if (channel_ >= 0) world().Service<Platform>().audio().Stop(channel_);
 }
 
-bool AudioSource::isPlaying() const {
-  return channel_ >= 0 && world().Service<Platform>().audio().IsPlaying(channel_);
-}
+bool AudioSource::isPlaying() const { return channel_ >= 0 && world().Service<Platform>().audio().IsPlaying(channel_); }
 
 }  // namespace engine

@@ -40,8 +40,8 @@ class NavMeshAgent : public Component {
 
  private:
   friend class NavigationSystem;
-  void Attach();                   // joins the crowd once a mesh exists
-  void Sync(float dt);             // copies the crowd's position into the transform
+  void Attach();        // joins the crowd once a mesh exists
+  void Sync(float dt);  // copies the crowd's position into the transform
   NavigationSystem* system_ = nullptr;
   int id_ = -1;
   float speed_ = 1.0f;

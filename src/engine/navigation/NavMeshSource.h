@@ -13,8 +13,8 @@ enum class NavArea { Walkable, Obstacle };
 class NavMeshSource : public Component {
  public:
   NavArea area = NavArea::Walkable;
-  Vec2 center{};            // local x, z
-  Vec2 size{1.0f, 1.0f};    // local extent along x, z
+  Vec2 center{};          // local x, z
+  Vec2 size{1.0f, 1.0f};  // local extent along x, z
 
   NavMeshSource() = default;
   NavMeshSource(NavArea a, Vec2 c, Vec2 s) : area(a), center(c), size(s) {}

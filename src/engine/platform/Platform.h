@@ -18,7 +18,8 @@ class World;
 class HostBridge {
  public:
   virtual ~HostBridge() = default;
-  virtual void CallStatic(const std::string& className, const std::string& method, const std::vector<std::string>& args) = 0;
+  virtual void CallStatic(const std::string& className, const std::string& method,
+                          const std::vector<std::string>& args) = 0;
 };
 
 // Remembers every call, answers nothing.
@@ -29,7 +30,8 @@ class RecordingHostBridge final : public HostBridge {
     std::string method;
     std::vector<std::string> args;
   };
-  void CallStatic(const std::string& className, const std::string& method, const std::vector<std::string>& args) override {
+  void CallStatic(const std::string& className, const std::string& method,
+                  const std::vector<std::string>& args) override {
     calls.push_back({className, method, args});
   }
   std::vector<Call> calls;

@@ -2,11 +2,11 @@
 // A clickable control. `Click` is what a pointer release over it does; tests and the
 // simulator's players call it through the control's path.
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-
 #include <functional>
 #include <vector>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #pragma once
 // A horizontal slider with a value from 0 to 1.
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-
 #include <functional>
 #include <vector>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
 
 namespace engine {
 
@@ -21,7 +21,9 @@ class Slider : public Component {
   // Sets the value without raising the event.
   void SetValueWithoutNotify(float v);
   // A listener bound by the scene; it lives as long as the slider.
-  void AddListener(std::function<void(float)> listener) { listeners_.push_back(onValueChanged.Subscribe(std::move(listener))); }
+  void AddListener(std::function<void(float)> listener) {
+    listeners_.push_back(onValueChanged.Subscribe(std::move(listener)));
+  }
 
  private:
   std::vector<Subscription> listeners_;

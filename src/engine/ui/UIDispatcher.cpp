@@ -26,7 +26,8 @@ SceneObject* HitInTree(SceneObject& o, Vec2 point) {
     if (SceneObject* hit = HitInTree(o.child(i), point)) return hit;
   }
   const auto* rect = o.GetComponent<RectTransform>();
-  if (rect != nullptr && o.GetComponent<Canvas>() == nullptr && CatchesPointer(o) && rect->CanvasRect().Contains(point)) {
+  if (rect != nullptr && o.GetComponent<Canvas>() == nullptr && CatchesPointer(o) &&
+      rect->CanvasRect().Contains(point)) {
     return &o;
   }
   return nullptr;
@@ -39,7 +40,8 @@ std::vector<Canvas*> CanvasesTopFirst(const World& world) {
   std::erase_if(canvases, [](Canvas* c) {
     return c->gameObject().parent() != nullptr && c->gameObject().parent()->GetComponentInParent<Canvas>() != nullptr;
   });
-  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
   return canvases;
 }
 
@@ -53,7 +55,8 @@ Vec2 UIDispatcher::ToCanvas(const Canvas& canvas, Vec2 screen, Vec2 window) {
 SceneObject* UIDispatcher::HitTest(Vec2 screen, Vec2 window) const {
   std::vector<Canvas*> canvases = CanvasesTopFirst(*world_);
   // Screen-space canvases lie over the world; world-space ones are hit only below them.
-  std::stable_partition(canvases.begin(), canvases.end(), [](Canvas* c) { return c->renderMode == RenderMode::ScreenSpace; });
+  std::stable_partition(canvases.begin(), canvases.end(),
+                        [](Canvas* c) { return c->renderMode == RenderMode::ScreenSpace; });
   for (Canvas* canvas : canvases) {
     Vec2 point{};
     if (canvas->renderMode == RenderMode::ScreenSpace) {

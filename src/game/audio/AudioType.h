@@ -30,7 +30,7 @@ inline constexpr int kAudioTypeCount = 17;
 
 // The clip name of each kind, which the desktop layer synthesizes under the same name.
 inline constexpr std::array<std::string_view, kAudioTypeCount> kAudioTypeNames = {
-    "Default", "Main", "Gameover", "Loop",  "Door",       "CV",          "Typing", "BackToWork", "Cry",
+    "Default", "Main", "Gameover", "Loop",       "Door",        "CV",    "Typing", "BackToWork", "Cry",
     "Yay",     "UI",   "LevelUp",  "RageWindow", "RageDestroy", "Fired", "Plane",  "PayMoney"};
 
 [[nodiscard]] inline constexpr std::string_view AudioTypeName(AudioType type) {

@@ -34,7 +34,9 @@ class CameraManager : public engine::Component {
   void CenterCamOnOffice(bool animate);
 
   // The framing of an office of size n: pivot position and view size.
-  [[nodiscard]] static engine::Vec3 PivotFor(int n) { return {0.5f * static_cast<float>(n), 0.25f, 0.5f * static_cast<float>(n)}; }
+  [[nodiscard]] static engine::Vec3 PivotFor(int n) {
+    return {0.5f * static_cast<float>(n), 0.25f, 0.5f * static_cast<float>(n)};
+  }
   [[nodiscard]] static float ViewSizeFor(int n) { return 0.5f * static_cast<float>(n); }
 
  private:

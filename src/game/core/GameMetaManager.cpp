@@ -11,13 +11,15 @@ namespace cubiklo {
 
 void GameMetaManager::Awake() {
   Register();
-  if (officeGenerator) office = std::make_unique<OfficeManager>(gameStats.OfficeInitialSize, *officeGenerator, officeStats);
+  if (officeGenerator)
+    office = std::make_unique<OfficeManager>(gameStats.OfficeInitialSize, *officeGenerator, officeStats);
   money = std::make_unique<MoneyManager>(gameStats.InitialMoney);
   employees = std::make_unique<EmployeeManager>(employeeGenerator.Get(), employeeStats);
   time = gameObject().GetComponent<TimeManager>();
   cameraManager = gameObject().GetComponent<CameraManager>();
   // The name generator draws from a source of its own, seeded from the game's generator.
-  cvs = std::make_unique<CVManager>(cvGenerationStats, random(), static_cast<std::uint64_t>(random().Range(0, INT32_MAX)));
+  cvs = std::make_unique<CVManager>(cvGenerationStats, random(),
+                                    static_cast<std::uint64_t>(random().Range(0, INT32_MAX)));
   if (AudioManager* sound = world().FindObjectOfType<AudioManager>()) sound->SubscribeEvents();
   loseSubscription_ = OnLoseGame.Subscribe([this] { employees->AllEmployeesByTheWindow(); });
 }

@@ -72,8 +72,8 @@ class GameMetaManager : public Singleton<GameMetaManager> {
   std::unique_ptr<MoneyManager> money;
   std::unique_ptr<EmployeeManager> employees;
   std::unique_ptr<CVManager> cvs;
-  TimeManager* time = nullptr;              // on the game root's own scene object
-  CameraManager* cameraManager = nullptr;   // likewise
+  TimeManager* time = nullptr;             // on the game root's own scene object
+  CameraManager* cameraManager = nullptr;  // likewise
   int consecutiveDaysWithNegativeMoney = 0;
 
   engine::Subscription positiveSubscription_;

@@ -23,7 +23,8 @@ bool WaitsForAnswer(const EmployeeController& e) {
   const EmployeeStateController* state = e.GetEmployeeStateController();
   if (state == nullptr || state->currentState == nullptr) return false;
   const auto& actions = state->currentState->actions;
-  return std::any_of(actions.begin(), actions.end(), [](const Action* a) { return dynamic_cast<const RequestAction*>(a) != nullptr; });
+  return std::any_of(actions.begin(), actions.end(),
+                     [](const Action* a) { return dynamic_cast<const RequestAction*>(a) != nullptr; });
 }
 
 }  // namespace
@@ -40,7 +41,8 @@ std::vector<std::string> InvariantChecker::Check(engine::World& world) {
 
   const EmployeeManager& roster = GameMetaManager::Employee();
   const OfficeManager& office = GameMetaManager::Office();
-  if (roster.CurrentEmployees() > static_cast<int>(office.DeskList().size())) broken.push_back("more employees than desks");
+  if (roster.CurrentEmployees() > static_cast<int>(office.DeskList().size()))
+    broken.push_back("more employees than desks");
 
   // Sorted vectors rather than sets: this runs every frame, over the whole roster.
   std::vector<const OfficeDesk*> owned;
@@ -60,7 +62,9 @@ std::vector<std::string> InvariantChecker::Check(engine::World& world) {
   }
   std::sort(owned.begin(), owned.end());
   for (auto* list : {&bubbles, &waiting}) std::sort(list->begin(), list->end());
-  auto holds = [](const auto& sorted, const auto* item) { return std::binary_search(sorted.begin(), sorted.end(), item); };
+  auto holds = [](const auto& sorted, const auto* item) {
+    return std::binary_search(sorted.begin(), sorted.end(), item);
+  };
   for (const OfficeDesk* desk : office.DeskList()) {
     if (desk->Filled && !holds(owned, desk)) broken.push_back("a reserved desk belongs to nobody on the payroll");
   }
@@ -72,16 +76,18 @@ std::vector<std::string> InvariantChecker::Check(engine::World& world) {
     for (std::size_t i = 0; i < list->childCount(); ++i) {
       const auto* bubble = list->child(i).GetComponent<EmployeeCanvas2>();
       if (bubble == nullptr || !list->child(i).activeSelf()) continue;
-      if (!holds(bubbles, bubble)) broken.push_back("a request bubble is shown for an employee who is gone");
-      else if (!holds(waiting, bubble)) broken.push_back("a request bubble is shown with no request pending");
+      if (!holds(bubbles, bubble))
+        broken.push_back("a request bubble is shown for an employee who is gone");
+      else if (!holds(waiting, bubble))
+        broken.push_back("a request bubble is shown with no request pending");
     }
   }
 
   if (world.time.timeScale == 0.0f) {
     const engine::SceneObject* panel = canvas != nullptr ? canvas->Find("instructions") : nullptr;
     const bool instructions = panel != nullptr && panel->activeInHierarchy();
-    const bool held = GameMetaManager::Time().QuarterlyPanelOpen() || instructions ||
-                      (hud != nullptr && hud->PausedByButton());
+    const bool held =
+        GameMetaManager::Time().QuarterlyPanelOpen() || instructions || (hud != nullptr && hud->PausedByButton());
     if (!held) broken.push_back("the game is paused with no pausing panel open and the pause button off");
   }
   return broken;

@@ -8,7 +8,7 @@ namespace cubiklo {
 namespace {
 
 // "l" stands twice on purpose: it comes up twice as often as the others.
-constexpr std::array<const char*, 22> kConsonants = {"b", "c", "d", "f", "g", "h", "j", "k", "l", "m", "l",
+constexpr std::array<const char*, 22> kConsonants = {"b", "c", "d", "f", "g", "h",  "j",  "k", "l", "m", "l",
                                                      "n", "p", "q", "r", "s", "sh", "zh", "t", "v", "w", "x"};
 constexpr std::array<const char*, 7> kVowels = {"a", "e", "i", "o", "u", "ae", "y"};
 
@@ -19,22 +19,21 @@ const char* Draw(const std::array<const char*, N>& table, engine::Random& random
 
 }  // namespace
 
-EmployeeCV::EmployeeCV(const EmployeeStats& stats, int randomEvent, engine::Random& random, engine::Random& nameRandom) {
+EmployeeCV::EmployeeCV(const EmployeeStats& stats, int randomEvent, engine::Random& random,
+                       engine::Random& nameRandom) {
   GetRandomEmployeeStats(stats, randomEvent, random, nameRandom);
 }
 
 const std::vector<std::string>& EmployeeCV::SpecialNames() {
   static const std::vector<std::string> names = {
-      "Ada",        "Benny",      "Cleo",       "Dot",         "Eddie",       "Fifi",       "Gus",
-      "Hattie",     "Iggy",       "Juno",       "Kiki",        "Lulu",        "Moe",        "Nana",
-      "Ozzie",      "Pip",        "Queenie",    "Rufus",       "Sunny",       "Tootsie",    "Ursula",
-      "Vinnie",     "Wally",      "Xena",       "Yuki",        "Ziggy",       "Big Tom",    "Little Mo",
-      "Coffee Kim", "Sleepy Sam", "Lucky Lou",  "Captain Bo",  "Auntie May",  "Uncle Ray",  "Dizzy Liz",
-      "Happy Hal",  "Mighty Meg", "Turbo Ted",  "Sir Nibbles", "Doc Dee",     "Ace",        "Bunny",
-      "Chip",       "Daisy",      "Echo",       "Fizz",        "Gigi",        "Honey",      "Jazz",
-      "Kit",        "Lemon",      "Mango",      "Noodle",      "Olive",       "Pepper",     "Quincy",
-      "Rocky",      "Sprout",     "Tink",       "Waffles",     "Bubbles",     "Cookie",     "Pixel",
-      "Byte",
+      "Ada",        "Benny",     "Cleo",      "Dot",       "Eddie",      "Fifi",       "Gus",         "Hattie",
+      "Iggy",       "Juno",      "Kiki",      "Lulu",      "Moe",        "Nana",       "Ozzie",       "Pip",
+      "Queenie",    "Rufus",     "Sunny",     "Tootsie",   "Ursula",     "Vinnie",     "Wally",       "Xena",
+      "Yuki",       "Ziggy",     "Big Tom",   "Little Mo", "Coffee Kim", "Sleepy Sam", "Lucky Lou",   "Captain Bo",
+      "Auntie May", "Uncle Ray", "Dizzy Liz", "Happy Hal", "Mighty Meg", "Turbo Ted",  "Sir Nibbles", "Doc Dee",
+      "Ace",        "Bunny",     "Chip",      "Daisy",     "Echo",       "Fizz",       "Gigi",        "Honey",
+      "Jazz",       "Kit",       "Lemon",     "Mango",     "Noodle",     "Olive",      "Pepper",      "Quincy",
+      "Rocky",      "Sprout",    "Tink",      "Waffles",   "Bubbles",    "Cookie",     "Pixel",       "Byte",
   };
   return names;
 }

@@ -26,7 +26,8 @@ class EmployeeCV {
   [[nodiscard]] static std::string GenerateName(int len, engine::Random& nameRandom);
 
  private:
-  void GetRandomEmployeeStats(const EmployeeStats& stats, int randomEvent, engine::Random& random, engine::Random& nameRandom);
+  void GetRandomEmployeeStats(const EmployeeStats& stats, int randomEvent, engine::Random& random,
+                              engine::Random& nameRandom);
   [[nodiscard]] static std::string GetRandomSpecialName(engine::Random& random);
 
   float Happiness_ = 0.0f;

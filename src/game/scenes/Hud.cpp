@@ -3,8 +3,8 @@
 #include "engine/AnimationCurve.h"
 #include "engine/ui/ClosablePanel.h"
 #include "engine/ui/Slider.h"
-#include "game/camera/CameraManager.h"
 #include "game/bridges/Twitter.h"
+#include "game/camera/CameraManager.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/GameUIController.h"
 #include "game/utils/ui/AnchoredPositionTweener.h"
@@ -44,7 +44,8 @@ void BuildMoney(SceneObject& canvas, GameUIController& hud) {
   SceneObject& card = Element(canvas, "money", {0, 1}, {190, -58}, {340, 84});
   AddImage(card, palette::kPanel, "panel");
   AddImage(Element(card, "coin", {0, 0.5f}, {46, 0}, {52, 52}), palette::kSun, "coin");
-  engine::Text& money = AddText(Element(card, "Text", {0, 0.5f}, {200, 0}, {250, 64}), "$ 0", 40, palette::kInk, TextAnchor::MiddleLeft);
+  engine::Text& money =
+      AddText(Element(card, "Text", {0, 0.5f}, {200, 0}, {250, 64}), "$ 0", 40, palette::kInk, TextAnchor::MiddleLeft);
   money.bold = true;
   hud.moneyLabelText = money;
 
@@ -62,14 +63,17 @@ void BuildMoney(SceneObject& canvas, GameUIController& hud) {
 
   SceneObject& shortfall = Element(canvas, "short", {0, 1}, {190, -168}, {340, 44});
   AddImage(shortfall, engine::Color{1, 1, 1, 0.8f}, "panel");
-  AddKeyedText(Element(shortfall, "label", {0, 0.5f}, {90, 0}, {160, 40}), "short", 24, palette::kInkSoft, TextAnchor::MiddleLeft);
+  AddKeyedText(Element(shortfall, "label", {0, 0.5f}, {90, 0}, {160, 40}), "short", 24, palette::kInkSoft,
+               TextAnchor::MiddleLeft);
   hud.shortMoney = AddText(Element(shortfall, "Text", {1, 0.5f}, {-86, 0}, {160, 40}), "0 \uFF04", 26, palette::kTeal,
                            TextAnchor::MiddleRight);
 
   SceneObject& expand = Element(canvas, "expand", {0, 1}, {190, -222}, {340, 48});
   AddImage(expand, palette::kTeal, "panel");
-  AddKeyedText(Element(expand, "label", {0, 0.5f}, {110, 0}, {200, 44}), "expanding", 24, palette::kWhite, TextAnchor::MiddleLeft);
-  engine::Text& cost = AddText(Element(expand, "Text", {1, 0.5f}, {-70, 0}, {130, 44}), "-0 $", 26, palette::kWhite, TextAnchor::MiddleRight);
+  AddKeyedText(Element(expand, "label", {0, 0.5f}, {110, 0}, {200, 44}), "expanding", 24, palette::kWhite,
+               TextAnchor::MiddleLeft);
+  engine::Text& cost = AddText(Element(expand, "Text", {1, 0.5f}, {-70, 0}, {130, 44}), "-0 $", 26, palette::kWhite,
+                               TextAnchor::MiddleRight);
   cost.bold = true;
   hud.expandText = cost;
   hud.expandTweener = FloatAway(expand, {190, -222}, {190, -262}, 2.4f);
@@ -108,7 +112,8 @@ void BuildCandidate(SceneObject& canvas, GameUIController& hud) {
   SceneObject& panel = Element(canvas, "cv", {0.5f, 0}, {0, 112}, {520, 176});
   AddImage(panel, palette::kPanel, "panel", true);
   hud.cvGameObject = panel;
-  engine::Text& name = AddText(Element(panel, "name", {0, 1}, {180, -34}, {330, 48}), "CV:", 30, palette::kInk, TextAnchor::MiddleLeft);
+  engine::Text& name =
+      AddText(Element(panel, "name", {0, 1}, {180, -34}, {330, 48}), "CV:", 30, palette::kInk, TextAnchor::MiddleLeft);
   name.bold = true;
   hud.cvNameText = name;
   AddImage(Element(panel, "face", {0, 0.5f}, {40, -6}, {44, 44}), palette::kGreen, "face_happy");
@@ -117,7 +122,8 @@ void BuildCandidate(SceneObject& canvas, GameUIController& hud) {
   engine::Image& bar = AddImage(Stretched(track, "fill", 3), palette::kWhite, "bar_green");
   bar.fillMethod = engine::FillMethod::Horizontal;
   hud.cvMotivationBarImage = bar;
-  hud.cvMoneyText = AddText(Element(panel, "cost", {0, 0}, {130, 36}, {220, 44}), "$ 0", 30, palette::kTeal, TextAnchor::MiddleLeft);
+  hud.cvMoneyText =
+      AddText(Element(panel, "cost", {0, 0}, {130, 36}, {220, 44}), "$ 0", 30, palette::kTeal, TextAnchor::MiddleLeft);
 
   hud.cvAcceptButton = AddButton(Element(panel, "accept", {1, 0.5f}, {-120, 0}, {84, 84}), palette::kGreen, "", 0);
   AddImage(Element(*panel.Find("accept"), "icon", {0.5f, 0.5f}, {0, 0}, {48, 48}), palette::kWhite, "check");
@@ -138,14 +144,18 @@ void BuildGameOver(SceneObject& canvas, GameUIController& hud) {
   SceneObject& card = Element(panel, "bg", {0.5f, 0.5f}, {0, 0}, {640, 440});
   AddImage(card, palette::kPanel, "panel", true);
   AddKeyedText(Element(card, "title", {0.5f, 1}, {0, -64}, {560, 80}), "gameover", 56, palette::kCoral).bold = true;
-  AddKeyedText(Element(card, "reached", {0.5f, 0.5f}, {-150, 40}, {200, 60}), "reached", 30, palette::kInkSoft, TextAnchor::MiddleRight);
+  AddKeyedText(Element(card, "reached", {0.5f, 0.5f}, {-150, 40}, {200, 60}), "reached", 30, palette::kInkSoft,
+               TextAnchor::MiddleRight);
   engine::Text& days = AddText(Element(card, "Text", {0.5f, 0.5f}, {0, 40}, {120, 70}), "0", 56, palette::kInk);
   days.bold = true;
   hud.GameOverText = days;
-  AddKeyedText(Element(card, "days", {0.5f, 0.5f}, {140, 40}, {180, 60}), "days", 30, palette::kInkSoft, TextAnchor::MiddleLeft);
+  AddKeyedText(Element(card, "days", {0.5f, 0.5f}, {140, 40}, {180, 60}), "days", 30, palette::kInkSoft,
+               TextAnchor::MiddleLeft);
 
-  hud.gameOverPlayAgainButton = AddButton(Element(card, "playAgain", {0.5f, 0}, {-130, 120}, {230, 80}), palette::kTeal, "playagain", 30);
-  hud.gameOverMenuButton = AddButton(Element(card, "menu", {0.5f, 0}, {130, 120}, {230, 80}), palette::kSun, "menu", 30);
+  hud.gameOverPlayAgainButton =
+      AddButton(Element(card, "playAgain", {0.5f, 0}, {-130, 120}, {230, 80}), palette::kTeal, "playagain", 30);
+  hud.gameOverMenuButton =
+      AddButton(Element(card, "menu", {0.5f, 0}, {130, 120}, {230, 80}), palette::kSun, "menu", 30);
   SceneObject& share = Element(card, "share", {0.5f, 0}, {0, 42}, {200, 56});
   engine::Ref<GameUIController> owner(hud);
   AddButton(share, engine::Color::Hex(0x4A9BE0), "", 0).AddListener([owner] {
@@ -161,7 +171,8 @@ engine::Button& IconButton(SceneObject& parent, const char* name, Vec2 anchor, V
   SceneObject& o = Element(parent, name, anchor, at, size);
   engine::Button& button = AddButton(o, color, "", 0);
   AddImage(Element(o, "icon", {0.5f, 0.5f}, {0, key != nullptr ? 10.0f : 0.0f}, {40, 40}), palette::kWhite, sprite);
-  if (key != nullptr) AddKeyedText(Element(o, "caption", {0.5f, 0}, {0, 16}, {size.x - 10, 26}), key, 18, palette::kWhite);
+  if (key != nullptr)
+    AddKeyedText(Element(o, "caption", {0.5f, 0}, {0, 16}, {size.x - 10, 26}), key, 18, palette::kWhite);
   return button;
 }
 
@@ -192,7 +203,8 @@ void BuildControls(SceneObject& canvas, GameUIController& hud, CameraManager* ca
   const char* levelKeys[] = {"low", "normal", "high"};
   const engine::Color levelColors[] = {palette::kGreen, palette::kSun, palette::kCoral};
   for (int i = 0; i < 3; ++i) {
-    SceneObject& level = Element(top, std::string("level") + std::to_string(i + 1), {0, 0.5f}, {170.0f + 88.0f * i, 0}, {80, 80});
+    SceneObject& level =
+        Element(top, std::string("level") + std::to_string(i + 1), {0, 0.5f}, {170.0f + 88.0f * i, 0}, {80, 80});
     engine::Button& button = AddButton(level, levelColors[i], levelKeys[i], 22);
     SceneObject& mark = Element(level, "mark", {1, 1}, {-8, -8}, {30, 30});
     AddImage(mark, palette::kWhite, "check");
@@ -226,11 +238,14 @@ void BuildControls(SceneObject& canvas, GameUIController& hud, CameraManager* ca
   hud.leftGameobject = left;
 
   // The unlock buttons stand where their groups will be; they come on at office size 5.
-  engine::Button& topUnlock = IconButton(canvas, "topButton", {0.5f, 1}, {0, -58}, {150, 96}, palette::kTeal, "lock", "intensity");
+  engine::Button& topUnlock =
+      IconButton(canvas, "topButton", {0.5f, 1}, {0, -58}, {150, 96}, palette::kTeal, "lock", "intensity");
   Bind(topUnlock, self, [](GameUIController& h) { h.showInstructions(1); });
-  engine::Button& bottomUnlock = IconButton(canvas, "bottomButton", {0, 0}, {100, 84}, {150, 96}, palette::kSun, "lock", "approve");
+  engine::Button& bottomUnlock =
+      IconButton(canvas, "bottomButton", {0, 0}, {100, 84}, {150, 96}, palette::kSun, "lock", "approve");
   Bind(bottomUnlock, self, [](GameUIController& h) { h.showInstructions(2); });
-  engine::Button& leftUnlock = IconButton(canvas, "leftButton", {0, 0.5f}, {100, 40}, {150, 96}, palette::kCoral, "lock", "hire");
+  engine::Button& leftUnlock =
+      IconButton(canvas, "leftButton", {0, 0.5f}, {100, 40}, {150, 96}, palette::kCoral, "lock", "hire");
   Bind(leftUnlock, self, [](GameUIController& h) { h.showInstructions(3); });
   hud.topButton = topUnlock.gameObject();
   hud.bottomButton = bottomUnlock.gameObject();
@@ -244,7 +259,8 @@ void BuildControls(SceneObject& canvas, GameUIController& hud, CameraManager* ca
   hud.showUnified = list;
   Element(right, "hideUnified", {0.5f, 1}, {0, -20}, {250, 10}).SetActive(false);
 
-  for (SceneObject* edge : {hud.topButton.Get(), hud.bottomButton.Get(), hud.leftButton.Get(), &right}) edge->SetActive(false);
+  for (SceneObject* edge : {hud.topButton.Get(), hud.bottomButton.Get(), hud.leftButton.Get(), &right})
+    edge->SetActive(false);
   if (camera != nullptr) {
     camera->topButton = hud.topButton;
     camera->bottomButton = hud.bottomButton;
@@ -252,7 +268,8 @@ void BuildControls(SceneObject& canvas, GameUIController& hud, CameraManager* ca
     camera->right = right;
   }
 
-  engine::Button& pause = IconButton(canvas, "pause", {1, 1}, {-236, -60}, {72, 72}, palette::kInkSoft, "pause", nullptr);
+  engine::Button& pause =
+      IconButton(canvas, "pause", {1, 1}, {-236, -60}, {72, 72}, palette::kInkSoft, "pause", nullptr);
   Bind(pause, self, [](GameUIController& h) { h.pauseButton(); });
 }
 
@@ -270,18 +287,20 @@ void BuildInstructions(SceneObject& canvas, GameUIController& hud) {
   const char* levelKeys[] = {"low", "normal", "high"};
   const engine::Color levelColors[] = {palette::kGreen, palette::kSun, palette::kCoral};
   for (int i = 0; i < 3; ++i) {
-    SceneObject& row = Element(page1, std::string("row") + std::to_string(i + 1), {0.5f, 1}, {0, -36.0f - 72.0f * i}, {660, 64});
+    SceneObject& row =
+        Element(page1, std::string("row") + std::to_string(i + 1), {0.5f, 1}, {0, -36.0f - 72.0f * i}, {660, 64});
     SceneObject& chip = Element(row, "level", {0, 0.5f}, {50, 0}, {90, 56});
     AddImage(chip, levelColors[i], "button");
     AddKeyedText(Stretched(chip, "Text", 4), levelKeys[i], 22, palette::kWhite);
-    AddKeyedText(Element(row, "Text", {0, 0.5f}, {380, 0}, {540, 60}), std::string("instructions") + std::to_string(i + 1), 24,
-                 palette::kInk, TextAnchor::MiddleLeft);
+    AddKeyedText(Element(row, "Text", {0, 0.5f}, {380, 0}, {540, 60}),
+                 std::string("instructions") + std::to_string(i + 1), 24, palette::kInk, TextAnchor::MiddleLeft);
   }
   page1.SetActive(false);
   // Pages 2 and 3: the sliders, and how to switch them off again.
   for (int page = 2; page <= 3; ++page) {
     SceneObject& p = Element(bg, "instructions" + std::to_string(page), {0.5f, 0.5f}, {0, 20}, {680, 220});
-    AddKeyedText(Element(p, "Text", {0.5f, 1}, {0, -70}, {640, 130}), "instructions" + std::to_string(page + 2), 24, palette::kInk);
+    AddKeyedText(Element(p, "Text", {0.5f, 1}, {0, -70}, {640, 130}), "instructions" + std::to_string(page + 2), 24,
+                 palette::kInk);
     SceneObject& cancel = Element(p, "cancel", {0.5f, 0}, {0, 30}, {640, 44});
     AddKeyedText(cancel, "instructions6", 22, palette::kInkSoft);
     p.SetActive(false);

@@ -36,11 +36,13 @@ void BuildTitle(SceneObject& canvas, MainMenuUIController& menu) {
 void BuildBest(SceneObject& canvas, MainMenuUIController& menu) {
   SceneObject& best = Element(canvas, "best", {0.5f, 1.0f}, {0, -250}, {420, 64});
   AddImage(best, engine::Color{1, 1, 1, 0.85f}, "panel");
-  AddKeyedText(Element(best, "label", {0.0f, 0.5f}, {92, 0}, {170, 56}), "best", 30, palette::kInkSoft, TextAnchor::MiddleRight);
+  AddKeyedText(Element(best, "label", {0.0f, 0.5f}, {92, 0}, {170, 56}), "best", 30, palette::kInkSoft,
+               TextAnchor::MiddleRight);
   engine::Text& score = AddText(Element(best, "BestScore", {0.5f, 0.5f}, {14, 0}, {110, 56}), "0", 38, palette::kInk);
   score.bold = true;
   menu.BestScore = score;
-  AddKeyedText(Element(best, "days", {1.0f, 0.5f}, {-80, 0}, {140, 56}), "days", 30, palette::kInkSoft, TextAnchor::MiddleLeft);
+  AddKeyedText(Element(best, "days", {1.0f, 0.5f}, {-80, 0}, {140, 56}), "days", 30, palette::kInkSoft,
+               TextAnchor::MiddleLeft);
 }
 
 // A row of text pieces and icons laid out from left to right.
@@ -58,7 +60,8 @@ void Row(SceneObject& parent, const char* name, float y, std::initializer_list<P
   float x = -total * 0.5f;
   int n = 0;
   for (const Piece& p : pieces) {
-    SceneObject& cell = Element(row, std::string("p") + std::to_string(n++), {0.5f, 0.5f}, {x + p.width * 0.5f, 0}, {p.width, 54});
+    SceneObject& cell =
+        Element(row, std::string("p") + std::to_string(n++), {0.5f, 0.5f}, {x + p.width * 0.5f, 0}, {p.width, 54});
     if (p.key != nullptr) {
       AddKeyedText(cell, p.key, 28, palette::kInk);
     } else {
@@ -77,11 +80,17 @@ void BuildHowToPlay(SceneObject& canvas, MainMenuUIController& menu) {
 
   AddKeyedText(Element(card, "how1", {0.5f, 1.0f}, {0, -60}, {800, 70}), "how1", 42, palette::kInk).bold = true;
   Row(card, "how2", -140,
-      {{"how2_1", nullptr, 130, {}}, {nullptr, "money_bag", 64, palette::kSun}, {"how2_2", nullptr, 90, {}},
-       {nullptr, "check", 64, palette::kGreen}, {"how2_3", nullptr, 100, {}}, {nullptr, "cross", 64, palette::kCoral},
+      {{"how2_1", nullptr, 130, {}},
+       {nullptr, "money_bag", 64, palette::kSun},
+       {"how2_2", nullptr, 90, {}},
+       {nullptr, "check", 64, palette::kGreen},
+       {"how2_3", nullptr, 100, {}},
+       {nullptr, "cross", 64, palette::kCoral},
        {"how2_4", nullptr, 240, {}}});
   Row(card, "how3", -220,
-      {{"how3", nullptr, 470, {}}, {nullptr, "face_happy", 64, palette::kGreen}, {nullptr, "face_angry", 64, palette::kCoral}});
+      {{"how3", nullptr, 470, {}},
+       {nullptr, "face_happy", 64, palette::kGreen},
+       {nullptr, "face_angry", 64, palette::kCoral}});
   Row(card, "how4", -300,
       {{"how4_1", nullptr, 360, {}}, {nullptr, "face_angry", 64, palette::kCoral}, {"how4_2", nullptr, 330, {}}});
   Row(card, "how5", -380, {{nullptr, "coin", 64, palette::kSun}, {"how5", nullptr, 620, {}}});

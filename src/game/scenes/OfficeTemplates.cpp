@@ -24,7 +24,9 @@ using engine::Vec3;
 
 void Model(SceneObject& o, const char* model) { o.AddComponent<engine::MeshRenderer>().model = model; }
 
-void Obstacle(SceneObject& o, Vec2 center, Vec2 size) { o.AddComponent<NavMeshSource>(NavArea::Obstacle, center, size); }
+void Obstacle(SceneObject& o, Vec2 center, Vec2 size) {
+  o.AddComponent<NavMeshSource>(NavArea::Obstacle, center, size);
+}
 
 // A marker child at a local position, facing `yaw` degrees (0 looks along +z).
 SceneObject& Marker(SceneObject& parent, const char* name, Vec3 position, float yaw) {

@@ -1,8 +1,8 @@
 #include "game/scenes/QuarterlyPanel.h"
 
 #include "engine/Object.h"
-#include "game/core/TimeManager.h"
 #include "engine/ui/ClosablePanel.h"
+#include "game/core/TimeManager.h"
 #include "game/scenes/UiBuilder.h"
 
 namespace cubiklo {

@@ -1,5 +1,9 @@
 #include "game/scenes/Scenes.h"
 
+#include "game/audio/AudioManager.h"
+#include "game/audio/SoundCatalogue.h"
+#include "game/bridges/VexaSDK.h"
+#include "game/camera/CameraManager.h"
 #include "game/core/GameMetaManager.h"
 #include "game/core/InvariantChecker.h"
 #include "game/core/TimeManager.h"
@@ -7,17 +11,13 @@
 #include "game/employees/EmployeeStateGraph.h"
 #include "game/localization/languages.h"
 #include "game/office/OfficeGenerator.h"
-#include "game/audio/AudioManager.h"
-#include "game/audio/SoundCatalogue.h"
-#include "game/bridges/VexaSDK.h"
-#include "game/camera/CameraManager.h"
-#include "game/scenes/Hud.h"
-#include "game/ui/GameUIController.h"
 #include "game/scenes/CameraRig.h"
 #include "game/scenes/EmployeeTemplates.h"
+#include "game/scenes/Hud.h"
 #include "game/scenes/OfficeTemplates.h"
 #include "game/scenes/QuarterlyPanel.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/ui/GameUIController.h"
 
 namespace cubiklo {
 
@@ -58,7 +58,8 @@ void BuildGameScene(engine::Scene& scene, const Tuning& tuning) {
   meta.officeStats = tuning.officeStats;
   meta.officeGenerator = AddOfficeGenerator(scene);
   auto& employeeGenerator = scene.CreateObject("EmployeeGenerator").AddComponent<EmployeeGenerator>();
-  employeeGenerator.employees = templates::Employees(EmployeeStateGraph::Build(tuning.stateGraph), tuning.employeeAIStats);
+  employeeGenerator.employees =
+      templates::Employees(EmployeeStateGraph::Build(tuning.stateGraph), tuning.employeeAIStats);
   meta.employeeGenerator = employeeGenerator;
   meta.employeeStats = tuning.employeeStats;
   meta.cvGenerationStats = tuning.cvGenerationStats;

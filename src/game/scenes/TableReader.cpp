@@ -8,13 +8,20 @@ namespace {
 
 std::string Describe(const toml::node& node) {
   switch (node.type()) {
-    case toml::node_type::integer: return "an integer";
-    case toml::node_type::floating_point: return "a number";
-    case toml::node_type::boolean: return "a boolean";
-    case toml::node_type::string: return "a string";
-    case toml::node_type::array: return "a list";
-    case toml::node_type::table: return "a table";
-    default: return "a date or time";
+    case toml::node_type::integer:
+      return "an integer";
+    case toml::node_type::floating_point:
+      return "a number";
+    case toml::node_type::boolean:
+      return "a boolean";
+    case toml::node_type::string:
+      return "a string";
+    case toml::node_type::array:
+      return "a list";
+    case toml::node_type::table:
+      return "a table";
+    default:
+      return "a date or time";
   }
 }
 
@@ -47,7 +54,8 @@ int TableReader::Int(const std::string& key, long long min, long long max) {
   if (value == nullptr) Fail(key, "expected an integer, got " + Describe(node));
   const long long v = value->get();
   if (v < min || v > max) {
-    Fail(key, "must be between " + std::to_string(min) + " and " + std::to_string(max) + " (got " + std::to_string(v) + ")");
+    Fail(key,
+         "must be between " + std::to_string(min) + " and " + std::to_string(max) + " (got " + std::to_string(v) + ")");
   }
   return static_cast<int>(v);
 }
@@ -63,7 +71,8 @@ float TableReader::Float(const std::string& key, double min, double max) {
     Fail(key, "expected a number, got " + Describe(node));
   }
   if (!std::isfinite(v)) Fail(key, "must be a finite number");
-  if (v < min || v > max) Fail(key, "must be between " + Number(min) + " and " + Number(max) + " (got " + Number(v) + ")");
+  if (v < min || v > max)
+    Fail(key, "must be between " + Number(min) + " and " + Number(max) + " (got " + Number(v) + ")");
   return static_cast<float>(v);
 }
 

@@ -2,14 +2,14 @@
 // Reads one table of a tuning file and checks every value it hands out. Each failure is a
 // TuningError whose message is one line naming the file, the key and the reason.
 
-#include <climits>
+#include <toml++/toml.h>
+
 #include <cfloat>
+#include <climits>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <toml++/toml.h>
 
 namespace cubiklo {
 

@@ -30,7 +30,8 @@ OfficeStats ReadOfficeStats(TableReader& in) {
 }
 
 // A pair of bounds that must come in order.
-void RequireOrdered(const TableReader& in, double low, double high, const std::string& lowKey, const std::string& highKey) {
+void RequireOrdered(const TableReader& in, double low, double high, const std::string& lowKey,
+                    const std::string& highKey) {
   in.Require(low <= high, lowKey, "must not be greater than " + highKey);
 }
 
@@ -84,7 +85,8 @@ const std::vector<TableSchema>& Schema() {
       {"OfficeStats", [](TableReader& in, Tuning& t) { t.officeStats = ReadOfficeStats(in); }},
       {"EmployeeStats", [](TableReader& in, Tuning& t) { t.employeeStats = ReadEmployeeStats(in); }},
       {"EmployeeAIStats", [](TableReader& in, Tuning& t) { t.employeeAIStats = ReadEmployeeAIStats(in); }},
-      {"EmployeeCVGenerationStats", [](TableReader& in, Tuning& t) { t.cvGenerationStats = ReadCVGenerationStats(in); }},
+      {"EmployeeCVGenerationStats",
+       [](TableReader& in, Tuning& t) { t.cvGenerationStats = ReadCVGenerationStats(in); }},
       {"StateGraph", [](TableReader& in, Tuning& t) { t.stateGraph = ReadStateGraph(in); }},
   };
   return schema;
@@ -103,7 +105,8 @@ void ApplyOverride(toml::table& doc, const TuningOverride& o, const std::string&
   const std::string where = "--set " + o.table + "." + o.key;
   if (!KnownTable(o.table)) throw TuningError(where + ": unknown table " + o.table);
   toml::table* table = doc[o.table].as_table();
-  if (table == nullptr || !table->contains(o.key)) throw TuningError(where + ": unknown key " + o.key + " in " + fileName);
+  if (table == nullptr || !table->contains(o.key))
+    throw TuningError(where + ": unknown key " + o.key + " in " + fileName);
   if (o.value.find_first_of("\r\n") != std::string::npos) throw TuningError(where + ": the value must be on one line");
   toml::table parsed;
   try {
@@ -111,7 +114,8 @@ void ApplyOverride(toml::table& doc, const TuningOverride& o, const std::string&
   } catch (const toml::parse_error& e) {
     throw TuningError(where + ": not a TOML value: " + o.value);
   }
-  if (parsed.size() != 1 || !parsed.contains("value")) throw TuningError(where + ": not a single TOML value: " + o.value);
+  if (parsed.size() != 1 || !parsed.contains("value"))
+    throw TuningError(where + ": not a single TOML value: " + o.value);
   table->insert_or_assign(o.key, *parsed.get("value"));
 }
 
@@ -175,7 +179,8 @@ TuningOverride ParseOverride(const std::string& text) {
   return {text.substr(0, dot), text.substr(dot + 1, eq - dot - 1), text.substr(eq + 1)};
 }
 
-Tuning LoadTuningText(const std::string& text, const std::string& fileName, const std::vector<TuningOverride>& overrides) {
+Tuning LoadTuningText(const std::string& text, const std::string& fileName,
+                      const std::vector<TuningOverride>& overrides) {
   try {
     return ReadTuning(text, fileName, overrides);
   } catch (const TuningError& e) {

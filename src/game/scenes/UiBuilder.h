@@ -33,11 +33,14 @@ engine::SceneObject& Element(engine::SceneObject& parent, std::string name, engi
 // A child stretched over its parent, inset by `inset` canvas units.
 engine::SceneObject& Stretched(engine::SceneObject& parent, std::string name, float inset = 0.0f);
 
-engine::Image& AddImage(engine::SceneObject& object, engine::Color color, std::string sprite = {}, bool catchesPointer = false);
-engine::Text& AddText(engine::SceneObject& object, std::string text, float fontSize, engine::Color color = palette::kInk,
+engine::Image& AddImage(engine::SceneObject& object, engine::Color color, std::string sprite = {},
+                        bool catchesPointer = false);
+engine::Text& AddText(engine::SceneObject& object, std::string text, float fontSize,
+                      engine::Color color = palette::kInk,
                       engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 // A text whose words come from the language tables.
-engine::Text& AddKeyedText(engine::SceneObject& object, std::string key, float fontSize, engine::Color color = palette::kInk,
+engine::Text& AddKeyedText(engine::SceneObject& object, std::string key, float fontSize,
+                           engine::Color color = palette::kInk,
                            engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 // A rounded button with a keyed (or plain, when `key` is empty) label child "Text".
 engine::Button& AddButton(engine::SceneObject& object, engine::Color color, const std::string& key, float fontSize,

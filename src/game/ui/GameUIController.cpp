@@ -28,7 +28,8 @@ std::string GameUIController::Format(const std::string& format, const std::strin
 float GameUIController::ProgressFill(int money, int target, int negativeDays, int maxNegativeDays) {
   if (negativeDays >= 1) {
     // No negative day may be allowed at all: the bar is then simply empty.
-    const float share = maxNegativeDays > 0 ? static_cast<float>(negativeDays) / static_cast<float>(maxNegativeDays) : 1.0f;
+    const float share =
+        maxNegativeDays > 0 ? static_cast<float>(negativeDays) / static_cast<float>(maxNegativeDays) : 1.0f;
     return 0.5f - share * 0.5f;
   }
   const float reached = target > 0 ? static_cast<float>(std::max(money, 0)) / static_cast<float>(target) : 1.0f;
@@ -75,7 +76,8 @@ void GameUIController::Start() {
 }
 
 void GameUIController::OnDestroy() {
-  for (engine::Subscription* s : {&moneyChanged_, &moneyNegative_, &moneyPositive_, &dayPassed_, &newCV_, &lose_, &expansion_}) {
+  for (engine::Subscription* s :
+       {&moneyChanged_, &moneyNegative_, &moneyPositive_, &dayPassed_, &newCV_, &lose_, &expansion_}) {
     s->Unsubscribe();
   }
 }
@@ -94,8 +96,9 @@ void GameUIController::UpdateDaysPassed() {
 
 void GameUIController::UpdateProgressBar() {
   if (!moneyProgressBarImage) return;
-  const float fill = ProgressFill(GameMetaManager::Money().CurrentMoney(), GameMetaManager::Office().GetExpandTarget(),
-                                  GameMetaManager::DaysWithNegativeMoney(), GameMetaManager::MaxDaysWithNegativeMoney());
+  const float fill =
+      ProgressFill(GameMetaManager::Money().CurrentMoney(), GameMetaManager::Office().GetExpandTarget(),
+                   GameMetaManager::DaysWithNegativeMoney(), GameMetaManager::MaxDaysWithNegativeMoney());
   moneyProgressBarImage->fillAmount = fill;
   moneyProgressBarImage->color = fill >= 0.75f ? barGreenColor : fill >= 0.5f ? barOrangeColor : barRedColor;
 }
@@ -110,7 +113,8 @@ void GameUIController::OnDayPassed() {
   UpdateProgressBar();
   ShowDailyTax(true);
   if (daysPassedFallingAnimationObject) daysPassedFallingAnimationObject->SetActive(true);
-  if (daysPassedFallingSheetText) daysPassedFallingSheetText->text = std::to_string(GameMetaManager::Time().DaysPassed() - 1);
+  if (daysPassedFallingSheetText)
+    daysPassedFallingSheetText->text = std::to_string(GameMetaManager::Time().DaysPassed() - 1);
 }
 
 void GameUIController::ShowDailyTax(bool show) {
@@ -137,8 +141,9 @@ void GameUIController::OnNewCVGenerated() {
   if (cvMoneyText) cvMoneyText->text = Format(moneyText, std::to_string(cv->MoneyCost()));
   if (cvMotivationBarImage) {
     cvMotivationBarImage->fillAmount = cv->Happiness();
-    cvMotivationBarImage->sprite =
-        cv->Happiness() >= 0.75f ? barGreenSprite : cv->Happiness() >= 0.5f ? barOrangeSprite : barRedSprite;
+    cvMotivationBarImage->sprite = cv->Happiness() >= 0.75f  ? barGreenSprite
+                                   : cv->Happiness() >= 0.5f ? barOrangeSprite
+                                                             : barRedSprite;
   }
   ShowCV(true);
   const GameMetaManager* root = GameMetaManager::Instance();
@@ -359,7 +364,8 @@ void GameUIController::AcceptShownBubbles(int signChild) {
     engine::SceneObject& root = bubble->gameObject();
     if (root.childCount() == 0) continue;
     engine::SceneObject& signs = root.child(0);
-    if (signs.childCount() > static_cast<std::size_t>(signChild) && signs.child(static_cast<std::size_t>(signChild)).activeSelf()) {
+    if (signs.childCount() > static_cast<std::size_t>(signChild) &&
+        signs.child(static_cast<std::size_t>(signChild)).activeSelf()) {
       bubble->AcceptRequest();
     }
   }

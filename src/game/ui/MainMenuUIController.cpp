@@ -12,7 +12,8 @@ constexpr int kLanguageCount = 3;
 }
 
 void MainMenuUIController::Awake() {
-  if (howToPlayButton) howToPlaySubscription_ = howToPlayButton->onClick.Subscribe([this] { OnHowToPlayButtonClick(); });
+  if (howToPlayButton)
+    howToPlaySubscription_ = howToPlayButton->onClick.Subscribe([this] { OnHowToPlayButtonClick(); });
   if (playButton) playSubscription_ = playButton->onClick.Subscribe([this] { OnPlayButtonClick(); });
   if (howToPlayPanel) howToPlayPanel->SetActive(false);
 }

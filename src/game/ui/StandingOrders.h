@@ -23,7 +23,8 @@ enum class StandingOrderVerdict {
 // automatic answer goes through the UI's own AcceptRequest or DeclineRequest with
 // `byStandingOrder` set while it runs, so the answer is reported as the standing order's.
 template <class RequestUi, class Show>
-void ApplyStandingOrders(RequestUi& ui, bool& byStandingOrder, RequestType requestType, std::string_view text, Show show) {
+void ApplyStandingOrders(RequestUi& ui, bool& byStandingOrder, RequestType requestType, std::string_view text,
+                         Show show) {
   const StandingOrderVerdict verdict = StandingOrdersFor(requestType, text);
   if (verdict == StandingOrderVerdict::Show) {
     show();

@@ -24,18 +24,30 @@ TEST(AppOptions, NothingGivenLeavesEverythingToTheSettings) {
 }
 
 TEST(AppOptions, ReadsEveryValue) {
-  const OptionsResult r = ParseAppOptions({"--seed",       "42",
-                                           "--prefs-dir",  "/tmp/p",
-                                           "--tuning",     "t.toml",
-                                           "--set",        "GameStats.InitialMoney=5",
-                                           "--set",        "OfficeStats.x=1",
-                                           "--width",      "800",
-                                           "--height",     "600",
-                                           "--fullscreen", "--ui-scale",
-                                           "150",          "--screenshot-dir",
-                                           "shots",        "--stats",
-                                           "--fixed-dt",   "0.02",
-                                           "--benchmark-frames", "600"});
+  const OptionsResult r = ParseAppOptions({"--seed",
+                                           "42",
+                                           "--prefs-dir",
+                                           "/tmp/p",
+                                           "--tuning",
+                                           "t.toml",
+                                           "--set",
+                                           "GameStats.InitialMoney=5",
+                                           "--set",
+                                           "OfficeStats.x=1",
+                                           "--width",
+                                           "800",
+                                           "--height",
+                                           "600",
+                                           "--fullscreen",
+                                           "--ui-scale",
+                                           "150",
+                                           "--screenshot-dir",
+                                           "shots",
+                                           "--stats",
+                                           "--fixed-dt",
+                                           "0.02",
+                                           "--benchmark-frames",
+                                           "600"});
   ASSERT_EQ(r.status, Status::Run) << r.text;
   const AppOptions& o = r.options;
   EXPECT_EQ(o.seed, 42u);
@@ -59,9 +71,8 @@ TEST(AppOptions, WindowedOverridesAStoredFullscreen) {
 }
 
 TEST(AppOptions, RangeEdgesAreAccepted) {
-  const OptionsResult r =
-      ParseAppOptions({"--width", "320", "--height", "16384", "--ui-scale", "200", "--seed", "18446744073709551615",
-                       "--fixed-dt", "0.1", "--benchmark-frames", "1"});
+  const OptionsResult r = ParseAppOptions({"--width", "320", "--height", "16384", "--ui-scale", "200", "--seed",
+                                           "18446744073709551615", "--fixed-dt", "0.1", "--benchmark-frames", "1"});
   ASSERT_EQ(r.status, Status::Run) << r.text;
   EXPECT_EQ(r.options.width, 320);
   EXPECT_EQ(r.options.height, 16384);
@@ -74,9 +85,9 @@ TEST(AppOptions, RangeEdgesAreAccepted) {
 TEST(AppOptions, HelpListsEveryFlag) {
   const OptionsResult r = ParseAppOptions({"--help"});
   ASSERT_EQ(r.status, Status::Help);
-  for (const char* flag : {"--seed", "--prefs-dir", "--tuning", "--set", "--width", "--height", "--fullscreen",
-                           "--windowed", "--ui-scale", "--script", "--screenshot-dir", "--stats", "--fixed-dt",
-                           "--benchmark-frames"}) {
+  for (const char* flag :
+       {"--seed", "--prefs-dir", "--tuning", "--set", "--width", "--height", "--fullscreen", "--windowed", "--ui-scale",
+        "--script", "--screenshot-dir", "--stats", "--fixed-dt", "--benchmark-frames"}) {
     EXPECT_NE(r.text.find(flag), std::string::npos) << flag;
   }
 }
@@ -97,29 +108,26 @@ TEST_P(AppOptionsBad, IsOneLineNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppOptionsBad,
-    ::testing::Values(BadArgs{{"--bogus"}, "The following argument was not expected: --bogus"},
-                      BadArgs{{"--width", "319"}, "--width: Value 319 not in range 320 to 16384"},
-                      BadArgs{{"--height", "wide"}, "--height: Value wide not in range 240 to 16384"},
-                      BadArgs{{"--ui-scale", "99"}, "--ui-scale: Value 99 not in range 100 to 200"},
-                      BadArgs{{"--ui-scale", "201"}, "--ui-scale: Value 201 not in range 100 to 200"},
-                      // A negative seed must not wrap round to a huge one, nor a huge one overflow.
-                      BadArgs{{"--seed", "-3"}, "--seed: '-3' is not a whole number from 0 to 18446744073709551615"},
-                      BadArgs{{"--seed", "18446744073709551616"},
-                              "--seed: '18446744073709551616' is not a whole number from 0 to 18446744073709551615"},
-                      BadArgs{{"--seed"}, "--seed: 1 required N missing"},
-                      BadArgs{{"--fullscreen", "--windowed"}, "--fullscreen excludes --windowed"},
-                      BadArgs{{"--script", "/nonexistent/run.txt"},
-                              "--script: File does not exist: /nonexistent/run.txt"},
-                      // A step of nothing never moves the game; above the world's clamp it would be cut.
-                      BadArgs{{"--fixed-dt", "0"}, "--fixed-dt: '0' is not a step in seconds above 0 and up to 0.1"},
-                      BadArgs{{"--fixed-dt", "-0.01"},
-                              "--fixed-dt: '-0.01' is not a step in seconds above 0 and up to 0.1"},
-                      BadArgs{{"--fixed-dt", "0.5"}, "--fixed-dt: '0.5' is not a step in seconds above 0 and up to 0.1"},
-                      BadArgs{{"--fixed-dt", "1/60"},
-                              "--fixed-dt: '1/60' is not a step in seconds above 0 and up to 0.1"},
-                      BadArgs{{"--benchmark-frames", "0"}, "--benchmark-frames: Value 0 not in range 1 to 10000000"},
-                      BadArgs{{"--benchmark-frames", "many"},
-                              "--benchmark-frames: Value many not in range 1 to 10000000"}));
+    ::testing::Values(
+        BadArgs{{"--bogus"}, "The following argument was not expected: --bogus"},
+        BadArgs{{"--width", "319"}, "--width: Value 319 not in range 320 to 16384"},
+        BadArgs{{"--height", "wide"}, "--height: Value wide not in range 240 to 16384"},
+        BadArgs{{"--ui-scale", "99"}, "--ui-scale: Value 99 not in range 100 to 200"},
+        BadArgs{{"--ui-scale", "201"}, "--ui-scale: Value 201 not in range 100 to 200"},
+        // A negative seed must not wrap round to a huge one, nor a huge one overflow.
+        BadArgs{{"--seed", "-3"}, "--seed: '-3' is not a whole number from 0 to 18446744073709551615"},
+        BadArgs{{"--seed", "18446744073709551616"},
+                "--seed: '18446744073709551616' is not a whole number from 0 to 18446744073709551615"},
+        BadArgs{{"--seed"}, "--seed: 1 required N missing"},
+        BadArgs{{"--fullscreen", "--windowed"}, "--fullscreen excludes --windowed"},
+        BadArgs{{"--script", "/nonexistent/run.txt"}, "--script: File does not exist: /nonexistent/run.txt"},
+        // A step of nothing never moves the game; above the world's clamp it would be cut.
+        BadArgs{{"--fixed-dt", "0"}, "--fixed-dt: '0' is not a step in seconds above 0 and up to 0.1"},
+        BadArgs{{"--fixed-dt", "-0.01"}, "--fixed-dt: '-0.01' is not a step in seconds above 0 and up to 0.1"},
+        BadArgs{{"--fixed-dt", "0.5"}, "--fixed-dt: '0.5' is not a step in seconds above 0 and up to 0.1"},
+        BadArgs{{"--fixed-dt", "1/60"}, "--fixed-dt: '1/60' is not a step in seconds above 0 and up to 0.1"},
+        BadArgs{{"--benchmark-frames", "0"}, "--benchmark-frames: Value 0 not in range 1 to 10000000"},
+        BadArgs{{"--benchmark-frames", "many"}, "--benchmark-frames: Value many not in range 1 to 10000000"}));
 
 }  // namespace
 }  // namespace cubiklo::desktop

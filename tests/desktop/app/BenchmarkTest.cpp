@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BenchmarkFigures,
                                            FigureCase{"twenty", OneToN(20), 10.5, 19.0},
                                            FigureCase{"hundred", OneToN(100), 50.5, 95.0},
                                            // one slow frame in a hundred stays out of the p95
-                                           FigureCase{"spike", [] {
+                                           FigureCase{"spike",
+                                                      [] {
                                                         std::vector<double> v(99, 4.0);
                                                         v.push_back(250.0);
                                                         return v;

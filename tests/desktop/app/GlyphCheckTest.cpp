@@ -84,9 +84,10 @@ TEST(GlyphReport, JsonListsFontsTextsAndMissingCharacters) {
   report.language = 2;
   report.fonts = {{"/f/a.ttc", 1}};
   report.texts = {{"Canvas/play/Text", "開\"始", {U'開'}}, {"Canvas/x", "x", {}}};
-  EXPECT_EQ(report.ToJson(),
-            "{\"language\":2,\"fonts\":[\"/f/a.ttc#1\"],\"texts\":[{\"path\":\"Canvas/play/Text\",\"text\":\"開\\\"始\","
-            "\"missing\":[\"U+958B\"]},{\"path\":\"Canvas/x\",\"text\":\"x\",\"missing\":[]}],\"missing\":1}\n");
+  EXPECT_EQ(
+      report.ToJson(),
+      "{\"language\":2,\"fonts\":[\"/f/a.ttc#1\"],\"texts\":[{\"path\":\"Canvas/play/Text\",\"text\":\"開\\\"始\","
+      "\"missing\":[\"U+958B\"]},{\"path\":\"Canvas/x\",\"text\":\"x\",\"missing\":[]}],\"missing\":1}\n");
 }
 
 struct LanguageCase {
@@ -106,8 +107,9 @@ class GlyphCheckLanguage : public testsupport::GameFixture, public ::testing::Wi
 // Every string the game has in a language, whether or not a screen shows it right now.
 TEST_P(GlyphCheckLanguage, EveryTextOfTheLanguageTableIsInItsFonts) {
   const int language = GetParam().language;
-  const languages::Table& table =
-      language == languages::CN ? languages::cn() : language == languages::EN ? languages::en() : languages::tw();
+  const languages::Table& table = language == languages::CN   ? languages::cn()
+                                  : language == languages::EN ? languages::en()
+                                                              : languages::tw();
   std::vector<ShownText> texts;
   for (const auto& [key, text] : table) texts.push_back({key, text, {}});
   GlyphAtlas atlas(GlyphCheck::ChainFor(static_cast<Language>(language)), GlyphCheck::kPixelSize,

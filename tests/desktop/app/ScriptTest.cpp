@@ -32,28 +32,25 @@ TEST_P(ScriptGoodLine, ParsesIntoOneCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptGoodLine,
-    ::testing::Values(GoodLine{"wait 1.5", ScriptAction::Wait, "", 0, 1.5},
-                      GoodLine{"wait 0", ScriptAction::Wait, "", 0, 0.0},
-                      GoodLine{"click \"PLAY\"", ScriptAction::ClickText, "PLAY", 0, 0},
-                      GoodLine{"click \"开始游戏\"", ScriptAction::ClickText, "开始游戏", 0, 0},
-                      // Labels are compared trimmed, so the script's blanks do not count either.
-                      GoodLine{"click \"  PLAY AGAIN \"  ", ScriptAction::ClickText, "PLAY AGAIN", 0, 0},
-                      // Inside quotes '#' is text, and \" a quote.
-                      GoodLine{"click \"#1 say \\\"hi\\\" \\\\o/\" # not this", ScriptAction::ClickText,
-                               "#1 say \"hi\" \\o/", 0, 0},
-                      GoodLine{"click @Canvas/play", ScriptAction::ClickPath, "Canvas/play", 0, 0},
-                      // Object names may hold blanks: the path is the rest of the line.
-                      GoodLine{"click @ Camera Pivot/Main Camera ", ScriptAction::ClickPath,
-                               "Camera Pivot/Main Camera", 0, 0},
-                      GoodLine{"  key   F11  ", ScriptAction::Key, "F11", 0, 0},
-                      GoodLine{"screenshot menu.png", ScriptAction::Screenshot, "menu.png", 0, 0},
-                      GoodLine{"dump state.json# right after the menu", ScriptAction::Dump, "state.json", 0, 0},
-                      GoodLine{"check-glyphs glyphs.json", ScriptAction::CheckGlyphs, "glyphs.json", 0, 0},
-                      GoodLine{"language 2", ScriptAction::Language, "", 2, 0},
-                      GoodLine{"wait-days 3", ScriptAction::WaitDays, "", 3, Script::kDefaultWaitTimeoutSeconds},
-                      GoodLine{"wait-days 1 within 7.5", ScriptAction::WaitDays, "", 1, 7.5},
-                      GoodLine{"quit", ScriptAction::Quit, "", 0, 0},
-                      GoodLine{"quit\r", ScriptAction::Quit, "", 0, 0}));
+    ::testing::Values(
+        GoodLine{"wait 1.5", ScriptAction::Wait, "", 0, 1.5}, GoodLine{"wait 0", ScriptAction::Wait, "", 0, 0.0},
+        GoodLine{"click \"PLAY\"", ScriptAction::ClickText, "PLAY", 0, 0},
+        GoodLine{"click \"开始游戏\"", ScriptAction::ClickText, "开始游戏", 0, 0},
+        // Labels are compared trimmed, so the script's blanks do not count either.
+        GoodLine{"click \"  PLAY AGAIN \"  ", ScriptAction::ClickText, "PLAY AGAIN", 0, 0},
+        // Inside quotes '#' is text, and \" a quote.
+        GoodLine{"click \"#1 say \\\"hi\\\" \\\\o/\" # not this", ScriptAction::ClickText, "#1 say \"hi\" \\o/", 0, 0},
+        GoodLine{"click @Canvas/play", ScriptAction::ClickPath, "Canvas/play", 0, 0},
+        // Object names may hold blanks: the path is the rest of the line.
+        GoodLine{"click @ Camera Pivot/Main Camera ", ScriptAction::ClickPath, "Camera Pivot/Main Camera", 0, 0},
+        GoodLine{"  key   F11  ", ScriptAction::Key, "F11", 0, 0},
+        GoodLine{"screenshot menu.png", ScriptAction::Screenshot, "menu.png", 0, 0},
+        GoodLine{"dump state.json# right after the menu", ScriptAction::Dump, "state.json", 0, 0},
+        GoodLine{"check-glyphs glyphs.json", ScriptAction::CheckGlyphs, "glyphs.json", 0, 0},
+        GoodLine{"language 2", ScriptAction::Language, "", 2, 0},
+        GoodLine{"wait-days 3", ScriptAction::WaitDays, "", 3, Script::kDefaultWaitTimeoutSeconds},
+        GoodLine{"wait-days 1 within 7.5", ScriptAction::WaitDays, "", 1, 7.5},
+        GoodLine{"quit", ScriptAction::Quit, "", 0, 0}, GoodLine{"quit\r", ScriptAction::Quit, "", 0, 0}));
 
 struct BadLine {
   const char* text;
@@ -73,11 +70,13 @@ TEST_P(ScriptBadLine, StopsWithOneExactMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptBadLine,
     ::testing::Values(
-        BadLine{"jump", "script run.txt:1: unknown command 'jump' (wait, click, key, screenshot, dump, check-glyphs, "
-                        "language, wait-days, quit)"},
+        BadLine{"jump",
+                "script run.txt:1: unknown command 'jump' (wait, click, key, screenshot, dump, check-glyphs, "
+                "language, wait-days, quit)"},
         // The timed form is gone: a time goes on a wait line of its own.
-        BadLine{"at 1 quit", "script run.txt:1: unknown command 'at' (wait, click, key, screenshot, dump, "
-                             "check-glyphs, language, wait-days, quit)"},
+        BadLine{"at 1 quit",
+                "script run.txt:1: unknown command 'at' (wait, click, key, screenshot, dump, "
+                "check-glyphs, language, wait-days, quit)"},
         BadLine{"wait", "script run.txt:1: wait needs a time in seconds (a number, 0 or more)"},
         BadLine{"wait soon", "script run.txt:1: wait needs a time in seconds (a number, 0 or more), not 'soon'"},
         BadLine{"wait -1", "script run.txt:1: wait needs a time in seconds (a number, 0 or more), not '-1'"},
@@ -188,8 +187,9 @@ TEST(Script, ErrorsWriteControlCharactersAsEscapes) {
       {"click \"a\" x\tz", "script c.txt:1: click takes one quoted label, not 'x\\tz' after it"},
       {"wait 1\x1b[2J", "script c.txt:1: wait needs a time in seconds (a number, 0 or more), not '1\\x1B[2J'"},
       {"click \"a\x7f", "script c.txt:1: click label \"a\\x7F has no closing quote"},
-      {"jump\x01", "script c.txt:1: unknown command 'jump\\x01' (wait, click, key, screenshot, dump, check-glyphs, "
-                   "language, wait-days, quit)"},
+      {"jump\x01",
+       "script c.txt:1: unknown command 'jump\\x01' (wait, click, key, screenshot, dump, check-glyphs, "
+       "language, wait-days, quit)"},
   };
   for (const Case& c : cases) {
     Script script;
@@ -205,8 +205,7 @@ TEST(Script, TheFirstBadLineIsNamed) {
     const char* message;
   };
   const Case cases[] = {
-      {"wait 1\n\nclick PLAY\nwait x\n",
-       "script s.txt:3: click needs a \"LABEL\" or an @Path/To/Object, not 'PLAY'"},
+      {"wait 1\n\nclick PLAY\nwait x\n", "script s.txt:3: click needs a \"LABEL\" or an @Path/To/Object, not 'PLAY'"},
       {"quit\n# done\ndump a.json\n", "script s.txt:3: nothing runs after quit (line 1)"},
   };
   for (const Case& c : cases) {

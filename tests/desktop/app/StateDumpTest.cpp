@@ -37,10 +37,11 @@ TEST_F(StateDumpTest, GameSceneHasItsFiguresInTheAgreedKeysAndOrder) {
   StartGame({"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=777"});
   const std::string json = StateDump::ToJson(*world);
   std::smatch m;
-  ASSERT_TRUE(std::regex_match(json, m,
-                               std::regex("\\{\"scene\":\"Game\",\"daysPassed\":0,\"money\":777,\"officeSize\":([0-9]+),"
-                                          "\"employees\":([0-9]+),\"language\":([0-9]),\"activePanels\":\\[(.*)\\],"
-                                          "\"timeScale\":1\\.0\\}\n")))
+  ASSERT_TRUE(
+      std::regex_match(json, m,
+                       std::regex("\\{\"scene\":\"Game\",\"daysPassed\":0,\"money\":777,\"officeSize\":([0-9]+),"
+                                  "\"employees\":([0-9]+),\"language\":([0-9]),\"activePanels\":\\[(.*)\\],"
+                                  "\"timeScale\":1\\.0\\}\n")))
       << json;
   EXPECT_EQ(std::stoi(m[1].str()), GameMetaManager::Office().CurrentSize());
   EXPECT_EQ(std::stoi(m[2].str()), GameMetaManager::EmployeeCount());

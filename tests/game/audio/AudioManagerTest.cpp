@@ -1,10 +1,9 @@
-#include "game/audio/AudioManager.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/World.h"
+#include "game/audio/AudioManager.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/core/GameMetaManager.h"
 #include "game/employees/EmployeeManager.h"

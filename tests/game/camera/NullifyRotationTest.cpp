@@ -1,10 +1,9 @@
-#include "game/camera/NullifyRotation.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "engine/World.h"
+#include "game/camera/NullifyRotation.h"
 
 namespace cubiklo {
 namespace {
@@ -51,9 +50,16 @@ TEST(NullifyRotationTest, PanelFacesTheCameraAfterEveryMove) {
   const MoveCase cases[] = {
       {"nothing moved", [](PanelScene&) {}},
       {"the employee turned", [](PanelScene& s) { s.employee->transform.SetLocalRotation(Quat::Euler(0, 120, 0)); }},
-      {"the employee walked", [](PanelScene& s) { s.employee->transform.SetLocalPosition({6, 0, -3}); }},
-      {"the camera glided", [](PanelScene& s) { s.camera->transform.SetLocalPosition({4, 12, -14}); }},
-      {"something else turned the panel", [](PanelScene& s) { s.panel->transform.SetLocalRotation(Quat::Euler(30, 0, 0)); }},
+      {"the employee walked",
+       [](PanelScene& s) {
+         s.employee->transform.SetLocalPosition({6, 0, -3});
+       }},
+      {"the camera glided",
+       [](PanelScene& s) {
+         s.camera->transform.SetLocalPosition({4, 12, -14});
+       }},
+      {"something else turned the panel",
+       [](PanelScene& s) { s.panel->transform.SetLocalRotation(Quat::Euler(30, 0, 0)); }},
   };
   PanelScene scene;
   scene.ExpectFacingCamera("first frame");

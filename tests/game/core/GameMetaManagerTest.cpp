@@ -1,8 +1,7 @@
-#include "game/core/GameMetaManager.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/Object.h"
+#include "game/core/GameMetaManager.h"
 #include "game/core/TimeManager.h"
 #include "game/scenes/Scenes.h"
 #include "support/GameFixture.h"

@@ -1,5 +1,3 @@
-#include "game/core/InvariantChecker.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "game/core/GameMetaManager.h"
+#include "game/core/InvariantChecker.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/office/OfficeDesk.h"
 #include "game/office/OfficeManager.h"
@@ -68,7 +67,8 @@ TEST_F(InvariantCheckerTest, APauseHeldByAPanelIsNoBreak) {
   world->time.timeScale = 0.0f;
   EXPECT_EQ(Broken(), std::vector<std::string>{});
   instructions->SetActive(false);
-  EXPECT_EQ(Broken(), std::vector<std::string>{"the game is paused with no pausing panel open and the pause button off"});
+  EXPECT_EQ(Broken(),
+            std::vector<std::string>{"the game is paused with no pausing panel open and the pause button off"});
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "game/core/MoneyManager.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
+
+#include "game/core/MoneyManager.h"
 
 namespace cubiklo {
 namespace {
@@ -31,17 +31,18 @@ TEST_P(MoneyManagerTest, ChangesMoneyAndSignalsSignCrossings) {
   EXPECT_EQ(signals, c.signals);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MoneyManagerTest,
-    ::testing::Values(MoneyCase{"zero_minus_one", 0, false, 1, -1, "CN"}, MoneyCase{"back_to_zero", -1, true, 1, 0, "CP"},
-                      MoneyCase{"still_negative", -5, true, 4, -1, "C"}, MoneyCase{"add_nothing", 0, true, 0, 0, "C"},
-                      MoneyCase{"negative_add_is_removal", 5, true, -10, -5, "CN"},
-                      MoneyCase{"negative_removal_is_addition", -5, false, -10, 5, "CP"},
-                      MoneyCase{"fortune_saturates", INT_MAX - 5, true, 100, INT_MAX, "C"},
-                      MoneyCase{"debt_saturates", INT_MIN + 5, false, 100, INT_MIN, "C"},
-                      MoneyCase{"removing_int_min", 0, false, INT_MIN, INT_MAX, "C"},
-                      MoneyCase{"removing_int_min_from_debt", -1, false, INT_MIN, INT_MAX, "CP"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MoneyManagerTest,
+                         ::testing::Values(MoneyCase{"zero_minus_one", 0, false, 1, -1, "CN"},
+                                           MoneyCase{"back_to_zero", -1, true, 1, 0, "CP"},
+                                           MoneyCase{"still_negative", -5, true, 4, -1, "C"},
+                                           MoneyCase{"add_nothing", 0, true, 0, 0, "C"},
+                                           MoneyCase{"negative_add_is_removal", 5, true, -10, -5, "CN"},
+                                           MoneyCase{"negative_removal_is_addition", -5, false, -10, 5, "CP"},
+                                           MoneyCase{"fortune_saturates", INT_MAX - 5, true, 100, INT_MAX, "C"},
+                                           MoneyCase{"debt_saturates", INT_MIN + 5, false, 100, INT_MIN, "C"},
+                                           MoneyCase{"removing_int_min", 0, false, INT_MIN, INT_MAX, "C"},
+                                           MoneyCase{"removing_int_min_from_debt", -1, false, INT_MIN, INT_MAX, "CP"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MoneyManager, NegativeInitialMoneyRaisesNothingUntilTheFirstChange) {
   MoneyManager money(-50);

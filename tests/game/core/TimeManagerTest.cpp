@@ -1,5 +1,3 @@
-#include "game/core/TimeManager.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,6 +5,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameMetaManager.h"
+#include "game/core/TimeManager.h"
 #include "game/localization/languages.h"
 #include "support/GameFixture.h"
 

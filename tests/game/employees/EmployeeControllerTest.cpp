@@ -1,8 +1,6 @@
 // The employee's own rules: the money tick, the request draw, holidays, the rage and its
 // costs, firing.
 
-#include "game/employees/EmployeeController.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/rendering/MeshRenderer.h"
 #include "game/core/TimeManager.h"
+#include "game/employees/EmployeeController.h"
 #include "game/employees/EmployeeFixture.h"
 #include "game/office/OfficeDesk.h"
 #include "game/office/SetAnimationDesk.h"

@@ -40,9 +40,7 @@ class EmployeeFixture : public testsupport::GameFixture {
   static EmployeeStateController& Machine(EmployeeController* e) { return *e->GetEmployeeStateController(); }
   static EmployeeMovementController& Movement(EmployeeController* e) { return *e->GetEmployeeMovementController(); }
   // The state of the employee's graph with that name.
-  static const State* StateNamed(EmployeeController* e, const char* name) {
-    return Machine(e).stateGraph->Find(name);
-  }
+  static const State* StateNamed(EmployeeController* e, const char* name) { return Machine(e).stateGraph->Find(name); }
   static std::string StateOf(EmployeeController* e) {
     const State* s = Machine(e).currentState;
     return s != nullptr ? s->name() : "";

@@ -1,7 +1,5 @@
 // The roster: hiring, a full office, firing, the game-over walk, the generator, the hooks.
 
-#include "game/employees/EmployeeManager.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include "engine/rendering/MeshRenderer.h"
 #include "game/employees/EmployeeFixture.h"
 #include "game/employees/EmployeeGenerator.h"
+#include "game/employees/EmployeeManager.h"
 #include "game/office/IdlePoint.h"
 #include "game/office/OfficeDesk.h"
 #include "game/office/WindowPoint.h"
@@ -141,7 +140,8 @@ TEST_F(RosterTest, EveryHireClonesARandomTemplateAtTheDoor) {
   };
   for (const Case& c : {Case{{"employee_c"}}, Case{{"employee_a", "employee_b", "employee_c"}}}) {
     generator->employees.clear();
-    for (const char* model : c.models) generator->employees.push_back(templates::Employee(model, graph, tuning.employeeAIStats));
+    for (const char* model : c.models)
+      generator->employees.push_back(templates::Employee(model, graph, tuning.employeeAIStats));
     std::set<std::string> seen;
     for (int i = 0; i < 4; ++i) {
       EmployeeController* e = Hire();
@@ -184,8 +184,8 @@ TEST_F(RosterTest, AnEmployeeDestroyedByOtherMeansLeavesTheListWithItsUIs) {
 }
 
 TEST_F(RosterTest, ObservationHooksReportEachEmployeeEventOnce) {
-  StartQuiet({"GameStats.DayDurationInSeconds=20", "EmployeeStats.payRaiseProbability=0.0", "EmployeeStats.HolidayTime=1",
-              "EmployeeAIStats.requestDeniedHappiness=0.1"});
+  StartQuiet({"GameStats.DayDurationInSeconds=20", "EmployeeStats.payRaiseProbability=0.0",
+              "EmployeeStats.HolidayTime=1", "EmployeeAIStats.requestDeniedHappiness=0.1"});
   std::vector<std::string> log;
   const auto who = [](EmployeeController* e) { return std::to_string(e->Number()); };
   std::vector<engine::Subscription> hooks;
@@ -195,15 +195,13 @@ TEST_F(RosterTest, ObservationHooksReportEachEmployeeEventOnce) {
   hooks.push_back(Roster().OnRequestAnswered.Subscribe([&](EmployeeController* e, bool accepted, int by) {
     log.push_back("answered " + who(e) + " " + (accepted ? "yes" : "no") + " " + std::to_string(by));
   }));
-  hooks.push_back(Roster().OnHolidayStarted.Subscribe([&](EmployeeController* e, int days) {
-    log.push_back("holiday " + who(e) + " " + std::to_string(days));
-  }));
+  hooks.push_back(Roster().OnHolidayStarted.Subscribe(
+      [&](EmployeeController* e, int days) { log.push_back("holiday " + who(e) + " " + std::to_string(days)); }));
   hooks.push_back(Roster().OnHolidayEnded.Subscribe([&](EmployeeController* e) { log.push_back("back " + who(e)); }));
   hooks.push_back(Roster().OnProcrastinate.Subscribe([&](EmployeeController* e) { log.push_back("idle " + who(e)); }));
   hooks.push_back(Roster().OnForcedToWork.Subscribe([&](EmployeeController* e) { log.push_back("forced " + who(e)); }));
-  hooks.push_back(Roster().OnRage.Subscribe([&](EmployeeController* e, bool smash) {
-    log.push_back(std::string(smash ? "smash " : "jump ") + who(e));
-  }));
+  hooks.push_back(Roster().OnRage.Subscribe(
+      [&](EmployeeController* e, bool smash) { log.push_back(std::string(smash ? "smash " : "jump ") + who(e)); }));
   hooks.push_back(Roster().OnEmployeeFired.Subscribe([&](EmployeeController* e) { log.push_back("fired " + who(e)); }));
 
   EmployeeController* e = Hire(0.9f);
@@ -229,8 +227,8 @@ TEST_F(RosterTest, ObservationHooksReportEachEmployeeEventOnce) {
   e->OnFired();
 
   const std::vector<std::string> expected = {
-      "drawn 1 1 1",  "answered 1 yes 0", "holiday 1 1", "drawn 1 1 1", "back 1",  "idle 1",
-      "forced 1",     "answered 1 no 0",  "smash 1",     "fired 1",
+      "drawn 1 1 1", "answered 1 yes 0", "holiday 1 1",     "drawn 1 1 1", "back 1",
+      "idle 1",      "forced 1",         "answered 1 no 0", "smash 1",     "fired 1",
   };
   EXPECT_EQ(log, expected);
 }
@@ -253,7 +251,8 @@ TEST_F(RosterTest, AnOfficeLeftAloneStaysConsistent) {
     std::vector<engine::Subscription> hooks;
     hooks.push_back(Roster().OnRage.Subscribe([&](EmployeeController*, bool) { ++rages; }));
     hooks.push_back(Roster().OnProcrastinate.Subscribe([&](EmployeeController*) { ++idles; }));
-    hooks.push_back(Roster().OnRequestAnswered.Subscribe([&](EmployeeController*, bool, int by) { timeouts += by == 2; }));
+    hooks.push_back(
+        Roster().OnRequestAnswered.Subscribe([&](EmployeeController*, bool, int by) { timeouts += by == 2; }));
     for (int second = 0; second < 90; ++second) {
       AdvanceSeconds(1.0);
       std::set<OfficeDesk*> desks;

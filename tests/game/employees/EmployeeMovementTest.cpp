@@ -1,17 +1,16 @@
 // Where employees walk and what happens on arrival; the animation and effect switches that
 // the repeated arrival steps rely on.
 
-#include "game/employees/EmployeeMovementController.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/rendering/MeshRenderer.h"
-#include "game/employees/EmployeeAnimationController.h"
 #include "game/employees/Destroyable.h"
+#include "game/employees/EmployeeAnimationController.h"
 #include "game/employees/EmployeeFixture.h"
 #include "game/employees/EmployeeGenerator.h"
+#include "game/employees/EmployeeMovementController.h"
 #include "game/employees/EmployeeParticles.h"
 #include "game/employees/EmployeeParticlesController.h"
 #include "game/employees/NavMeshController.h"
@@ -27,8 +26,12 @@ namespace {
 
 class MovementTest : public EmployeeFixture {
  protected:
-  static engine::Animator& AnimatorOf(EmployeeController* e) { return *e->gameObject().GetComponent<engine::Animator>(); }
-  static engine::NavMeshAgent& AgentOf(EmployeeController* e) { return *e->gameObject().GetComponent<engine::NavMeshAgent>(); }
+  static engine::Animator& AnimatorOf(EmployeeController* e) {
+    return *e->gameObject().GetComponent<engine::Animator>();
+  }
+  static engine::NavMeshAgent& AgentOf(EmployeeController* e) {
+    return *e->gameObject().GetComponent<engine::NavMeshAgent>();
+  }
   bool AtDesk(EmployeeController* e) {
     return AdvanceUntil([&] { return AnimatorOf(e).stateName() == "Working"; }, 15.0);
   }
@@ -43,11 +46,10 @@ TEST(NavMeshControllerRule, ArrivalNeedsLessThanATenthLeftOrAStoppedAgent) {
     bool arrived;
   };
   const Case cases[] = {
-      {false, 0.1f, true, false, false},    // exactly 0.1 is not there yet
-      {false, 0.0999f, true, false, true},
-      {true, 0.0f, true, false, false},     // a path still being planned
-      {false, 0.0f, false, false, false},   // nowhere to go
-      {true, 5.0f, false, true, true},      // stopped counts as arrived
+      {false, 0.1f, true, false, false},                                      // exactly 0.1 is not there yet
+      {false, 0.0999f, true, false, true}, {true, 0.0f, true, false, false},  // a path still being planned
+      {false, 0.0f, false, false, false},                                     // nowhere to go
+      {true, 5.0f, false, true, true},                                        // stopped counts as arrived
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NavMeshController::HasArrived(c.pending, c.remaining, c.hasTarget, c.stopped), c.arrived)

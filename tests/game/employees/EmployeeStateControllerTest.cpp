@@ -1,11 +1,10 @@
 // The behaviour machine: happiness after answers, the timers, the transitions of the
 // shipped state graph.
 
-#include "game/employees/EmployeeStateController.h"
-
 #include <gtest/gtest.h>
 
 #include "game/employees/EmployeeFixture.h"
+#include "game/employees/EmployeeStateController.h"
 #include "game/ui/EmployeeUIController.h"
 #include "support/WorldSteps.h"
 
@@ -49,12 +48,10 @@ TEST_F(MachineTest, HappinessFollowsEveryAnswerAndTheRefusedLeaveWhenItIsGone) {
     const char* state;
   };
   const Case cases[] = {
-      {"grant", 0.9f, 1.0f, 1.0f, "start"},
-      {"grant", 0.2f, 0.5f, 0.5f, "start"},
+      {"grant", 0.9f, 1.0f, 1.0f, "start"},     {"grant", 0.2f, 0.5f, 0.5f, "start"},
       {"refuse", 0.9f, 0.5f, 0.1f, "start"},     // refused twice, still happy enough
       {"refuse", 0.5f, 0.1f, -0.7f, "leaving"},  // 0.1, then -0.3 (work again fails), then -0.7
-      {"timeout", 0.5f, 0.5f, 0.1f, "start"},
-      {"timeout", 0.3f, 0.3f, -0.5f, "leaving"},
+      {"timeout", 0.5f, 0.5f, 0.1f, "start"},   {"timeout", 0.3f, 0.3f, -0.5f, "leaving"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.how) + " at " + std::to_string(c.happiness));

@@ -1,7 +1,5 @@
 // The designers' state graph: the shipped one, and every way a broken one is refused.
 
-#include "game/employees/StateGraphLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +9,7 @@
 #include "game/employees/EmployeeStateGraph.h"
 #include "game/employees/LeaveAction.h"
 #include "game/employees/RequestAction.h"
+#include "game/employees/StateGraphLoader.h"
 #include "game/employees/WorkingAction.h"
 #include "game/scenes/Tuning.h"
 #include "support/ShippedTuning.h"
@@ -18,8 +17,8 @@
 namespace cubiklo {
 namespace {
 
-using testsupport::ShippedText;
 using testsupport::Replaced;
+using testsupport::ShippedText;
 
 TEST(StateGraphLoaderTest, TheShippedGraphHasTheStatesTheGameReliesOn) {
   const Tuning tuning = LoadTuningFile(DefaultTuningPath());
@@ -70,20 +69,24 @@ TEST(StateGraphLoaderTest, BrokenGraphsStopWithOneLineNamingFileKeyAndReason) {
   const Case cases[] = {
       {R"({ decision = "RequestDecision", trueState = "request" })", R"({ decision = "RequestDecision" })",
        "tuning.toml: StateGraph.states.start.transitions[0].trueState: missing"},
-      {R"({ decision = "RequestDecision", trueState = "request" })", R"({ decision = "RequestDecision", trueState = "nowhere" })",
+      {R"({ decision = "RequestDecision", trueState = "request" })",
+       R"({ decision = "RequestDecision", trueState = "nowhere" })",
        "tuning.toml: StateGraph.states.start.transitions[0].trueState: unknown state \"nowhere\""},
       {R"(trueState = "procrastinate" })", R"(trueState = "procrastinate", falseState = "limbo" })",
        "tuning.toml: StateGraph.states.start.transitions[1].falseState: unknown state \"limbo\""},
-      {R"({ decision = "LeaveDecision", trueState = "leaving" })", R"({ decision = "CoinFlipDecision", trueState = "leaving" })",
+      {R"({ decision = "LeaveDecision", trueState = "leaving" })",
+       R"({ decision = "CoinFlipDecision", trueState = "leaving" })",
        "tuning.toml: StateGraph.states.request.transitions[1].decision: unknown decision \"CoinFlipDecision\""},
       {R"(actions = ["LeaveAction"])", R"(actions = ["LeaveAction", "DanceAction"])",
        "tuning.toml: StateGraph.states.leaving.actions: unknown action \"DanceAction\""},
       {R"(startState = "start")", R"(startState = "request")",
        "tuning.toml: StateGraph.startState: state \"request\" has no WorkingAction"},
-      {R"(startState = "start")", R"(startState = "lobby")", "tuning.toml: StateGraph.startState: unknown state \"lobby\""},
+      {R"(startState = "start")", R"(startState = "lobby")",
+       "tuning.toml: StateGraph.startState: unknown state \"lobby\""},
       {R"(actions = ["LeaveAction"])", "actions = [\"LeaveAction\"]\ncolour = \"red\"",
        "tuning.toml: StateGraph.states.leaving.colour: unknown key"},
-      {R"({ decision = "RequestDecision", trueState = "request" })", R"({ decision = "RequestDecision", trueState = "request", odds = 2 })",
+      {R"({ decision = "RequestDecision", trueState = "request" })",
+       R"({ decision = "RequestDecision", trueState = "request", odds = 2 })",
        "tuning.toml: StateGraph.states.start.transitions[0].odds: unknown key"},
       {R"(startState = "start")", "", "tuning.toml: StateGraph.startState: missing"},
   };
@@ -104,7 +107,8 @@ TEST(StateGraphLoaderTest, TheStartStateCanBeOverriddenFromTheCommandLineButMust
     (void)LoadTuningFile(DefaultTuningPath(), {ParseOverride("StateGraph.startState=\"procrastinate\"")});
     ADD_FAILURE() << "accepted";
   } catch (const TuningError& e) {
-    EXPECT_EQ(std::string(e.what()), "tuning.toml: StateGraph.startState: state \"procrastinate\" has no WorkingAction");
+    EXPECT_EQ(std::string(e.what()),
+              "tuning.toml: StateGraph.startState: state \"procrastinate\" has no WorkingAction");
   }
 }
 

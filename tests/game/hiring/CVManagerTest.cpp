@@ -1,11 +1,10 @@
-#include "game/hiring/CVManager.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "game/core/GameMetaManager.h"
 #include "game/core/TimeManager.h"
+#include "game/hiring/CVManager.h"
 #include "support/GameFixture.h"
 
 namespace cubiklo {
@@ -15,7 +14,8 @@ class CVManagerTest : public testsupport::GameFixture {
  protected:
   void Start(int first, int min, int max, int size = 3) {
     StartGame({"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=100000", "OfficeStats.officeDailyCost=[0]",
-               "OfficeStats.officeExpansionMoneyTarget=[100000000]", "GameStats.OfficeInitialSize=" + std::to_string(size),
+               "OfficeStats.officeExpansionMoneyTarget=[100000000]",
+               "GameStats.OfficeInitialSize=" + std::to_string(size),
                "EmployeeCVGenerationStats.DaysBeforeFirstCV=" + std::to_string(first),
                "EmployeeCVGenerationStats.MinDaysForNextCV=" + std::to_string(min),
                "EmployeeCVGenerationStats.MaxDaysForNextCV=" + std::to_string(max)});

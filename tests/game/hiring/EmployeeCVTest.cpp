@@ -1,10 +1,10 @@
-#include "game/hiring/EmployeeCV.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <set>
 #include <string>
+
+#include "game/hiring/EmployeeCV.h"
 
 namespace cubiklo {
 namespace {
@@ -73,8 +73,8 @@ TEST(EmployeeCVTest, CostRoundsUpAndHalvesUnderCampusRecruiting) {
     int event;
     int cost;
   };
-  const Case cases[] = {{0.5f, 100, 0, 50}, {0.5f, 100, 7, 25}, {0.333f, 100, 0, 34}, {1.0f, 1, 0, 1}, {0.0f, 100, 0, 0},
-                        {0.01f, 1, 0, 1},   {0.75f, 120, 3, 90}};
+  const Case cases[] = {{0.5f, 100, 0, 50}, {0.5f, 100, 7, 25}, {0.333f, 100, 0, 34}, {1.0f, 1, 0, 1},
+                        {0.0f, 100, 0, 0},  {0.01f, 1, 0, 1},   {0.75f, 120, 3, 90}};
   for (const Case& c : cases) {
     EXPECT_EQ(EmployeeCV::CostFor(c.happiness, c.factor, c.event), c.cost) << c.happiness << " x " << c.factor;
   }

@@ -1,13 +1,12 @@
-#include "game/localization/languages.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/localization/LanguageTables.h"
 #include "game/localization/languageKey.h"
 #include "game/localization/languageKeyImage.h"
-#include "engine/ui/Image.h"
+#include "game/localization/languages.h"
 
 namespace cubiklo {
 namespace {
@@ -66,8 +65,9 @@ TEST_F(LanguagesComponentTest, StoredLanguageWinsAndBadValuesFallBackToTheDefaul
     int expected;
   };
   const Case cases[] = {
-      {false, 0, languages::EN, languages::EN}, {true, 1, languages::CN, languages::EN}, {true, 2, languages::EN, languages::TW},
-      {true, 7, languages::EN, languages::EN},  {true, -1, languages::TW, languages::TW}, {true, -5, languages::CN, languages::CN},
+      {false, 0, languages::EN, languages::EN}, {true, 1, languages::CN, languages::EN},
+      {true, 2, languages::EN, languages::TW},  {true, 7, languages::EN, languages::EN},
+      {true, -1, languages::TW, languages::TW}, {true, -5, languages::CN, languages::CN},
   };
   for (const Case& c : cases) {
     engine::World w;

@@ -1,5 +1,3 @@
-#include "game/office/OfficeGenerator.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "engine/World.h"
 #include "game/office/IdlePoint.h"
 #include "game/office/OfficeDesk.h"
+#include "game/office/OfficeGenerator.h"
 #include "game/office/WindowPoint.h"
 #include "game/scenes/OfficeTemplates.h"
 #include "game/scenes/Scenes.h"
@@ -74,10 +73,9 @@ TEST_F(OfficeGeneratorTest, ThreeStepOfficeLooksExactlyAsDesigned) {
   FinishBuilding();
   const std::vector<Placed> layout = Layout();
   const Placed expected[] = {
-      {"boss", 0, 0, 90, 0.1f},      {"door", 0, 1, 0, 0},         {"wall", 1, 0, -90, 0},
-      {"wall", 0, 2, 0, 0},          {"window_wall", 2, 0, -90, 0}, {"desk", 1, 1, 0, 0},
-      {"desk", 1, 2, 0, 0},          {"desk", 2, 1, 0, 0},         {"desk", 2, 2, 0, 0},
-      {"water_cooler", 1, 0, -90, 0}, {"sofa", 0, 2, 0, 0},
+      {"boss", 0, 0, 90, 0.1f},      {"door", 0, 1, 0, 0},           {"wall", 1, 0, -90, 0}, {"wall", 0, 2, 0, 0},
+      {"window_wall", 2, 0, -90, 0}, {"desk", 1, 1, 0, 0},           {"desk", 1, 2, 0, 0},   {"desk", 2, 1, 0, 0},
+      {"desk", 2, 2, 0, 0},          {"water_cooler", 1, 0, -90, 0}, {"sofa", 0, 2, 0, 0},
   };
   for (const Placed& p : expected) EXPECT_TRUE(Contains(layout, p)) << p;
   const auto boss = std::find_if(layout.begin(), layout.end(), [](const Placed& p) { return p.name == "boss"; });

@@ -1,10 +1,9 @@
-#include "game/office/OfficeManager.h"
-
 #include <gtest/gtest.h>
 
 #include "game/core/GameMetaManager.h"
 #include "game/office/OfficeDesk.h"
 #include "game/office/OfficeGenerator.h"
+#include "game/office/OfficeManager.h"
 #include "game/scenes/Scenes.h"
 #include "support/GameFixture.h"
 
@@ -32,7 +31,8 @@ TEST_F(OfficeLookupTest, ExpansionListsAreReadOneSizeAheadAndDailyCostAtTheSize)
     int target;
     int daily;
   };
-  const Case cases[] = {{1, 20, 200, 2}, {2, 30, 300, 3}, {3, 40, 400, 4}, {4, 40, 400, 5}, {5, 40, 400, 5}, {9, 40, 400, 5}};
+  const Case cases[] = {{1, 20, 200, 2}, {2, 30, 300, 3}, {3, 40, 400, 4},
+                        {4, 40, 400, 5}, {5, 40, 400, 5}, {9, 40, 400, 5}};
   for (const Case& c : cases) {
     OfficeManager office = Make(c.size, stats);
     EXPECT_EQ(office.CurrentSize(), c.size);

@@ -65,7 +65,8 @@ class OfficeNavigationTest : public ::testing::TestWithParam<int> {
     std::vector<Target> targets;
     for (const OfficeDesk* desk : generator->DeskList()) targets.push_back({"seat", desk->Transform().position()});
     for (const IdlePoint* idle : generator->IdleList()) targets.push_back({"idle", idle->transform().position()});
-    for (const WindowPoint* window : generator->WindowList()) targets.push_back({"window", window->transform().position()});
+    for (const WindowPoint* window : generator->WindowList())
+      targets.push_back({"window", window->transform().position()});
     targets.push_back({"out", world.FindObject("out")->transform.position()});
     return targets;
   }
@@ -86,8 +87,8 @@ TEST_P(OfficeNavigationTest, EveryTargetIsReachableFromTheDoorWithoutCrossingFur
   const auto& mesh = world.Service<engine::NavigationSystem>().mesh();
   for (const Target& target : Targets()) {
     std::vector<engine::Vec3> path;
-    ASSERT_TRUE(mesh.FindPath(door, target.position, path)) << target.what << " " << target.position.x << ","
-                                                             << target.position.z;
+    ASSERT_TRUE(mesh.FindPath(door, target.position, path))
+        << target.what << " " << target.position.x << "," << target.position.z;
     ASSERT_GE(path.size(), 2u);
     EXPECT_LT(engine::Vec3::Distance(path.back(), target.position), 0.05f) << target.what;
     for (std::size_t i = 1; i < path.size(); ++i) {
@@ -102,9 +103,8 @@ TEST_P(OfficeNavigationTest, EveryTargetIsReachableFromTheDoorWithoutCrossingFur
 
 TEST_P(OfficeNavigationTest, AnAgentArrivesAtEveryKindOfTarget) {
   Build(GetParam());
-  engine::SceneObject& walker = world.Instantiate([](engine::SceneObject& root) {
-    root.AddComponent<engine::NavMeshAgent>().SetSpeed(2.0f);
-  });
+  engine::SceneObject& walker =
+      world.Instantiate([](engine::SceneObject& root) { root.AddComponent<engine::NavMeshAgent>().SetSpeed(2.0f); });
   walker.transform.SetPosition(generator->DoorPoint()->position());
   auto* agent = walker.GetComponent<engine::NavMeshAgent>();
   world.Tick(testsupport::kFrame);

@@ -13,8 +13,8 @@
 namespace cubiklo {
 namespace {
 
-using testsupport::ShippedText;
 using testsupport::Replaced;
+using testsupport::ShippedText;
 
 std::string ErrorOf(const std::string& text, const std::vector<std::string>& overrideTexts = {}) {
   try {

@@ -1,11 +1,11 @@
-#include "game/scenes/Tuning.h"
-#include "support/ShippedTuning.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "game/scenes/Tuning.h"
+#include "support/ShippedTuning.h"
 
 namespace cubiklo {
 namespace {
@@ -42,7 +42,8 @@ TEST(TuningTest, BadValuesStopWithOneLineNamingFileKeyAndReason) {
        "tuning.toml: GameStats.DayDurationInSeconds: expected an integer, got a number"},
       {"MaxDaysWithNegativeMoney", "MaxDaysWithNegativeMoney = -1",
        "tuning.toml: GameStats.MaxDaysWithNegativeMoney: must be between 0 and 2147483647 (got -1)"},
-      {"OfficeInitialSize", "OfficeInitialSize = 0", "tuning.toml: GameStats.OfficeInitialSize: must be between 1 and 60 (got 0)"},
+      {"OfficeInitialSize", "OfficeInitialSize = 0",
+       "tuning.toml: GameStats.OfficeInitialSize: must be between 1 and 60 (got 0)"},
       {"InitialMoney", "InitialMoney = 9999999999",
        "tuning.toml: GameStats.InitialMoney: must be between -2147483648 and 2147483647 (got 9999999999)"},
       {"InitialMoney", "InitialMoney = 5\nTypo = 1", "tuning.toml: GameStats.Typo: unknown key"},
@@ -78,10 +79,12 @@ TEST(TuningTest, OverridesReplaceValuesAndRejectUnknownNames) {
       {"Nope.x=1", "--set Nope.x: unknown table Nope"},
       {"GameStats.InitialMoney=[1,", "--set GameStats.InitialMoney: not a TOML value: [1,"},
       {"GameStats.InitialMoney=\"a\"", "tuning.toml: GameStats.InitialMoney: expected an integer, got a string"},
-      {"GameStats.InitialMoney=1 InitialMoney = 3", "--set GameStats.InitialMoney: not a TOML value: 1 InitialMoney = 3"},
+      {"GameStats.InitialMoney=1 InitialMoney = 3",
+       "--set GameStats.InitialMoney: not a TOML value: 1 InitialMoney = 3"},
       {"GameStatsInitialMoney=1", "--set GameStatsInitialMoney=1: expected Table.Key=VALUE"},
       {"GameStats.InitialMoney", "--set GameStats.InitialMoney: expected Table.Key=VALUE"},
-      {"GameStats.DayDurationInSeconds=1\nInitialMoney = 3", "--set GameStats.DayDurationInSeconds: the value must be on one line"},
+      {"GameStats.DayDurationInSeconds=1\nInitialMoney = 3",
+       "--set GameStats.DayDurationInSeconds: the value must be on one line"},
   };
   for (const Case& c : cases) {
     try {

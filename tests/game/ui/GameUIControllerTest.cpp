@@ -1,14 +1,13 @@
-#include "game/ui/GameUIController.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/rendering/Camera.h"
+#include "game/bridges/VexaSDK.h"
 #include "game/core/GameMetaManager.h"
 #include "game/core/TimeManager.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/hiring/CVManager.h"
-#include "game/bridges/VexaSDK.h"
 #include "game/localization/languages.h"
+#include "game/ui/GameUIController.h"
 #include "support/GameFixture.h"
 
 namespace cubiklo {
@@ -20,8 +19,14 @@ TEST(GameUIControllerTest, ProgressBarFillCountsUpToGrowthAndDownToLosing) {
     float fill;
   };
   const Case cases[] = {
-      {0, 1000, 0, 3, 0.5f},     {500, 1000, 0, 3, 0.75f}, {2000, 1000, 0, 3, 1.5f},  {-50, 1000, 0, 3, 0.5f},
-      {-50, 1000, 1, 3, 0.5f - 0.5f / 3.0f}, {-50, 1000, 3, 3, 0.0f}, {10, 0, 0, 3, 1.0f}, {-5, 100, 1, 0, 0.0f},
+      {0, 1000, 0, 3, 0.5f},
+      {500, 1000, 0, 3, 0.75f},
+      {2000, 1000, 0, 3, 1.5f},
+      {-50, 1000, 0, 3, 0.5f},
+      {-50, 1000, 1, 3, 0.5f - 0.5f / 3.0f},
+      {-50, 1000, 3, 3, 0.0f},
+      {10, 0, 0, 3, 1.0f},
+      {-5, 100, 1, 0, 0.0f},
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(GameUIController::ProgressFill(c.money, c.target, c.negativeDays, c.maxDays), c.fill)
@@ -83,7 +88,8 @@ TEST_F(HudTest, BestResultKeepsTheLongestRun) {
 
 TEST_F(HudTest, AutomaticHiringAcceptsUpToTheLimit) {
   const std::vector<std::string> flags = {"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=5000",
-                                          "OfficeStats.officeDailyCost=[0]", "EmployeeCVGenerationStats.DaysBeforeFirstCV=1"};
+                                          "OfficeStats.officeDailyCost=[0]",
+                                          "EmployeeCVGenerationStats.DaysBeforeFirstCV=1"};
   // The same seed brings the same first candidate: learn its cost with hiring left to the player.
   StartGame(flags);
   AdvanceDays(1);
