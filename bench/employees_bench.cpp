@@ -14,7 +14,7 @@
 #include "game/employees/EmployeeController.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/scenes/Scenes.h"
-#include "game/scenes/Tuning.h"
+#include "game/tuning/Tuning.h"
 
 namespace {
 

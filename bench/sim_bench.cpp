@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Simulator.h"
-#include "game/scenes/Tuning.h"
+#include "game/tuning/Tuning.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "desktop/app/App.h"
 #include "desktop/app/AppOptions.h"
-#include "desktop/app/Script.h"
-#include "game/scenes/Tuning.h"
+#include "desktop/script/Script.h"
+#include "game/tuning/Tuning.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/scenes/Tuning.h"
+#include "game/tuning/Tuning.h"
 
 namespace engine {
 class World;

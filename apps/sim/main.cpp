@@ -6,7 +6,7 @@
 
 #include "Simulator.h"
 #include "engine/Log.h"
-#include "game/scenes/Tuning.h"
+#include "game/tuning/Tuning.h"
 
 namespace {
 

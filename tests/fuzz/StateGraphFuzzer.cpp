@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "FuzzChecks.h"
-#include "game/employees/EmployeeStateGraph.h"
-#include "game/scenes/Tuning.h"
+#include "game/employees/behaviour/EmployeeStateGraph.h"
+#include "game/tuning/Tuning.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FuzzChecks.h"
-#include "game/scenes/Tuning.h"
+#include "game/tuning/Tuning.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);

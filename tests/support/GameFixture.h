@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/World.h"
-#include "game/scenes/Tuning.h"
+#include "game/tuning/Tuning.h"
 #include "support/WorldSteps.h"
 
 namespace testsupport {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/scenes/Tuning.h"
+#include "game/tuning/Tuning.h"
 
 namespace testsupport {
 

@@ -8,15 +8,15 @@
 #include <fstream>
 #include <random>
 
-#include "desktop/app/ButtonFinder.h"
-#include "desktop/app/GlyphCheck.h"
 #include "desktop/app/HostStandIn.h"
 #include "desktop/app/PrefsLocation.h"
 #include "desktop/app/ProcessStats.h"
 #include "desktop/app/SdlAudioDevice.h"
 #include "desktop/app/SdlUrlOpener.h"
-#include "desktop/app/StateDump.h"
 #include "desktop/audio/SoundSynth.h"
+#include "desktop/script/ButtonFinder.h"
+#include "desktop/script/GlyphCheck.h"
+#include "desktop/script/StateDump.h"
 #include "engine/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"

@@ -17,14 +17,14 @@
 #include "desktop/app/Benchmark.h"
 #include "desktop/app/FrameStats.h"
 #include "desktop/app/Input.h"
-#include "desktop/app/Script.h"
-#include "desktop/app/ScriptRunner.h"
-#include "desktop/app/ScriptTarget.h"
 #include "desktop/app/Window.h"
 #include "desktop/render/Renderer.h"
+#include "desktop/script/Script.h"
+#include "desktop/script/ScriptRunner.h"
+#include "desktop/script/ScriptTarget.h"
 #include "engine/World.h"
 #include "engine/ui/UIDispatcher.h"
-#include "game/scenes/Tuning.h"
+#include "game/tuning/Tuning.h"
 
 namespace cubiklo::desktop {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/World.h"
-#include "game/employees/EmployeeAIStats.h"
+#include "game/employees/behaviour/EmployeeAIStats.h"
 
 namespace cubiklo {
 class EmployeeStateGraph;

@@ -8,7 +8,7 @@
 #include "game/core/InvariantChecker.h"
 #include "game/core/TimeManager.h"
 #include "game/employees/EmployeeGenerator.h"
-#include "game/employees/EmployeeStateGraph.h"
+#include "game/employees/behaviour/EmployeeStateGraph.h"
 #include "game/localization/languages.h"
 #include "game/office/OfficeGenerator.h"
 #include "game/scenes/CameraRig.h"

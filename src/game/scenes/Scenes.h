@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/World.h"
-#include "game/scenes/Tuning.h"
+#include "game/tuning/Tuning.h"
 
 namespace cubiklo {
 

@@ -119,7 +119,7 @@ engine::Text& Label(SceneObject& o, const char* text, float size, Color color) {
   return t;
 }
 
-// The camera of the brief: a pivot over the office, looked at from 50 degrees up, turned 45.
+// The game's camera: a pivot over the office, looked at from 50 degrees up, turned 45.
 engine::Camera& AngledCamera(engine::Scene& scene, Vec3 pivot, float size) {
   SceneObject& o = scene.CreateObject("Main Camera");
   o.transform.SetLocalRotation(Quat::Euler(50, 45, 0));

@@ -14,9 +14,9 @@
 #include "game/employees/EmployeeController.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/employees/EmployeeMovementController.h"
-#include "game/employees/EmployeeStateController.h"
-#include "game/employees/EmployeeStateGraph.h"
-#include "game/employees/State.h"
+#include "game/employees/behaviour/EmployeeStateController.h"
+#include "game/employees/behaviour/EmployeeStateGraph.h"
+#include "game/employees/behaviour/State.h"
 #include "support/GameFixture.h"
 
 namespace cubiklo::testing {

@@ -1,0 +1,159 @@
+#include "desktop/script/ScriptRunner.h"
+
+#include <cstdio>
+
+namespace cubiklo::desktop {
+namespace {
+
+std::string Seconds(double s) {
+  char text[32] = {};
+  std::snprintf(text, sizeof text, "%.2f", s);
+  return text;
+}
+
+const char* Verb(ScriptAction action) {
+  switch (action) {
+    case ScriptAction::Wait:
+      return "wait";
+    case ScriptAction::ClickText:
+    case ScriptAction::ClickPath:
+      return "click";
+    case ScriptAction::Key:
+      return "key";
+    case ScriptAction::Screenshot:
+      return "screenshot";
+    case ScriptAction::Dump:
+      return "dump";
+    case ScriptAction::CheckGlyphs:
+      return "check-glyphs";
+    case ScriptAction::Language:
+      return "language";
+    case ScriptAction::WaitDays:
+      return "wait-days";
+    case ScriptAction::Quit:
+      return "quit";
+  }
+  return "?";
+}
+
+// The argument as the script wrote it, more or less.
+std::string Argument(const ScriptCommand& command) {
+  switch (command.action) {
+    case ScriptAction::Wait:
+      return Seconds(command.seconds);
+    case ScriptAction::ClickText:
+      return "\"" + command.argument + "\"";
+    case ScriptAction::ClickPath:
+      return "@" + command.argument;
+    case ScriptAction::Language:
+    case ScriptAction::WaitDays:
+      return std::to_string(command.number);
+    default:
+      return command.argument;
+  }
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Script script, ScriptTarget& target, Sink sink)
+    : script_(std::move(script)), target_(&target), sink_(std::move(sink)) {
+  if (!sink_) sink_ = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+}
+
+void ScriptRunner::Advance(double now) {
+  while (!finished()) {
+    const ScriptCommand& command = script_.commands()[next_];
+    if (waiting_ ? KeepWaiting(command, now) : !Run(command, now)) return;
+    ++next_;
+  }
+}
+
+void ScriptRunner::Fail(int line, std::string_view reason) {
+  ++failures_;
+  sink_("script " + script_.fileName() + ":" + std::to_string(line) + ": " + std::string(reason));
+}
+
+void ScriptRunner::Note(const ScriptCommand& command, double now) {
+  std::string text = "script " + Seconds(now) + "s: " + Verb(command.action);
+  if (const std::string argument = Argument(command); !argument.empty()) text += " " + argument;
+  sink_(text);
+}
+
+bool ScriptRunner::Run(const ScriptCommand& command, double now) {
+  Note(command, now);
+  std::string failure;
+  switch (command.action) {
+    case ScriptAction::Wait:
+    case ScriptAction::WaitDays:
+      return StartWait(command, now);
+    case ScriptAction::ClickText:
+      failure = target_->ClickText(command.argument);
+      break;
+    case ScriptAction::ClickPath:
+      failure = target_->ClickPath(command.argument);
+      break;
+    case ScriptAction::Key:
+      failure = target_->PressKey(command.key, command.keyModifiers);
+      break;
+    case ScriptAction::Screenshot:
+      failure = target_->Screenshot(command.argument, command.line);
+      break;
+    case ScriptAction::Dump:
+      failure = target_->Dump(command.argument);
+      break;
+    case ScriptAction::CheckGlyphs:
+      failure = target_->CheckGlyphs(command.argument);
+      break;
+    case ScriptAction::Language:
+      failure = target_->SetLanguage(command.number);
+      break;
+    case ScriptAction::Quit:
+      target_->Quit();
+      break;
+  }
+  if (!failure.empty()) Fail(command.line, std::string(Verb(command.action)) + ": " + failure);
+  return true;
+}
+
+bool ScriptRunner::StartWait(const ScriptCommand& command, double now) {
+  if (command.action == ScriptAction::WaitDays) {
+    const std::optional<int> days = target_->DaysPassed();
+    if (!days) {
+      Fail(command.line, "wait-days: no game is running");
+      return true;
+    }
+    waitFromDay_ = *days;
+  }
+  waiting_ = true;
+  waitStartedAt_ = now;
+  return !KeepWaiting(command, now);
+}
+
+bool ScriptRunner::KeepWaiting(const ScriptCommand& command, double now) {
+  if (command.action == ScriptAction::WaitDays) return KeepWaitingForDays(command, now);
+  if (now - waitStartedAt_ + kClockSlack < command.seconds) return true;
+  waiting_ = false;
+  return false;
+}
+
+bool ScriptRunner::KeepWaitingForDays(const ScriptCommand& command, double now) {
+  const std::optional<int> days = target_->DaysPassed();
+  if (days && *days - waitFromDay_ >= command.number) {
+    waiting_ = false;
+    return false;
+  }
+  if (!days) {
+    waiting_ = false;
+    Fail(command.line, "wait-days: the game ended while waiting (from day " + std::to_string(waitFromDay_) + ")");
+    return false;
+  }
+  if (now - waitStartedAt_ + kClockSlack >= command.seconds) {
+    waiting_ = false;
+    Fail(command.line, "wait-days " + std::to_string(command.number) + ": still day " + std::to_string(*days) +
+                           " (from day " + std::to_string(waitFromDay_) + ") after " + Seconds(command.seconds) + " s");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace cubiklo::desktop

@@ -1,0 +1,204 @@
+#include "game/tuning/Tuning.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string_view>
+
+#include "game/employees/behaviour/StateGraphLoader.h"
+
+namespace cubiklo {
+namespace {
+
+GameStats ReadGameStats(TableReader& in) {
+  GameStats s;
+  s.DayDurationInSeconds = in.Int("DayDurationInSeconds", 1, 86400);
+  s.InitialMoney = in.Int("InitialMoney");
+  s.MaxDaysWithNegativeMoney = in.Int("MaxDaysWithNegativeMoney", 0);
+  s.OfficeInitialSize = in.Int("OfficeInitialSize", 1, 60);
+  return s;
+}
+
+OfficeStats ReadOfficeStats(TableReader& in) {
+  OfficeStats s;
+  s.officeExpansionPrices = in.IntList("officeExpansionPrices", 1, 0);
+  s.officeExpansionMoneyTarget = in.IntList("officeExpansionMoneyTarget", 1, 0);
+  s.officeDailyCost = in.IntList("officeDailyCost", 1, 0);
+  return s;
+}
+
+// A pair of bounds that must come in order.
+void RequireOrdered(const TableReader& in, double low, double high, const std::string& lowKey,
+                    const std::string& highKey) {
+  in.Require(low <= high, lowKey, "must not be greater than " + highKey);
+}
+
+EmployeeStats ReadEmployeeStats(TableReader& in) {
+  EmployeeStats s;
+  s.MoneyGenerated = in.Int("MoneyGenerated", 0, 1000000);
+  s.MoneyLostRage = in.Int("MoneyLostRage", 0, 1000000);
+  s.MoneyLostFly = in.Int("MoneyLostFly", 0, 1000000);
+  s.HolidayTime = in.Int("HolidayTime", 1, 10000);
+  s.MinPayRaise = in.Int("MinPayRaise", 0, 1000000);
+  s.MaxPayRaise = in.Int("MaxPayRaise", 0, 1000000);
+  RequireOrdered(in, s.MinPayRaise, s.MaxPayRaise, "MinPayRaise", "MaxPayRaise");
+  s.minInitialHappiness = in.Float("minInitialHappiness", 0.0, 1.0);
+  s.maxInitialHappiness = in.Float("maxInitialHappiness", 0.0, 1.0);
+  RequireOrdered(in, s.minInitialHappiness, s.maxInitialHappiness, "minInitialHappiness", "maxInitialHappiness");
+  s.moneyFactor = in.Float("moneyFactor", 0.0, 1e6);
+  s.payRaiseProbability = in.Float("payRaiseProbability", 0.0, 1.0);
+  return s;
+}
+
+EmployeeAIStats ReadEmployeeAIStats(TableReader& in) {
+  EmployeeAIStats s;
+  s.minRequestTime = in.Float("minRequestTime", 0.0, 1e5);
+  s.maxRequestTime = in.Float("maxRequestTime", 0.0, 1e5);
+  RequireOrdered(in, s.minRequestTime, s.maxRequestTime, "minRequestTime", "maxRequestTime");
+  s.minProcrastinateTime = in.Float("minProcrastinateTime", 0.0, 1e5);
+  s.maxProcrastinateTime = in.Float("maxProcrastinateTime", 0.0, 1e5);
+  RequireOrdered(in, s.minProcrastinateTime, s.maxProcrastinateTime, "minProcrastinateTime", "maxProcrastinateTime");
+  s.requestAcceptedHappiness = in.Float("requestAcceptedHappiness", 0.0, 1.0);
+  s.requestDeniedHappiness = in.Float("requestDeniedHappiness", 0.0, 1.0);
+  return s;
+}
+
+EmployeeCVGenerationStats ReadCVGenerationStats(TableReader& in) {
+  EmployeeCVGenerationStats s;
+  s.DaysBeforeFirstCV = in.Int("DaysBeforeFirstCV", 0, 10000);
+  s.MinDaysForNextCV = in.Int("MinDaysForNextCV", 0, 10000);
+  s.MaxDaysForNextCV = in.Int("MaxDaysForNextCV", 0, 10000);
+  RequireOrdered(in, s.MinDaysForNextCV, s.MaxDaysForNextCV, "MinDaysForNextCV", "MaxDaysForNextCV");
+  return s;
+}
+
+struct TableSchema {
+  const char* name;
+  std::function<void(TableReader&, Tuning&)> read;
+};
+
+const std::vector<TableSchema>& Schema() {
+  static const std::vector<TableSchema> schema = {
+      {"GameStats", [](TableReader& in, Tuning& t) { t.gameStats = ReadGameStats(in); }},
+      {"OfficeStats", [](TableReader& in, Tuning& t) { t.officeStats = ReadOfficeStats(in); }},
+      {"EmployeeStats", [](TableReader& in, Tuning& t) { t.employeeStats = ReadEmployeeStats(in); }},
+      {"EmployeeAIStats", [](TableReader& in, Tuning& t) { t.employeeAIStats = ReadEmployeeAIStats(in); }},
+      {"EmployeeCVGenerationStats",
+       [](TableReader& in, Tuning& t) { t.cvGenerationStats = ReadCVGenerationStats(in); }},
+      {"StateGraph", [](TableReader& in, Tuning& t) { t.stateGraph = ReadStateGraph(in); }},
+  };
+  return schema;
+}
+
+bool KnownTable(std::string_view name) {
+  for (const TableSchema& table : Schema()) {
+    if (name == table.name) return true;
+  }
+  return false;
+}
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+void ApplyOverride(toml::table& doc, const TuningOverride& o, const std::string& fileName) {
+  const std::string where = "--set " + o.table + "." + o.key;
+  if (!KnownTable(o.table)) throw TuningError(where + ": unknown table " + o.table);
+  toml::table* table = doc[o.table].as_table();
+  if (table == nullptr || !table->contains(o.key))
+    throw TuningError(where + ": unknown key " + o.key + " in " + fileName);
+  if (o.value.find_first_of("\r\n") != std::string::npos) throw TuningError(where + ": the value must be on one line");
+  toml::table parsed;
+  try {
+    parsed = toml::parse("value = " + o.value);
+  } catch (const toml::parse_error& e) {
+    throw TuningError(where + ": not a TOML value: " + o.value);
+  }
+  if (parsed.size() != 1 || !parsed.contains("value"))
+    throw TuningError(where + ": not a single TOML value: " + o.value);
+  table->insert_or_assign(o.key, *parsed.get("value"));
+}
+
+Tuning ReadTuning(const std::string& text, const std::string& fileName, const std::vector<TuningOverride>& overrides) {
+  toml::table doc;
+  try {
+    doc = toml::parse(text, fileName);
+  } catch (const toml::parse_error& e) {
+    std::ostringstream line;
+    line << fileName << ":" << e.source().begin.line << ": " << e.description();
+    throw TuningError(line.str());
+  }
+  for (const TuningOverride& o : overrides) ApplyOverride(doc, o, fileName);
+
+  for (const auto& [name, node] : doc) {
+    if (!KnownTable(name.str())) throw TuningError(fileName + ": [" + std::string(name.str()) + "]: unknown table");
+    if (!node.is_table()) throw TuningError(fileName + ": " + std::string(name.str()) + ": expected a table");
+  }
+  Tuning tuning;
+  for (const TableSchema& schema : Schema()) {
+    const toml::table* table = doc[schema.name].as_table();
+    if (table == nullptr) throw TuningError(fileName + ": [" + schema.name + "]: missing table");
+    TableReader reader(fileName, schema.name, *table);
+    schema.read(reader, tuning);
+    reader.Finish();
+  }
+  return tuning;
+}
+
+// Messages quote names from the file and the command line, and a quoted TOML key or string
+// may hold a line break: written as an escape, it cannot split the one-line message.
+std::string OneLine(std::string_view message) {
+  std::string out;
+  out.reserve(message.size());
+  for (const char ch : message) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '\n') {
+      out += "\\n";
+    } else if (ch == '\r') {
+      out += "\\r";
+    } else if ((byte < 0x20 && ch != '\t') || byte == 0x7f) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xf];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TuningOverride ParseOverride(const std::string& text) {
+  const std::size_t eq = text.find('=');
+  const std::size_t dot = text.find('.');
+  if (eq == std::string::npos || dot == std::string::npos || dot > eq || dot == 0 || dot + 1 == eq) {
+    throw TuningError(OneLine("--set " + text + ": expected Table.Key=VALUE"));
+  }
+  return {text.substr(0, dot), text.substr(dot + 1, eq - dot - 1), text.substr(eq + 1)};
+}
+
+Tuning LoadTuningText(const std::string& text, const std::string& fileName,
+                      const std::vector<TuningOverride>& overrides) {
+  try {
+    return ReadTuning(text, fileName, overrides);
+  } catch (const TuningError& e) {
+    throw TuningError(OneLine(e.what()));
+  }
+}
+
+Tuning LoadTuningFile(const std::string& path, const std::vector<TuningOverride>& overrides) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw TuningError(OneLine(path + ": cannot be read"));
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return LoadTuningText(buffer.str(), FileName(path), overrides);
+}
+
+std::string DefaultTuningPath() {
+  if (const char* env = std::getenv("CUBIKLO_ASSETS")) return std::string(env) + "/tuning.toml";
+  return std::string(CUBIKLO_ASSETS_DIR) + "/tuning.toml";
+}
+
+}  // namespace cubiklo

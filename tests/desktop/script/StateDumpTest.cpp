@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "desktop/script/StateDump.h"
+#include "engine/ui/Canvas.h"
+#include "game/core/GameMetaManager.h"
+#include "game/localization/languages.h"
+#include "support/GameFixture.h"
+
+namespace cubiklo::desktop {
+namespace {
+
+TEST(StateDumpQuote, EscapesWhatJsonCannotHoldAsIs) {
+  struct Case {
+    const char* text;
+    const char* quoted;
+  };
+  const Case cases[] = {{"play", "\"play\""},    {"say \"hi\"", "\"say \\\"hi\\\"\""},
+                        {"a\\b", "\"a\\\\b\""},  {"one\ntwo\tthree\r", "\"one\\ntwo\\tthree\\r\""},
+                        {"\x01", "\"\\u0001\""}, {"开始", "\"开始\""}};
+  for (const Case& c : cases) EXPECT_EQ(StateDump::Quote(c.text), c.quoted) << c.text;
+}
+
+TEST(StateDumpFloat, AlwaysReadsAsAFloat) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {{1.0, "1.0"}, {0.0, "0.0"}, {0.5, "0.5"}, {2.25, "2.25"}, {1e-7, "1e-07"}, {-3.0, "-3.0"}};
+  for (const Case& c : cases) EXPECT_EQ(StateDump::Float(c.value), c.text) << c.value;
+}
+
+class StateDumpTest : public testsupport::GameFixture {};
+
+TEST_F(StateDumpTest, GameSceneHasItsFiguresInTheAgreedKeysAndOrder) {
+  StartGame({"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=777"});
+  const std::string json = StateDump::ToJson(*world);
+  std::smatch m;
+  ASSERT_TRUE(
+      std::regex_match(json, m,
+                       std::regex("\\{\"scene\":\"Game\",\"daysPassed\":0,\"money\":777,\"officeSize\":([0-9]+),"
+                                  "\"employees\":([0-9]+),\"language\":([0-9]),\"activePanels\":\\[(.*)\\],"
+                                  "\"timeScale\":1\\.0\\}\n")))
+      << json;
+  EXPECT_EQ(std::stoi(m[1].str()), GameMetaManager::Office().CurrentSize());
+  EXPECT_EQ(std::stoi(m[2].str()), GameMetaManager::EmployeeCount());
+  EXPECT_EQ(std::stoi(m[3].str()), languages::currentLanguage);
+  EXPECT_NE(m[4].str().find("\"money\""), std::string::npos) << json;
+
+  AdvanceDays(2);
+  world->time.timeScale = 0.0f;
+  const std::string later = StateDump::ToJson(*world);
+  EXPECT_NE(later.find("\"daysPassed\":2,"), std::string::npos) << later;
+  EXPECT_NE(later.find("\"timeScale\":0.0}"), std::string::npos) << later;
+}
+
+TEST_F(StateDumpTest, MenuHasNullFiguresAndListsItsShowingPanels) {
+  StartGame();
+  LoadMainMenu();
+  const std::string json = StateDump::ToJson(*world);
+  EXPECT_NE(json.find("{\"scene\":\"MainMenu\",\"daysPassed\":null,\"money\":null,\"officeSize\":null,"
+                      "\"employees\":null,"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"play\""), std::string::npos) << json;
+  // The how-to-play panel starts closed.
+  EXPECT_EQ(json.find("\"HowToPlay\""), std::string::npos) << json;
+  Click("Canvas/howToPlay");
+  EXPECT_NE(StateDump::ToJson(*world).find("\"HowToPlay\""), std::string::npos);
+}
+
+TEST_F(StateDumpTest, PanelsComeFromEveryScreenCanvasButNotFromWorldCanvases) {
+  StartGame();
+  LoadMainMenu();
+  engine::SceneObject& overlay = world->activeScene()->CreateObject("Overlay");
+  overlay.AddComponent<engine::Canvas>().sortingOrder = 50;
+  overlay.CreateChild("banner");
+  overlay.CreateChild("hidden").SetActive(false);
+  engine::SceneObject& bubble = world->activeScene()->CreateObject("Bubble");
+  bubble.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
+  bubble.CreateChild("speech");
+  const std::string json = StateDump::ToJson(*world);
+  EXPECT_NE(json.find("\"banner\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"play\""), std::string::npos) << json;
+  EXPECT_EQ(json.find("\"hidden\""), std::string::npos) << json;
+  EXPECT_EQ(json.find("\"speech\""), std::string::npos) << json;
+}
+
+}  // namespace
+}  // namespace cubiklo::desktop

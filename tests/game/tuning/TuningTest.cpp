@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/tuning/Tuning.h"
+#include "support/ShippedTuning.h"
+
+namespace cubiklo {
+namespace {
+
+using testsupport::ShippedText;
+// Replaces the first line starting with `key =` by `replacement` (or removes it if empty).
+std::string WithLine(std::string text, const std::string& key, const std::string& replacement) {
+  const std::size_t at = text.find("\n" + key + " =");
+  if (at == std::string::npos) return text;
+  const std::size_t end = text.find('\n', at + 1);
+  text.replace(at + 1, end - at - 1, replacement);
+  return text;
+}
+
+TEST(TuningTest, ShippedFileLoads) {
+  const Tuning t = LoadTuningFile(DefaultTuningPath());
+  EXPECT_GT(t.gameStats.DayDurationInSeconds, 0);
+  EXPECT_GE(t.gameStats.OfficeInitialSize, 1);
+}
+
+TEST(TuningTest, BadValuesStopWithOneLineNamingFileKeyAndReason) {
+  struct Case {
+    const char* key;
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"DayDurationInSeconds", "", "tuning.toml: GameStats.DayDurationInSeconds: missing"},
+      {"DayDurationInSeconds", "DayDurationInSeconds = 0",
+       "tuning.toml: GameStats.DayDurationInSeconds: must be between 1 and 86400 (got 0)"},
+      {"DayDurationInSeconds", "DayDurationInSeconds = \"ten\"",
+       "tuning.toml: GameStats.DayDurationInSeconds: expected an integer, got a string"},
+      {"DayDurationInSeconds", "DayDurationInSeconds = 2.5",
+       "tuning.toml: GameStats.DayDurationInSeconds: expected an integer, got a number"},
+      {"MaxDaysWithNegativeMoney", "MaxDaysWithNegativeMoney = -1",
+       "tuning.toml: GameStats.MaxDaysWithNegativeMoney: must be between 0 and 2147483647 (got -1)"},
+      {"OfficeInitialSize", "OfficeInitialSize = 0",
+       "tuning.toml: GameStats.OfficeInitialSize: must be between 1 and 60 (got 0)"},
+      {"InitialMoney", "InitialMoney = 9999999999",
+       "tuning.toml: GameStats.InitialMoney: must be between -2147483648 and 2147483647 (got 9999999999)"},
+      {"InitialMoney", "InitialMoney = 5\nTypo = 1", "tuning.toml: GameStats.Typo: unknown key"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = WithLine(ShippedText(), c.key, c.line);
+    try {
+      (void)LoadTuningText(text, "tuning.toml");
+      ADD_FAILURE() << "accepted: " << c.line;
+    } catch (const TuningError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+      EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+    }
+  }
+}
+
+TEST(TuningTest, BrokenSyntaxAndUnknownTablesAreErrors) {
+  for (const std::string& text : {std::string("[GameStats\n"), ShippedText() + "\n[Nope]\nx = 1\n", std::string("")}) {
+    EXPECT_THROW((void)LoadTuningText(text, "tuning.toml"), TuningError) << text;
+  }
+}
+
+TEST(TuningTest, OverridesReplaceValuesAndRejectUnknownNames) {
+  const Tuning t = LoadTuningText(ShippedText(), "tuning.toml", {ParseOverride("GameStats.InitialMoney=-42")});
+  EXPECT_EQ(t.gameStats.InitialMoney, -42);
+
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"GameStats.Nope=1", "--set GameStats.Nope: unknown key Nope in tuning.toml"},
+      {"Nope.x=1", "--set Nope.x: unknown table Nope"},
+      {"GameStats.InitialMoney=[1,", "--set GameStats.InitialMoney: not a TOML value: [1,"},
+      {"GameStats.InitialMoney=\"a\"", "tuning.toml: GameStats.InitialMoney: expected an integer, got a string"},
+      {"GameStats.InitialMoney=1 InitialMoney = 3",
+       "--set GameStats.InitialMoney: not a TOML value: 1 InitialMoney = 3"},
+      {"GameStatsInitialMoney=1", "--set GameStatsInitialMoney=1: expected Table.Key=VALUE"},
+      {"GameStats.InitialMoney", "--set GameStats.InitialMoney: expected Table.Key=VALUE"},
+      {"GameStats.DayDurationInSeconds=1\nInitialMoney = 3",
+       "--set GameStats.DayDurationInSeconds: the value must be on one line"},
+  };
+  for (const Case& c : cases) {
+    try {
+      (void)LoadTuningText(ShippedText(), "tuning.toml", {ParseOverride(c.text)});
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const TuningError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cubiklo
