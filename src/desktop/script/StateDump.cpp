@@ -6,10 +6,8 @@
 
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
-#include "game/core/GameMetaManager.h"
-#include "game/core/TimeManager.h"
+#include "game/core/GameView.h"
 #include "game/localization/languages.h"
-#include "game/office/OfficeManager.h"
 
 namespace cubiklo::desktop {
 namespace {
@@ -81,17 +79,17 @@ std::string StateDump::Float(double value) {
 
 std::string StateDump::ToJson(const engine::World& world) {
   const engine::Scene* scene = world.activeScene();
-  const bool game = GameMetaManager::Instance() != nullptr;
-  const auto figure = [game](auto read) { return game ? std::to_string(read()) : std::string("null"); };
+  const GameView game(world);
+  const auto figure = [&game](int value) { return game.Running() ? std::to_string(value) : std::string("null"); };
   std::string json = "{";
   json += "\"scene\":" + (scene != nullptr ? Quote(scene->name()) : std::string("null"));
-  json += ",\"daysPassed\":" + figure([] { return GameMetaManager::Time().DaysPassed(); });
-  json += ",\"money\":" + figure([] { return GameMetaManager::Money().CurrentMoney(); });
-  json += ",\"officeSize\":" + figure([] { return GameMetaManager::Office().CurrentSize(); });
-  json += ",\"employees\":" + figure([] { return GameMetaManager::EmployeeCount(); });
+  json += ",\"daysPassed\":" + figure(game.Day());
+  json += ",\"money\":" + figure(game.Money());
+  json += ",\"officeSize\":" + figure(game.OfficeSize());
+  json += ",\"employees\":" + figure(game.EmployeeCount());
   json += ",\"language\":" + std::to_string(languages::currentLanguage);
   json += ",\"activePanels\":" + ActivePanels(world);
-  json += ",\"timeScale\":" + Float(world.time.timeScale);
+  json += ",\"timeScale\":" + Float(game.TimeScale());
   return json + "}\n";
 }
 

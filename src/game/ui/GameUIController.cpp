@@ -146,9 +146,9 @@ void GameUIController::OnNewCVGenerated() {
                                                              : barRedSprite;
   }
   ShowCV(true);
-  const GameMetaManager* root = GameMetaManager::Instance();
-  if (root->isAutoRecruit) {
-    if (cv->MoneyCost() <= root->recruitMoney) {
+  const ManagementSettings& settings = GameMetaManager::Settings();
+  if (settings.isAutoRecruit) {
+    if (cv->MoneyCost() <= settings.recruitMoney) {
       OnCVAcceptButtonClick();
     } else {
       OnCVRejectButtonClick();
@@ -180,6 +180,9 @@ void GameUIController::OnLoseGame() {
   ShowGameOverText(true);
   ShowCV(false);
   if (VexaSDK* bridge = VexaSDK::Instance()) bridge->showInsert("M");
+  // An unlock panel opened just before the loss: its pause must not freeze the game-over
+  // screen, and its video no longer unlocks anything.
+  if (instructions && instructions->activeSelf()) closeInstructions();
   dayPassed_.Unsubscribe();
   const int days = GameMetaManager::Time().DaysPassed();
   StoreBest(days);
@@ -249,8 +252,8 @@ int GameUIController::RecruitFor(float value, float moneyFactor) {
 }
 
 void GameUIController::changeWorkLevel(int level) {
-  GameMetaManager* root = GameMetaManager::Instance();
-  if (root == nullptr) return;
+  if (GameMetaManager::Instance() == nullptr) return;
+  ManagementSettings* root = &GameMetaManager::Settings();
   for (int i = 0; i < 3 && i < static_cast<int>(levels.size()); ++i) {
     engine::SceneObject* button = levels[static_cast<std::size_t>(i)].Get();
     if (button == nullptr) continue;
@@ -267,8 +270,8 @@ void GameUIController::changeWorkLevel(int level) {
 }
 
 void GameUIController::changeYellowSlider(float value) {
-  GameMetaManager* root = GameMetaManager::Instance();
-  if (root == nullptr) return;
+  if (GameMetaManager::Instance() == nullptr) return;
+  ManagementSettings* root = &GameMetaManager::Settings();
   const int n = RaiseFor(value, GameMetaManager::Employee().EmployeeStats().MaxPayRaise);
   if (riseMoney) riseMoney->text = std::to_string(n);
   root->isAutoRise = n != 0;
@@ -277,8 +280,8 @@ void GameUIController::changeYellowSlider(float value) {
 }
 
 void GameUIController::changeRedSlider(float value) {
-  GameMetaManager* root = GameMetaManager::Instance();
-  if (root == nullptr) return;
+  if (GameMetaManager::Instance() == nullptr) return;
+  ManagementSettings* root = &GameMetaManager::Settings();
   const int n = RecruitFor(value, GameMetaManager::Employee().EmployeeStats().moneyFactor);
   if (recruitMoney) recruitMoney->text = std::to_string(n);
   root->isAutoRecruit = n != 0;
@@ -286,8 +289,8 @@ void GameUIController::changeRedSlider(float value) {
 }
 
 void GameUIController::changeRightActive() {
-  const GameMetaManager* root = GameMetaManager::Instance();
-  if (root == nullptr || !right) return;
+  if (GameMetaManager::Instance() == nullptr || !right) return;
+  const ManagementSettings* root = &GameMetaManager::Settings();
   right->SetActive(!(root->workLevel != 0 && root->isAutoRise));
 }
 
@@ -313,17 +316,14 @@ void GameUIController::showInstructions(int index) {
     }
   }
   SetPage(index, true);
-  CancelInvoke(pendingPause_);
-  pendingPause_ = Invoke([this] { pauseGame(); }, kInstructionsPauseDelay);
+  instructionsPause_.Open(*this, kInstructionsPauseDelay);
 }
 
-void GameUIController::pauseGame() { world().time.timeScale = 0.0f; }
+void GameUIController::pauseGame() { world().timeControl.Hold(pause::kInstructionsPanel); }
 
 void GameUIController::closeInstructions() {
   // Closed before its pause set in: no pause may freeze a game with no panel open.
-  CancelInvoke(pendingPause_);
-  pendingPause_ = {};
-  world().time.timeScale = 1.0f;
+  instructionsPause_.Close(*this);
   playVideo_.Unsubscribe();
   for (int i = 1; i <= 3; ++i) SetPage(i, false);
   if (instructions) instructions->SetActive(false);
@@ -337,8 +337,8 @@ void GameUIController::onAutoRise() { RequestVideo(2); }
 void GameUIController::onAutoRecruit() { RequestVideo(3); }
 
 void GameUIController::RequestVideo(int group) {
-  // The button works only once the panel's pause has set in.
-  if (world().time.timeScale == 1.0f) return;
+  // The button works only once the game stands still under the panel.
+  if (!world().timeControl.Paused()) return;
   VexaSDK* bridge = VexaSDK::Instance();
   if (bridge == nullptr) return;
   engine::Ref<GameUIController> self(this);
@@ -378,6 +378,7 @@ void GameUIController::HolidayCompletion() {
   if (topButton) topButton->SetActive(false);
   AcceptShownBubbles(1);
   changeRightActive();
+  GameMetaManager::Unlocked().intensity = true;
   OnGroupUnlocked.Raise(1);
 }
 
@@ -388,6 +389,7 @@ void GameUIController::RaiseCompletion() {
   if (bottomButton) bottomButton->SetActive(false);
   AcceptShownBubbles(0);
   changeRightActive();
+  GameMetaManager::Unlocked().raises = true;
   OnGroupUnlocked.Raise(2);
 }
 
@@ -397,14 +399,20 @@ void GameUIController::RecruitCompletion() {
   changeRedSlider(1.0f);
   if (leftButton) leftButton->SetActive(false);
   if (cvGameObject && cvGameObject->activeSelf()) OnCVAcceptButtonClick();
+  GameMetaManager::Unlocked().hiring = true;
   OnGroupUnlocked.Raise(3);
 }
 
-bool GameUIController::PausedByButton() const { return pausedByButton_ && world().time.timeScale == 0.0f; }
+bool GameUIController::PausedByButton() const { return world().timeControl.Holds(pause::kPauseButton); }
 
 void GameUIController::pauseButton() {
-  pausedByButton_ = world().time.timeScale == 1.0f;
-  world().time.timeScale = pausedByButton_ ? 0.0f : 1.0f;
+  // The button holds a pause of its own: it neither lifts a panel's pause nor is lifted by one.
+  engine::TimeControl& clock = world().timeControl;
+  if (clock.Holds(pause::kPauseButton)) {
+    clock.Release(pause::kPauseButton);
+  } else {
+    clock.Hold(pause::kPauseButton);
+  }
 }
 
 }  // namespace cubiklo

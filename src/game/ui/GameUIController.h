@@ -14,6 +14,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/PanelPause.h"
+#include "game/core/PauseRequests.h"
 
 namespace cubiklo {
 
@@ -131,9 +133,8 @@ class GameUIController : public engine::Component {
   void AcceptShownBubbles(int signChild);
   void SetPage(int index, bool show);
 
-  engine::InvokeHandle pendingPause_;
-  int openGroup_ = 0;
-  bool pausedByButton_ = false;  // the group whose instructions are open, 0 when closed
+  PanelPause instructionsPause_{pause::kInstructionsPanel};
+  int openGroup_ = 0;  // the group whose instructions are open, 0 when closed
   engine::Subscription playVideo_;
 
   engine::Subscription moneyChanged_;

@@ -52,7 +52,7 @@ class HostStandInTest : public testsupport::GameFixture {
 };
 
 TEST_F(HostStandInTest, RewardedVideoShowsALabelledPlaceholderThenReportsItWatched) {
-  world->time.timeScale = 0.0f;
+  world->timeControl.Hold("test");
   host->CallStatic("com.cubiklo.player.UnityPlayerActivity", "showVideo", {"AdWatcher", "SDKCallBack", "A"});
   ASSERT_NE(Overlay(), nullptr);
   EXPECT_EQ(log.front(),
@@ -112,7 +112,7 @@ TEST_F(HostStandInTest, GameBridgeGetsItsRewardThroughThePlaceholder) {
   ASSERT_NE(bridge, nullptr);
   int rewards = 0;
   bridge->callBack = [&rewards] { ++rewards; };
-  world->time.timeScale = 0.0f;
+  world->timeControl.Hold("test");
   bridge->showVideo("B");
   ASSERT_NE(Overlay(), nullptr);
   AdvanceRealSeconds(AdPlaceholder::kRewardedSeconds - 0.2);
