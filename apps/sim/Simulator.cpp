@@ -10,6 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameMetaManager.h"
+#include "game/core/GameView.h"
 #include "game/core/InvariantChecker.h"
 #include "game/core/TimeManager.h"
 #include "game/employees/EmployeeController.h"
@@ -313,10 +314,11 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
   }
   result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-  result.days = GameMetaManager::Time().DaysPassed();
-  result.money = GameMetaManager::Money().CurrentMoney();
-  result.officeSize = GameMetaManager::Office().CurrentSize();
-  result.employees = GameMetaManager::EmployeeCount();
+  const GameView game(world);
+  result.days = game.Day();
+  result.money = game.Money();
+  result.officeSize = game.OfficeSize();
+  result.employees = game.EmployeeCount();
   result.gameSeconds = world.time.time;
   return result;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/World.h"
 #include "game/core/GameMetaManager.h"
+#include "game/core/PauseRequests.h"
 #include "game/core/TimeManager.h"
 #include "game/utils/ui/Tweener.h"
 
@@ -102,11 +103,16 @@ void HudDisplay::OnExpansion() {
   if (expandTweener) expandTweener->gameObject().SetActive(true);
 }
 
-bool HudDisplay::PausedByButton() const { return pausedByButton_ && world().time.timeScale == 0.0f; }
+bool HudDisplay::PausedByButton() const { return world().timeControl.Holds(pause::kPauseButton); }
 
 void HudDisplay::pauseButton() {
-  pausedByButton_ = world().time.timeScale == 1.0f;
-  world().time.timeScale = pausedByButton_ ? 0.0f : 1.0f;
+  // The button holds a pause of its own: it neither lifts a panel's pause nor is lifted by one.
+  engine::TimeControl& clock = world().timeControl;
+  if (clock.Holds(pause::kPauseButton)) {
+    clock.Release(pause::kPauseButton);
+  } else {
+    clock.Hold(pause::kPauseButton);
+  }
 }
 
 }  // namespace cubiklo

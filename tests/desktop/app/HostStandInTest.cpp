@@ -53,7 +53,7 @@ class HostStandInTest : public testsupport::GameFixture {
 };
 
 TEST_F(HostStandInTest, RewardedVideoIsAnUnlockMomentThenReportsItWatched) {
-  world->time.timeScale = 0.0f;
+  world->timeControl.Hold("test");
   host->CallStatic("com.cubiklo.player.UnityPlayerActivity", "showVideo", {"AdWatcher", "SDKCallBack", "A"});
   ASSERT_NE(Overlay(), nullptr);
   EXPECT_EQ(log.front(),
@@ -148,7 +148,7 @@ TEST_F(HostStandInTest, GameBridgeGetsItsRewardThroughTheMoment) {
   ASSERT_NE(bridge, nullptr);
   int rewards = 0;
   bridge->callBack = [&rewards] { ++rewards; };
-  world->time.timeScale = 0.0f;
+  world->timeControl.Hold("test");
   bridge->showVideo("B");
   ASSERT_NE(Overlay(), nullptr);
   AdvanceRealSeconds(UnlockMoment::kSeconds - 0.2);
