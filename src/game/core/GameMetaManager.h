@@ -8,6 +8,7 @@
 #include "engine/Event.h"
 #include "game/core/GameStats.h"
 #include "game/core/MoneyManager.h"
+#include "game/core/QuarterlyEvents.h"
 #include "game/core/Singleton.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/employees/EmployeeStats.h"
@@ -45,6 +46,7 @@ class GameMetaManager : public Singleton<GameMetaManager> {
   engine::Ref<EmployeeGenerator> employeeGenerator;
   EmployeeStats employeeStats;
   EmployeeCVGenerationStats cvGenerationStats;
+  QuarterlyEvents quarterlyEvents;
 
   // Accessors; all but Instance() require a game root.
   [[nodiscard]] static OfficeManager& Office() { return *Instance()->office; }
@@ -55,6 +57,13 @@ class GameMetaManager : public Singleton<GameMetaManager> {
   [[nodiscard]] static CameraManager* Camera() { return Instance()->cameraManager; }
   [[nodiscard]] static int DaysWithNegativeMoney() { return Instance()->consecutiveDaysWithNegativeMoney; }
   [[nodiscard]] static int MaxDaysWithNegativeMoney() { return Instance()->gameStats.MaxDaysWithNegativeMoney; }
+  // Quarterly event `number`, and the one in force; without a game root, neither changes anything.
+  [[nodiscard]] static const QuarterlyEvent& QuarterlyEventNumber(int number) {
+    return Instance() != nullptr ? Instance()->quarterlyEvents.For(number) : QuarterlyEvents::None();
+  }
+  [[nodiscard]] static const QuarterlyEvent& QuarterlyEventInForce() {
+    return Instance() != nullptr ? QuarterlyEventNumber(Instance()->randomEvent) : QuarterlyEvents::None();
+  }
   // Employees on the payroll.
   [[nodiscard]] static int EmployeeCount();
 
