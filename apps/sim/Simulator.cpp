@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "Json.h"
 #include "Policy.h"
 #include "Trace.h"
 #include "engine/World.h"
