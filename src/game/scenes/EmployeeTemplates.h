@@ -22,9 +22,9 @@ inline constexpr const char* kEmployeeModels[] = {"employee_a", "employee_b", "e
 inline constexpr float kJumpScreamAt = 0.25f;
 inline constexpr float kJumpEndAt = 1.0f;
 
-std::vector<engine::Template> Employees(std::shared_ptr<const EmployeeStateGraph> stateGraph,
+std::vector<engine::Template> Employees(const std::shared_ptr<const EmployeeStateGraph>& stateGraph,
                                         const EmployeeAIStats& aiStats);
-engine::Template Employee(const char* model, std::shared_ptr<const EmployeeStateGraph> stateGraph,
+engine::Template Employee(const char* model, const std::shared_ptr<const EmployeeStateGraph>& stateGraph,
                           const EmployeeAIStats& aiStats);
 engine::Template EmployeeRequestUI();
 engine::Template EmployeeBubble();
