@@ -56,7 +56,7 @@ fuzz: deps
 ci-builds: deps
 	@cmake --preset ci-release > /dev/null
 	@cmake --build --preset ci-release -j $(JOBS)
-	@scripts/fuzz --build-only
+	@JOBS=$(JOBS) scripts/fuzz --build-only
 
 tidy: debug
 	@scripts/check-tidy
