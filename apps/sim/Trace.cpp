@@ -4,8 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "game/core/GameMetaManager.h"
-#include "game/core/TimeManager.h"
+#include "game/core/GameView.h"
 
 namespace cubiklo::sim {
 
@@ -21,7 +20,7 @@ Trace::~Trace() {
 
 void Trace::Emit(const std::string& event, const JsonObject& fields) {
   if (file_ == nullptr) return;
-  const int day = GameMetaManager::Instance() != nullptr ? GameMetaManager::Time().DaysPassed() : 0;
+  const int day = GameView(*world_).Day();
   JsonObject line;
   line.Num("t", world_->time.time).Int("day", day).Str("event", event);
   const std::string text = line.Merge(fields).str() + '\n';

@@ -50,21 +50,16 @@ void TimeManager::OpenRandomEvent() {
       label->changeLanguage(languages::currentLanguage);
     }
   }
-  CancelInvoke(pendingPause_);
-  pendingPause_ = Invoke([this] { pauseGame(); }, kPauseDelaySeconds);
+  pause_.Open(*this, kPauseDelaySeconds);
   OnQuarterOpened.Raise(index_);
 }
-
-void TimeManager::pauseGame() { world().time.timeScale = 0.0f; }
 
 void TimeManager::closeRandomEvent() {
   engine::SceneObject* panel = randomEvent.Get();
   if (panel == nullptr || !panel->activeSelf()) return;
   // Closed before the pause set in: the pause must not freeze a game with no panel open.
-  CancelInvoke(pendingPause_);
-  pendingPause_ = {};
-  if (GameMetaManager* root = GameMetaManager::Instance()) root->randomEvent = index_;
-  world().time.timeScale = 1.0f;
+  pause_.Close(*this);
+  if (GameMetaManager::Instance() != nullptr) GameMetaManager::Settings().randomEvent = index_;
   if (engine::SceneObject* up = panel->Find("bg/up")) up->SetActive(false);
   if (engine::SceneObject* down = panel->Find("bg/down")) down->SetActive(false);
   panel->SetActive(false);
@@ -78,6 +73,8 @@ void TimeManager::closeRandomEvent() {
 void TimeManager::OnLoseGame() {
   lost_ = true;
   StopAllRoutines();
+  // A pause on its way must not freeze the game-over screen.
+  pause_.CancelPending(*this);
 }
 
 }  // namespace cubiklo

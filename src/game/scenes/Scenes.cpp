@@ -73,6 +73,9 @@ void BuildGameScene(engine::Scene& scene, const Tuning& tuning) {
   engine::SceneObject& canvas = ui::ScreenCanvas(scene, "Canvas", 10);
   BuildHud(canvas, &camera);
   clock.randomEvent = BuildQuarterlyPanel(canvas, clock);
+  meta.panels = {clock.randomEvent, engine::Ref<engine::SceneObject>(canvas.Find("instructions")),
+                 engine::Ref<engine::SceneObject>(canvas.Find("cv")),
+                 engine::Ref<engine::SceneObject>(canvas.Find("gameOver"))};
 #ifndef NDEBUG
   // Debug builds watch the game's rules every frame and log the first break of each.
   scene.CreateObject("InvariantChecker").AddComponent<InvariantChecker>();

@@ -18,10 +18,7 @@ namespace {
 constexpr int kHarshRefusalsEvent = 5;
 constexpr float kHarshRefusalHappiness = 0.6f;
 
-int RandomEvent() {
-  const GameMetaManager* root = GameMetaManager::Instance();
-  return root != nullptr ? root->randomEvent : 0;
-}
+int RandomEvent() { return GameMetaManager::Instance() != nullptr ? GameMetaManager::Settings().randomEvent : 0; }
 
 }  // namespace
 
