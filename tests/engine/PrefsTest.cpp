@@ -60,7 +60,7 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndDefaultsUsedWithOneWarning) {
       "# cubiklo prefs 1\nbad key=1\n",
       "# cubiklo prefs 1\n_best=1\n_best=2\n",  // duplicate
       "",
-      std::string("# cubiklo prefs 1\n_best=1\0\n", 28),
+      std::string("# cubiklo prefs 1\n_best=1\0\n", 27),
   };
   for (const std::string& text : damaged) {
     SCOPED_TRACE(text);

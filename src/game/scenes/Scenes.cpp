@@ -34,7 +34,7 @@ OfficeGenerator& AddOfficeGenerator(engine::Scene& scene) {
   return generator;
 }
 
-void RegisterScenes(engine::World& world, std::shared_ptr<const Tuning> tuning) {
+void RegisterScenes(engine::World& world, const std::shared_ptr<const Tuning>& tuning) {
   world.RegisterScene(kMainMenuSceneIndex, "MainMenu", [tuning](engine::Scene& s) { BuildMainMenuScene(s, *tuning); });
   world.RegisterScene(kGameSceneIndex, kGameSceneName, [tuning](engine::Scene& s) { BuildGameScene(s, *tuning); });
 }
