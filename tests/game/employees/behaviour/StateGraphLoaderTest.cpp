@@ -108,7 +108,7 @@ TEST(StateGraphLoaderTest, TheStartStateCanBeOverriddenFromTheCommandLineButMust
     ADD_FAILURE() << "accepted";
   } catch (const TuningError& e) {
     EXPECT_EQ(std::string(e.what()),
-              "tuning.toml: StateGraph.startState: state \"procrastinate\" has no WorkingAction");
+              "--set StateGraph.startState: state \"procrastinate\" has no WorkingAction");
   }
 }
 
