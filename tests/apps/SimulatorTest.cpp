@@ -186,6 +186,7 @@ TEST_F(SimulatorTest, ASignalStopsTheRunWithAWholeLastTraceLine) {
   for (const int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
     const std::string trace = (dir / "trace.jsonl").string();
+    std::filesystem::remove(trace);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
