@@ -18,15 +18,7 @@ void Trace::Emit(const std::string& event, const JsonObject& fields) {
   const int day = GameMetaManager::Instance() != nullptr ? GameMetaManager::Time().DaysPassed() : 0;
   JsonObject line;
   line.Num("t", world_->time.time).Int("day", day).Str("event", event);
-  std::string text = line.str();
-  const std::string extra = fields.str();
-  if (extra.size() > 2) {
-    text.pop_back();
-    text += ",";
-    text += extra.substr(1);
-  }
-  text += '\n';
-  file_->Write(text);
+  file_->Write(line.Merge(fields).str() + '\n');
 }
 
 std::string Trace::Close() {
