@@ -5,12 +5,13 @@
 #   make bench  run every benchmark
 #   make fuzz SECONDS=60   build the fuzzers with clang and run each for SECONDS
 #   make soak SEEDS=1000 DAYS=500   random players on random tunings, rules checked every frame
+#   make package   the Debian package, in build/package
 
 JOBS ?= $(shell nproc)
 SIM := build/release/apps/sim/cubiklo-sim
 GAME := build/release/apps/cubiklo/cubiklo
 
-.PHONY: play test sim bench fuzz soak deps debug release clean
+.PHONY: play test sim bench fuzz soak package deps debug release clean
 
 deps:
 	@scripts/install-deps
@@ -28,8 +29,16 @@ test: debug
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --preset debug -j $(JOBS)
 
-play: release
+# Only the game itself: no tests, no benchmarks.
+play: deps
+	@cmake --preset release > /dev/null
+	@cmake --build --preset release -j $(JOBS) --target cubiklo
 	@$(GAME) $(ARGS)
+
+package: deps
+	@cmake --preset package > /dev/null
+	@cmake --build --preset package -j $(JOBS)
+	@ls build/package/*.deb
 
 sim: release
 	@$(SIM) $(ARGS)
