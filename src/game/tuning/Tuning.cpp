@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string_view>
 
 #include "engine/FileText.h"
 #include "game/employees/behaviour/StateGraphLoader.h"
+#include "game/tuning/AssetDirectory.h"
 
 namespace cubiklo {
 namespace {
@@ -212,8 +214,9 @@ Tuning LoadTuningFile(const std::string& path, const std::vector<TuningOverride>
 }
 
 std::string DefaultTuningPath() {
-  if (const char* env = std::getenv("CUBIKLO_ASSETS")) return std::string(env) + "/tuning.toml";
-  return std::string(CUBIKLO_ASSETS_DIR) + "/tuning.toml";
+  const std::optional<std::filesystem::path> folder = AssetDirectory::ForThisProcess();
+  if (!folder) throw TuningError(AssetDirectory::NotFoundMessage());
+  return (*folder / AssetDirectory::kProbe).string();
 }
 
 }  // namespace cubiklo
