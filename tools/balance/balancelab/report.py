@@ -444,10 +444,10 @@ def build_page(path, against=None):
     sections = [
         ("How long players last",
          "Share of runs still playing at the start of each day; a run that reaches its last day counts "
-         "as still playing. Dashed: the baseline.", chart_survival(groups, pairs)),
+         "as still playing." + (" Dashed: the baseline." if against else ""), chart_survival(groups, pairs)),
         ("Money over days",
          "Money at each day boundary: median and the band from 10 % to 90 % of the runs still playing "
-         "that day. Grey: the baseline.", chart_bands(groups, pairs, "money", "money")),
+         "that day." + (" Grey: the baseline." if against else ""), chart_bands(groups, pairs, "money", "money")),
         ("Office size over days",
          "Rings of office at each day boundary, median and 10–90 % band.",
          chart_bands(groups, pairs, "office", "office size")),
