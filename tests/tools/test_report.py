@@ -4,6 +4,7 @@ import os
 import re
 import shutil
 import subprocess
+import tempfile
 import unittest
 
 import lab
@@ -19,16 +20,24 @@ def chromium(*args):
                            "--v=0", *sandbox, *args], capture_output=True, text=True, timeout=120)
 
 
-class ReportTest(lab.LabTest):
-    def setUp(self):
-        super().setUp()
+class ReportTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
         if shutil.which("chromium") is None:
-            self.skipTest("chromium is not installed")
-        self.results = os.path.join(self.dir, "this.jsonl")
-        self.baseline = os.path.join(self.dir, "baseline.jsonl")
-        lab.run_balance("run", self.sweep, "--serial", "--out", self.results)
-        poorer = lab.write(os.path.join(self.dir, "poorer.toml"), lab.SMALL_SWEEP.replace("600", "100"))
-        lab.run_balance("run", poorer, "--serial", "--out", self.baseline)
+            raise unittest.SkipTest("chromium is not installed")
+        if not os.access(lab.SIM, os.X_OK):
+            raise unittest.SkipTest(f"no simulator at {lab.SIM}")
+        cls.dir = tempfile.mkdtemp(prefix="balance-report-test-")
+        sweep = lab.write(os.path.join(cls.dir, "small.toml"), lab.SMALL_SWEEP)
+        poorer = lab.write(os.path.join(cls.dir, "poorer.toml"), lab.SMALL_SWEEP.replace("600", "100"))
+        cls.results = os.path.join(cls.dir, "this.jsonl")
+        cls.baseline = os.path.join(cls.dir, "baseline.jsonl")
+        lab.run_balance("run", sweep, "--serial", "--out", cls.results)
+        lab.run_balance("run", poorer, "--serial", "--out", cls.baseline)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.dir, ignore_errors=True)
 
     def open_in_browser(self, page, shot):
         dom = chromium("--dump-dom", f"file://{page}")

@@ -110,7 +110,7 @@ def start_client(workers, scheduler, out=sys.stderr):
         )
         client = Client(cluster)
     print(f"cluster: {scheduler or cluster.scheduler_address}, "
-          f"{len(client.scheduler_info()['workers'])} workers", file=out)
+          f"{len(client.nthreads())} workers", file=out)
     print(f"dashboard: {_dashboard(client)}", file=out)
     return client, cluster
 
