@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "Json.h"
 #include "Policy.h"
 #include "Trace.h"
 #include "engine/World.h"
@@ -18,7 +17,7 @@
 #include "game/hiring/CVManager.h"
 #include "game/office/OfficeDesk.h"
 #include "game/scenes/Scenes.h"
-#include "game/ui/GameUIController.h"
+#include "game/ui/StandingOrderControls.h"
 
 namespace cubiklo::sim {
 namespace {
@@ -72,11 +71,9 @@ class GameWatcher {
           [this](AudioType kind) { trace_->Emit("Sound", JsonObject().Str("kind", AudioTypeName(kind))); }));
     }
     if (engine::SceneObject* canvas = world_->FindPath("Canvas")) {
-      if (auto* hud = canvas->GetComponent<GameUIController>()) {
-        Keep(hud->OnGroupUnlocked.Subscribe([this](int group) {
-          trace_->Emit("Unlocked", JsonObject().Str("group", group == 1   ? "intensity"
-                                                             : group == 2 ? "approve"
-                                                                          : "hire"));
+      if (auto* orders = canvas->GetComponent<StandingOrderControls>()) {
+        Keep(orders->OnGroupUnlocked.Subscribe([this](ControlGroup group) {
+          trace_->Emit("Unlocked", JsonObject().Str("group", ControlGroupKey(group)));
         }));
       }
     }

@@ -24,14 +24,7 @@ void Trace::Emit(const std::string& event, const JsonObject& fields) {
   const int day = GameMetaManager::Instance() != nullptr ? GameMetaManager::Time().DaysPassed() : 0;
   JsonObject line;
   line.Num("t", world_->time.time).Int("day", day).Str("event", event);
-  std::string text = line.str();
-  const std::string extra = fields.str();
-  if (extra.size() > 2) {
-    text.pop_back();
-    text += ",";
-    text += extra.substr(1);
-  }
-  text += '\n';
+  const std::string text = line.Merge(fields).str() + '\n';
   std::fwrite(text.data(), 1, text.size(), file_);
 }
 

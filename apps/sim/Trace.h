@@ -5,10 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "Json.h"
 #include "engine/World.h"
+#include "engine/json/JsonObject.h"
 
 namespace cubiklo::sim {
+
+using engine::JsonObject;
 
 class Trace {
  public:

@@ -287,7 +287,7 @@ void App::Perform(KeyAction action) {
       world_->prefs().SetInt(kFullscreenKey, window_->fullscreen() ? 1 : 0);
       break;
     case KeyAction::Back:
-      // Like a tap, Esc cannot reach past an advertisement to the panels under it.
+      // Like a tap, Esc cannot reach past an unlock moment to the panels under it.
       if (host_ == nullptr || host_->showing() == nullptr) engine::ClosablePanel::CloseTopmost(*world_);
       break;
     case KeyAction::ToggleMute:
@@ -366,7 +366,7 @@ std::string App::ClickText(const std::string& label) {
     return why;
   }
   // A pointer at the button's centre must reach it, as the player's would: a panel or an
-  // advertisement over it takes the click instead.
+  // unlock moment over it takes the click instead.
   const WindowSize pixels = window_->DrawableSize();
   const engine::Vec2 window{static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
   const std::string path = button->gameObject().Path();

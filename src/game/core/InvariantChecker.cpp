@@ -72,7 +72,7 @@ std::vector<std::string> InvariantChecker::Check(engine::World& world) {
   // The HUD knows its request list; a walk of the whole scene each frame would not scale.
   const engine::SceneObject* canvas = world.FindPath("Canvas");
   const GameUIController* hud = canvas != nullptr ? canvas->GetComponent<GameUIController>() : nullptr;
-  if (const engine::SceneObject* list = hud != nullptr ? hud->showUnified.Get() : nullptr) {
+  if (const engine::SceneObject* list = hud != nullptr ? hud->RequestList() : nullptr) {
     for (std::size_t i = 0; i < list->childCount(); ++i) {
       const auto* bubble = list->child(i).GetComponent<EmployeeCanvas2>();
       if (bubble == nullptr || !list->child(i).activeSelf()) continue;

@@ -3,6 +3,7 @@
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "engine/WiringFaults.h"
 #include "engine/rendering/MeshRenderer.h"
 #include "game/core/GameMetaManager.h"
 #include "game/core/TimeManager.h"
@@ -80,20 +81,23 @@ bool EmployeeController::HasWindow() const {
 // Hiring and the frame step
 
 void EmployeeController::Init(OfficeDesk* officeDesk, float happiness) {
-  EmployeeStateController_ = gameObject().GetComponent<EmployeeStateController>();
+  EmployeeStateController_ = engine::RequireComponent<EmployeeStateController>(*this, "EmployeeStateController");
   if (EmployeeStateController_ != nullptr) EmployeeStateController_->Happiness = happiness;
-  EmployeeMovementController_ = gameObject().GetComponent<EmployeeMovementController>();
+  EmployeeMovementController_ =
+      engine::RequireComponent<EmployeeMovementController>(*this, "EmployeeMovementController");
 
   if (employeeUIControllerPrefab) {
     engine::SceneObject& ui = world().Instantiate(employeeUIControllerPrefab);
     EmployeeUIController_ = ui.GetComponent<EmployeeUIController>();
     if (number_ > 0) ui.name = "employeeUI" + std::to_string(number_);
+    if (!EmployeeUIController_) engine::ReportMissing(*this, "EmployeeUIController", ui);
   }
   // The bubble waits in the hidden store; a scene without one has no bubbles.
   if (employeeCanvas2Prefab) {
     if (engine::SceneObject* store = world().FindObject("hideUnified", true)) {
       engine::SceneObject& bubble = world().Instantiate(employeeCanvas2Prefab, store);
       employeeCanvas2_ = bubble.GetComponent<EmployeeCanvas2>();
+      if (!employeeCanvas2_) engine::ReportMissing(*this, "EmployeeCanvas2", bubble);
       if (number_ > 0) bubble.name = "bubble" + std::to_string(number_);
     }
   }
@@ -101,9 +105,11 @@ void EmployeeController::Init(OfficeDesk* officeDesk, float happiness) {
 
   if (EmployeeMovementController* movement = EmployeeMovementController_) {
     movement->personalOfficeDesk = officeDesk;
-    movement->navMeshController = gameObject().GetComponent<NavMeshController>();
-    movement->animController = gameObject().GetComponent<EmployeeAnimationController>();
-    movement->particlesController = gameObject().GetComponent<EmployeeParticlesController>();
+    movement->navMeshController = engine::RequireComponent<NavMeshController>(*this, "NavMeshController");
+    movement->animController =
+        engine::RequireComponent<EmployeeAnimationController>(*this, "EmployeeAnimationController");
+    movement->particlesController =
+        engine::RequireComponent<EmployeeParticlesController>(*this, "EmployeeParticlesController");
     movement->Speed = 1.0f;
   }
 

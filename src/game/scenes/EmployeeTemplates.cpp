@@ -39,7 +39,7 @@ void AddAnimationStates(engine::Animator& animator) {
   animator.AddState({"Idle", 2.4f, true, {}});
   animator.AddState({"Idle2", 3.0f, true, {}});
   animator.AddState({"Idle3", 4.0f, true, {}});
-  animator.AddState({"Jump", 1.0f, false, {{kJumpScreamAt, "InitScream"}, {kJumpEndAt, "DestroyMe"}}});
+  animator.AddState({"Jump", kJumpLength, false, {{kJumpScreamAt, "InitScream"}, {kJumpEndAt, "DestroyMe"}}});
   animator.AddState({"Destroy", 0.5f, true, {}});
   animator.AddState({"Run", 0.45f, true, {}});
 }

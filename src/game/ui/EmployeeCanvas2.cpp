@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Time.h"
+#include "engine/WiringFaults.h"
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameMetaManager.h"
@@ -84,7 +85,7 @@ void EmployeeCanvas2::EnableHolidays(const std::string& text) {
 void EmployeeCanvas2::Update() {
   engine::SceneObject* list = showParent_.Get();
   if (list == nullptr || gameObject().parent() != list) return;
-  auto* rect = gameObject().GetComponent<engine::RectTransform>();
+  auto* rect = engine::RequireComponent<engine::RectTransform>(*this, "RectTransform");
   if (rect == nullptr) return;
   std::size_t slot = 0;
   while (slot < list->childCount() && &list->child(slot) != &gameObject()) ++slot;

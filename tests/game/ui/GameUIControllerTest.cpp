@@ -8,6 +8,8 @@
 #include "game/hiring/CVManager.h"
 #include "game/localization/languages.h"
 #include "game/ui/GameUIController.h"
+#include "game/ui/HudDisplay.h"
+#include "game/ui/StandingOrderControls.h"
 #include "support/GameFixture.h"
 
 namespace cubiklo {
@@ -29,21 +31,21 @@ TEST(GameUIControllerTest, ProgressBarFillCountsUpToGrowthAndDownToLosing) {
       {-5, 100, 1, 0, 0.0f},
   };
   for (const Case& c : cases) {
-    EXPECT_FLOAT_EQ(GameUIController::ProgressFill(c.money, c.target, c.negativeDays, c.maxDays), c.fill)
+    EXPECT_FLOAT_EQ(HudDisplay::ProgressFill(c.money, c.target, c.negativeDays, c.maxDays), c.fill)
         << c.money << "/" << c.target << " negative " << c.negativeDays << "/" << c.maxDays;
   }
 }
 
 TEST(GameUIControllerTest, SliderRangesTruncateAndRoundTheFactor) {
-  EXPECT_EQ(GameUIController::RaiseFor(0.5f, 50), 25);
-  EXPECT_EQ(GameUIController::RaiseFor(0.99f, 50), 49);
-  EXPECT_EQ(GameUIController::RaiseFor(1.0f, 50), 50);
-  EXPECT_EQ(GameUIController::RaiseFor(0.0f, 50), 0);
-  EXPECT_EQ(GameUIController::RaiseFor(2.0f, 50), 50);
-  EXPECT_EQ(GameUIController::RecruitFor(1.0f, 12.5f), 12);
-  EXPECT_EQ(GameUIController::RecruitFor(1.0f, 13.5f), 14);
-  EXPECT_EQ(GameUIController::Format("$ {0}", "-35"), "$ -35");
-  EXPECT_EQ(GameUIController::Format("CV: {0}", "Marely"), "CV: Marely");
+  EXPECT_EQ(StandingOrderControls::RaiseFor(0.5f, 50), 25);
+  EXPECT_EQ(StandingOrderControls::RaiseFor(0.99f, 50), 49);
+  EXPECT_EQ(StandingOrderControls::RaiseFor(1.0f, 50), 50);
+  EXPECT_EQ(StandingOrderControls::RaiseFor(0.0f, 50), 0);
+  EXPECT_EQ(StandingOrderControls::RaiseFor(2.0f, 50), 50);
+  EXPECT_EQ(StandingOrderControls::RecruitFor(1.0f, 12.5f), 12);
+  EXPECT_EQ(StandingOrderControls::RecruitFor(1.0f, 13.5f), 14);
+  EXPECT_EQ(HudDisplay::Format("$ {0}", "-35"), "$ -35");
+  EXPECT_EQ(HudDisplay::Format("CV: {0}", "Marely"), "CV: Marely");
 }
 
 class HudTest : public testsupport::GameFixture {

@@ -4,6 +4,7 @@
 
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
+#include "engine/WiringFaults.h"
 #include "game/core/GameMetaManager.h"
 #include "game/employees/EmployeeController.h"
 #include "game/employees/EmployeeManager.h"
@@ -51,7 +52,7 @@ void EmployeeStateController::UpdateState2(const State* nextState) {
   currentState = nextState;
   ResetTimes();
 
-  auto* controller = gameObject().GetComponent<EmployeeController>();
+  auto* controller = engine::RequireComponent<EmployeeController>(*this, "EmployeeController");
   if (controller == nullptr) return;
   // The force-work button belongs to one procrastination episode: an employee that went back
   // by itself must not leave a button behind that would only cost happiness.
