@@ -5,6 +5,7 @@
 #   make bench  run every benchmark
 #   make fuzz SECONDS=60   build the fuzzers with clang and run each for SECONDS
 #   make soak SEEDS=1000 DAYS=500   random players on random tunings, rules checked every frame
+#                    (SCHEDULER=tcp://HOST:PORT runs it on an existing Dask cluster)
 #   make tidy   clang-tidy over the project's sources (bugprone and performance checks)
 #   make ci-builds   the release build with benchmarks and the fuzzers, warnings as errors
 #   make package   the Debian package, in build/package
@@ -47,11 +48,12 @@ sim: release
 
 SEEDS ?= 100
 DAYS ?= 500
+SCHEDULER ?=
 # The soak runs the simulator optimised but with both sanitizers and the assertions on.
 soak: deps
 	@cmake --preset soak > /dev/null
 	@cmake --build --preset soak -j $(JOBS)
-	@scripts/soak $(SEEDS) $(DAYS)
+	@SCHEDULER=$(SCHEDULER) scripts/soak $(SEEDS) $(DAYS)
 
 bench: release
 	@scripts/run-benchmarks
