@@ -127,10 +127,15 @@ TEST_F(SimulatorTest, UnknownPolicyIsRefused) {
 TEST_F(SimulatorTest, BadFlagsExitWithTwoAndOneLine) {
   const std::string prefs = (dir / "prefs").string();
   const char* cases[] = {
-      "--days 0",       "--days abc",
-      "--bogus",        "--dt 0",
-      "--policy nope",  "--set GameStats.DayDurationInSeconds=0",
-      "--set Nope.x=1", "--tuning /nonexistent/tuning.toml",
+      "--days 0",
+      "--days abc",
+      "--bogus",
+      "--dt 0",
+      "--policy nope",
+      "--set GameStats.DayDurationInSeconds=0",
+      "--set Nope.x=1",
+      "--tuning /nonexistent/tuning.toml",
+      "--set 'QuarterlyEvents.event5={marker=\"down\",refusalPenalty=2}'",
   };
   for (const char* flags : cases) {
     const std::string command = std::string(CUBIKLO_SIM_BINARY) + " --prefs-dir " + prefs + " " + flags + " 2>" +

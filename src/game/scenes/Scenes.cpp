@@ -63,6 +63,7 @@ void BuildGameScene(engine::Scene& scene, const Tuning& tuning) {
   meta.employeeGenerator = employeeGenerator;
   meta.employeeStats = tuning.employeeStats;
   meta.cvGenerationStats = tuning.cvGenerationStats;
+  meta.quarterlyEvents = tuning.quarterlyEvents;
   auto& clock = root.AddComponent<TimeManager>();
   clock.gameStats = tuning.gameStats;
   auto& camera = root.AddComponent<CameraManager>();

@@ -74,6 +74,31 @@ EmployeeCVGenerationStats ReadCVGenerationStats(TableReader& in) {
   return s;
 }
 
+// One event: its marker, and only the effects it has; an effect left out leaves the game as tuned.
+QuarterlyEvent ReadQuarterlyEvent(const TableReader& events, const std::string& key, const toml::table& table) {
+  TableReader in(events.file(), events.table() + "." + key, table);
+  QuarterlyEvent e;
+  const std::string marker = in.String("marker");
+  in.Require(marker == "up" || marker == "down", "marker", "must be \"up\" or \"down\" (got \"" + marker + "\")");
+  e.goodNews = marker == "up";
+  if (table.contains("earningsPerTick")) e.earningsPerTick = in.Int("earningsPerTick", -1000000, 1000000);
+  if (table.contains("payRaiseProbability")) e.payRaiseProbability = in.Float("payRaiseProbability", 0.0, 1.0);
+  if (table.contains("refusalPenalty")) e.refusalPenalty = in.Float("refusalPenalty", 0.0, 1.0);
+  if (table.contains("hiringCostFactor")) e.hiringCostFactor = in.Float("hiringCostFactor", 0.0, 1e6);
+  if (table.contains("moneyOnClose")) e.moneyOnClose = in.Int("moneyOnClose");
+  in.Finish();
+  return e;
+}
+
+QuarterlyEvents ReadQuarterlyEvents(TableReader& in) {
+  QuarterlyEvents events;
+  for (int number = 1; number <= QuarterlyEvents::kCount; ++number) {
+    const std::string key = "event" + std::to_string(number);
+    events.Edit(number) = ReadQuarterlyEvent(in, key, in.Table(key));
+  }
+  return events;
+}
+
 struct TableSchema {
   const char* name;
   std::function<void(TableReader&, Tuning&)> read;
@@ -88,6 +113,7 @@ const std::vector<TableSchema>& Schema() {
       {"EmployeeCVGenerationStats",
        [](TableReader& in, Tuning& t) { t.cvGenerationStats = ReadCVGenerationStats(in); }},
       {"StateGraph", [](TableReader& in, Tuning& t) { t.stateGraph = ReadStateGraph(in); }},
+      {"QuarterlyEvents", [](TableReader& in, Tuning& t) { t.quarterlyEvents = ReadQuarterlyEvents(in); }},
   };
   return schema;
 }
