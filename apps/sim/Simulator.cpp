@@ -28,7 +28,6 @@ namespace {
 constexpr std::uint64_t kMaxPausedFrames = 1'000'000;
 
 // Subscribes to the events of the running game and writes them to the trace.
-// Subscribes to the events of the running game and writes them to the trace.
 class GameWatcher {
  public:
   GameWatcher(engine::World& world, Trace& trace, SimResult& result)
@@ -198,7 +197,7 @@ std::unique_ptr<engine::Prefs> MakePrefs(const std::string& dir) {
 std::string SimResult::ToJson() const {
   const double rate = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
   JsonObject o;
-  o.Int("seed", static_cast<long long>(seed)).Str("policy", policy).Int("days", days).Bool("lost", lost);
+  o.Raw("seed", std::to_string(seed)).Str("policy", policy).Int("days", days).Bool("lost", lost);
   lostOnDay ? o.Int("lostOnDay", *lostOnDay) : o.Null("lostOnDay");
   o.Int("money", money);
   officeSize ? o.Int("officeSize", *officeSize) : o.Null("officeSize");
@@ -290,6 +289,11 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
 
   std::uint64_t pausedFrames = 0;
   while (!result.lost && GameMetaManager::Time().DaysPassed() < options.days) {
+    if (options.stopSignal != nullptr && options.stopSignal->load() != 0) {
+      result.stoppedBySignal = options.stopSignal->load();
+      break;
+    }
+    if (!trace.error().empty()) break;
     if (options.staffed && GameMetaManager::Time().DaysPassed() == 0) {
       while (GameMetaManager::Employee().TryCreateNewEmployee(0, 1.0f)) {
       }
@@ -320,6 +324,7 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
   result.officeSize = game.OfficeSize();
   result.employees = game.EmployeeCount();
   result.gameSeconds = world.time.time;
+  result.writeError = trace.Close();
   return result;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -110,7 +111,14 @@ TEST(TuningTest, OverridesReplaceValuesAndRejectUnknownNames) {
       {"GameStats.Nope=1", "--set GameStats.Nope: unknown key Nope in tuning.toml"},
       {"Nope.x=1", "--set Nope.x: unknown table Nope"},
       {"GameStats.InitialMoney=[1,", "--set GameStats.InitialMoney: not a TOML value: [1,"},
-      {"GameStats.InitialMoney=\"a\"", "tuning.toml: GameStats.InitialMoney: expected an integer, got a string"},
+      // A value the file's rules refuse is the override's fault, not the file's.
+      {"GameStats.InitialMoney=\"a\"", "--set GameStats.InitialMoney: expected an integer, got a string"},
+      {"GameStats.DayDurationInSeconds=0", "--set GameStats.DayDurationInSeconds: must be between 1 and 86400 (got 0)"},
+      {"EmployeeStats.MaxPayRaise=0", "--set EmployeeStats.MaxPayRaise: must not be less than MinPayRaise"},
+      {"EmployeeStats.MinPayRaise=1000", "--set EmployeeStats.MinPayRaise: must not be greater than MaxPayRaise"},
+      // A NUL in a string neither cuts the message short nor reaches the terminal raw.
+      {"StateGraph.startState=\"st\\u0000art\"", "--set StateGraph.startState: unknown state \"st\\x00art\""},
+      {"StateGraph.startState=\"\\u001b[2J\"", "--set StateGraph.startState: unknown state \"\\x1b[2J\""},
       {"GameStats.InitialMoney=1 InitialMoney = 3",
        "--set GameStats.InitialMoney: not a TOML value: 1 InitialMoney = 3"},
       {"GameStatsInitialMoney=1", "--set GameStatsInitialMoney=1: expected Table.Key=VALUE"},
@@ -122,6 +130,28 @@ TEST(TuningTest, OverridesReplaceValuesAndRejectUnknownNames) {
     try {
       (void)LoadTuningText(ShippedText(), "tuning.toml", {ParseOverride(c.text)});
       ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const TuningError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
+// What is not a tuning file is refused before any of it is read, with what it is.
+TEST(TuningTest, FilesThatAreNoTuningFileAreNamed) {
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"/nonexistent/tuning.toml", "/nonexistent/tuning.toml: cannot be read: No such file or directory"},
+      {folder, folder + ": is a directory, not a file"},
+      {"/dev/zero", "/dev/zero: is larger than 1 MiB, more than such a file ever needs"},
+  };
+  for (const Case& c : cases) {
+    try {
+      (void)LoadTuningFile(c.path);
+      ADD_FAILURE() << "accepted: " << c.path;
     } catch (const TuningError& e) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }
