@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/WiringFaults.h"
 #include "engine/World.h"
 #include "game/core/GameMetaManager.h"
 #include "game/core/PauseRequests.h"
@@ -76,7 +77,7 @@ void HudDisplay::UpdateDaysPassed() {
 }
 
 void HudDisplay::UpdateProgressBar() {
-  if (!moneyProgressBarImage) return;
+  if (!moneyProgressBarImage) return engine::ReportMissing(*this, "moneyProgressBarImage");
   const float fill =
       ProgressFill(GameMetaManager::Money().CurrentMoney(), GameMetaManager::Office().GetExpandTarget(),
                    GameMetaManager::DaysWithNegativeMoney(), GameMetaManager::MaxDaysWithNegativeMoney());
@@ -103,7 +104,7 @@ void HudDisplay::OnLoseGame() { dayPassed_.Unsubscribe(); }
 
 void HudDisplay::ShowDailyTax(bool show) {
   if (dailyTaxTweener) dailyTaxTweener->ResetTweener();
-  if (!dailyTaxText) return;
+  if (!dailyTaxText) return engine::ReportMissing(*this, "dailyTaxText");
   dailyTaxText->text = "-" + std::to_string(GameMetaManager::Office().GetDailyCost()) + " $";
   dailyTaxText->gameObject().SetActive(show);
 }
