@@ -23,6 +23,7 @@
 #include "engine/ui/ClosablePanel.h"
 #include "game/core/GameMetaManager.h"
 #include "game/core/TimeManager.h"
+#include "game/employees/EmployeeManager.h"
 #include "game/localization/languages.h"
 #include "game/scenes/Scenes.h"
 
@@ -238,6 +239,7 @@ void App::Frame(double dt) {
   Renderer::UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
   PollEvents();
 
+  if (options_.staffed) StaffEveryDesk();
   Stopwatch watch;
   FrameSample sample;
   world_->Tick(static_cast<float>(dt));
@@ -260,6 +262,13 @@ void App::Frame(double dt) {
   sample.swap = watch.Lap();
   pendingSample_.reset();
   if (!shot) pendingSample_ = sample;
+}
+
+void App::StaffEveryDesk() {
+  // The whole first day, as the simulator does: desks that free up are filled again.
+  if (GameMetaManager::Instance() == nullptr || GameMetaManager::Time().DaysPassed() != 0) return;
+  while (GameMetaManager::Employee().TryCreateNewEmployee(0, 1.0f)) {
+  }
 }
 
 void App::PollEvents() {

@@ -61,6 +61,7 @@ class App final : private ScriptTarget {
   // After a drawn frame: the start-up time once, then the benchmark's frames.
   void Measure(double frameSeconds);
   void PollEvents();
+  void StaffEveryDesk();
   void Perform(KeyAction action);
   void ChangeUiScale(int delta);
   void TakeScreenshots(WindowSize pixels);

@@ -103,6 +103,8 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
           ->type_name("N")
           ->check(CLI::Range(1, AppOptions::kMaxBenchmarkFrames));
 
+  app.add_flag("--staffed", o.staffed, "fill every desk with a new hire on the first day (for benchmarks)");
+
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
