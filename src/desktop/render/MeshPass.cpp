@@ -284,6 +284,11 @@ void MeshPass::DrawBlended(const CameraView& view) {
   glBindVertexArray(0);
 }
 
+Sphere MeshPass::PartBounds(int model, int part) const {
+  const PartGpu& gpu = parts_.at(static_cast<size_t>(model)).at(static_cast<size_t>(part));
+  return {gpu.centre, gpu.radius};
+}
+
 const MeshPass::PartGpu& MeshPass::PartOf(const InstanceBatch& batch) const {
   return parts_[static_cast<size_t>(batch.model)][static_cast<size_t>(batch.part)];
 }

@@ -44,6 +44,8 @@ class MeshPass {
   void Upload(const FrameScene& frame, const CameraView& view);
   void DrawOpaque(const CameraView& view, MeshSet set = MeshSet::All);
   void DrawBlended(const CameraView& view);
+  // The bounding sphere of one model part in its own space.
+  [[nodiscard]] Sphere PartBounds(int model, int part) const;
   // A fingerprint of the settled batches as uploaded and of the view; 0 when none settled.
   [[nodiscard]] std::uint64_t SettledKey() const { return settledKey_; }
 

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -98,6 +99,10 @@ struct Renderer::Impl {
 
   void BuildUi(const engine::World& world, const FrameScene& frame, int height);
   void TrackKept();
+  // Every changed copy lies under a solid panel of the screen UI, before and after.
+  [[nodiscard]] bool ChangesHidden() const;
+  [[nodiscard]] bool Covered(const InstanceData& copy, const Sphere& bounds,
+                             const std::vector<std::array<float, 4>>& cover) const;
   [[nodiscard]] bool DiffersFromShown() const;
   void RememberShown();
   void DrawFirstView(const CameraView& view, engine::Color background);
@@ -158,6 +163,48 @@ void Renderer::Impl::TrackKept() {
   frameKey = key;
   keep = key != 0 && (key == keptKey || key == lastKey);
   lastKey = key;
+}
+
+bool Renderer::Impl::Covered(const InstanceData& copy, const Sphere& bounds,
+                             const std::vector<std::array<float, 4>>& cover) const {
+  const auto& m = copy.rows;
+  const Vec3 c = bounds.centre;
+  const Vec3 centre{m[0] * c.x + m[1] * c.y + m[2] * c.z + m[3], m[4] * c.x + m[5] * c.y + m[6] * c.z + m[7],
+                    m[8] * c.x + m[9] * c.y + m[10] * c.z + m[11]};
+  const float scale =
+      std::max({Vec3{m[0], m[4], m[8]}.Length(), Vec3{m[1], m[5], m[9]}.Length(), Vec3{m[2], m[6], m[10]}.Length()});
+  for (const CameraView& view : views) {
+    const Vec3 at = view.WorldToScreen(centre);
+    const float r = bounds.radius * scale * view.PixelsPerUnit() + 2.0f;
+    const bool inside = std::any_of(cover.begin(), cover.end(), [&](const std::array<float, 4>& box) {
+      return at.x - r >= box[0] && at.y - r >= box[1] && at.x + r <= box[2] && at.y + r <= box[3];
+    });
+    if (!inside) return false;
+  }
+  return true;
+}
+
+bool Renderer::Impl::ChangesHidden() const {
+  if (!frame->changesListed) return false;
+  // Solid panels in window pixels (left, top, right, bottom; y down).
+  std::vector<std::array<float, 4>> cover;
+  for (const UiOpaqueRect& o : ui.opaqueRects()) {
+    const auto canvas =
+        std::find_if(screenUi.begin(), screenUi.end(), [&](const auto& s) { return s.second == o.segment; });
+    if (canvas == screenUi.end()) continue;
+    const engine::Vec2 size = canvas->first->size;
+    const float sx = static_cast<float>(width) / std::max(size.x, 1e-3f);
+    const float sy = static_cast<float>(height) / std::max(size.y, 1e-3f);
+    cover.push_back({o.rect.x * sx, static_cast<float>(height) - (o.rect.y + o.rect.height) * sy,
+                     (o.rect.x + o.rect.width) * sx, static_cast<float>(height) - o.rect.y * sy});
+  }
+  if (cover.empty()) return false;
+  for (const CopyChange& change : frame->changes) {
+    const Sphere bounds = meshes.PartBounds(change.model, change.part);
+    if (change.wasThere && !Covered(change.before, bounds, cover)) return false;
+    if (!Covered(change.after, bounds, cover)) return false;
+  }
+  return true;
 }
 
 bool Renderer::Impl::DiffersFromShown() const {
@@ -255,10 +302,10 @@ bool Renderer::Prepare(engine::World& world, int width, int height, const Render
   r.settings = settings;
   UpdateCanvasSizes(world, width, height, settings);
   r.frame = &r.collector.Collect(world);
-  r.meshesChangedSinceDrawn = r.meshesChangedSinceDrawn || r.frame->batchesChanged;
   r.views.clear();
   for (const CameraItem& item : r.frame->cameras) r.views.push_back(CameraView::Of(*item.camera, width, height));
   r.BuildUi(world, *r.frame, height);
+  r.meshesChangedSinceDrawn = r.meshesChangedSinceDrawn || (r.frame->batchesChanged && !r.ChangesHidden());
   // Atlases age by frames whether drawn or not; one unused a while is let go.
   r.fonts.EndFrame();
   r.TrackKept();

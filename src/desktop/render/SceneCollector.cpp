@@ -87,6 +87,8 @@ const FrameScene& SceneCollector::Collect(const engine::World& world) {
   for (Segment& segment : segments_) Place(segment);
 
   filled_.assign(pool_.size(), 0);
+  frame_.changes.clear();
+  frame_.changesListed = true;
   for (InstanceBatch& b : pool_) b.changed = false;
   for (Segment& segment : segments_) {
     for (MeshItem& item : segment.meshes) AddMesh(segment, item);
@@ -260,10 +262,18 @@ void SceneCollector::WriteInstance(int batchKey, int model, int part, bool fadin
   if (n < batch.instances.size()) {
     InstanceData& old = batch.instances[n];
     if (std::memcmp(&old, &data, sizeof data) != 0) {
+      if (frame_.changes.size() < kListedChanges)
+        frame_.changes.push_back({model, part, true, old, data});
+      else
+        frame_.changesListed = false;
       old = data;
       batch.changed = true;
     }
   } else {
+    if (frame_.changes.size() < kListedChanges)
+      frame_.changes.push_back({model, part, false, {}, data});
+    else
+      frame_.changesListed = false;
     batch.instances.push_back(data);
     batch.changed = true;
   }
@@ -309,6 +319,8 @@ void SceneCollector::Gather() {
   for (std::size_t i = 0; i < pool_.size(); ++i) {
     InstanceBatch& b = pool_[i];
     if (filled_[i] != b.instances.size()) {
+      // Copies that went away are not listed.
+      if (filled_[i] < b.instances.size()) frame_.changesListed = false;
       b.instances.resize(filled_[i]);
       b.changed = true;
     }

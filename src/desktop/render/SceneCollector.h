@@ -53,6 +53,15 @@ struct InstanceBatch {
   std::vector<InstanceData> instances;
 };
 
+// A copy that changed since the previous Collect, where it was and where it is now.
+struct CopyChange {
+  int model = 0;
+  int part = 0;
+  bool wasThere = false;
+  InstanceData before;
+  InstanceData after;
+};
+
 struct CameraItem {
   const engine::Camera* camera = nullptr;
 };
@@ -75,6 +84,10 @@ struct FrameScene {
   std::vector<const engine::Canvas*> screenCanvases;  // increasing sorting order
   // Some batch changed, appeared or went empty since the previous Collect.
   bool batchesChanged = true;
+  // The copies that changed, when they are few; otherwise (or when copies went away)
+  // changesListed is false and anything may have changed.
+  std::vector<CopyChange> changes;
+  bool changesListed = false;
   [[nodiscard]] std::size_t InstanceCount() const;
 };
 
@@ -158,6 +171,7 @@ class SceneCollector {
   std::vector<std::pair<int, const engine::Camera*>> cameras_;
   std::vector<const engine::Canvas*> screenCanvases_;
   std::size_t lastBatchCount_ = 0;
+  static constexpr std::size_t kListedChanges = 32;
   FrameScene frame_;
 };
 

@@ -564,6 +564,8 @@ TEST_F(RendererTest, DrawsOnlyWhatChangedAndLooksLikeDrawingEveryFrame) {
   world.LoadSceneNow(0);
   walker = world.FindObject("employee_b")->GetComponent<engine::Animator>();
   ASSERT_NE(walker, nullptr);
+  walker->AddState({"Walking", 0.8f, true, {}});
+  walker->Play("Walking");
   Renderer lazy;
   std::string error;
   ASSERT_TRUE(lazy.Init(error)) << error;
@@ -616,6 +618,35 @@ TEST_F(RendererTest, DrawsOnlyWhatChangedAndLooksLikeDrawingEveryFrame) {
   EXPECT_FALSE(lazy.Prepare(world, kWidth, kHeight, {})) << "nothing changed since";
   EXPECT_TRUE(lazy.Prepare(world, kWidth + 2, kHeight, {})) << "a new window size";
   gl_.EndFrame();
+}
+
+// What moves under a solid panel of the screen UI (the boss working behind the menu's title)
+// changes nothing on screen: no frame is drawn for it. Under a see-through panel it is.
+TEST_F(RendererTest, MovesUnderASolidPanelDrawNothing) {
+  engine::World world;
+  engine::Image* cover = nullptr;
+  world.RegisterScene(0, "Office", [&](engine::Scene& s) {
+    BuildOffice(s);
+    AngledCamera(s, {1.5f, 0, 1.5f}, 2.5f);
+    SceneObject& root = s.CreateObject("Canvas");
+    root.AddComponent<engine::Canvas>();
+    root.AddComponent<engine::RectTransform>().Stretch();
+    cover = &Element(root, "cover", {0.5f, 0.5f}, {0, 0}, {1400, 900}).AddComponent<engine::Image>();
+    cover->sprite = "panel";
+    cover->color = kPanel;
+  });
+  world.LoadSceneNow(0);
+  auto* walker = world.FindObject("employee_b")->GetComponent<engine::Animator>();
+  walker->AddState({"Walking", 0.8f, true, {}});
+  walker->Play("Walking");
+  (void)Draw(world);
+  walker->Advance(0.25f);
+  EXPECT_FALSE(renderer_.Prepare(world, kWidth, kHeight, {})) << "the walker is hidden";
+  cover->color.a = 0.5f;
+  EXPECT_TRUE(renderer_.Prepare(world, kWidth, kHeight, {})) << "the panel changed";
+  (void)Draw(world);
+  walker->Advance(0.25f);
+  EXPECT_TRUE(renderer_.Prepare(world, kWidth, kHeight, {})) << "the walker shows through";
 }
 
 // Cameras draw in depth order: the lowest clears the colour, later ones only the depth.
