@@ -53,6 +53,7 @@ World::World(WorldConfig config, std::unique_ptr<Prefs> prefs)
 
 World::~World() {
   UnloadScene(*active_);
+  EndSceneServices();
   UnloadScene(*persistent_);
   for (auto& slot : routines_) {
     if (slot.handle) slot.handle.destroy();
@@ -67,7 +68,7 @@ World::~World() {
 void World::Tick(float dt) {
   const float clamped = std::clamp(dt, 0.0f, config_.maxDeltaTime);
   time.unscaledDeltaTime = clamped;
-  time.deltaTime = clamped * std::max(0.0f, time.timeScale);
+  time.deltaTime = clamped * std::max(0.0f, static_cast<float>(time.timeScale));
   time.unscaledTime += clamped;
   time.time += time.deltaTime;
   ++time.frameCount;
@@ -402,6 +403,8 @@ void World::RunSceneLoad() {
   if (pendingLoad_ < 0) return;
   const int index = std::exchange(pendingLoad_, -1);
   UnloadScene(*active_);
+  EndSceneServices();
+  timeControl.ReleaseAll();
   const auto& [name, builder] = scenes_.at(index);
   active_ = std::make_unique<Scene>(*this, index, name);
   NoteRootsChanged();
@@ -420,6 +423,13 @@ void World::UnloadScene(Scene& scene) {
   scene.roots_.clear();
   NoteRootsChanged();
   RunDestroys();
+}
+
+void World::EndSceneServices() {
+  // Moved out first: a service's destructor may look for the others.
+  auto ending = std::move(sceneServices_);
+  sceneServices_.clear();
+  ending.clear();
 }
 
 void World::DontDestroyOnLoad(SceneObject& object) {

@@ -21,8 +21,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClosablePanel.h"
-#include "game/core/GameMetaManager.h"
-#include "game/core/TimeManager.h"
+#include "game/core/GameSession.h"
+#include "game/core/GameView.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/localization/languages.h"
 #include "game/scenes/Scenes.h"
@@ -283,8 +283,10 @@ bool App::Frame(double dt) {
 
 void App::StaffEveryDesk() {
   // The whole first day, as the simulator does: desks that free up are filled again.
-  if (GameMetaManager::Instance() == nullptr || GameMetaManager::Time().DaysPassed() != 0) return;
-  while (GameMetaManager::Employee().TryCreateNewEmployee(0, 1.0f)) {
+  const GameView game(*world_);
+  GameSession* session = GameSession::Of(*world_);
+  if (!game.Running() || game.Day() != 0 || session == nullptr) return;
+  while (session->Roster().TryCreateNewEmployee(0, 1.0f)) {
   }
 }
 
@@ -318,7 +320,7 @@ void App::Perform(KeyAction action) {
       world_->prefs().SetInt(kFullscreenKey, window_->fullscreen() ? 1 : 0);
       break;
     case KeyAction::Back:
-      // Like a tap, Esc cannot reach past an advertisement to the panels under it.
+      // Like a tap, Esc cannot reach past an unlock moment to the panels under it.
       if (host_ == nullptr || host_->showing() == nullptr) engine::ClosablePanel::CloseTopmost(*world_);
       break;
     case KeyAction::ToggleMute:
@@ -397,7 +399,7 @@ std::string App::ClickText(const std::string& label) {
     return why;
   }
   // A pointer at the button's centre must reach it, as the player's would: a panel or an
-  // advertisement over it takes the click instead.
+  // unlock moment over it takes the click instead.
   const WindowSize pixels = window_->DrawableSize();
   const engine::Vec2 window{static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
   const std::string path = button->gameObject().Path();
@@ -483,8 +485,9 @@ std::string App::SetLanguage(int language) {
 }
 
 std::optional<int> App::DaysPassed() const {
-  if (GameMetaManager::Instance() == nullptr) return std::nullopt;
-  return GameMetaManager::Time().DaysPassed();
+  const GameView game(*world_);
+  if (!game.Running()) return std::nullopt;
+  return game.Day();
 }
 
 }  // namespace cubiklo::desktop

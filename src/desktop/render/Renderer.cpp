@@ -303,7 +303,11 @@ bool Renderer::Prepare(engine::World& world, int width, int height, const Render
   UpdateCanvasSizes(world, width, height, settings);
   r.frame = &r.collector.Collect(world);
   r.views.clear();
-  for (const CameraItem& item : r.frame->cameras) r.views.push_back(CameraView::Of(*item.camera, width, height));
+  // Window pixels per unit of a 720-unit-high screen canvas at this UI scale.
+  const float uiPixelsPerUnit = static_cast<float>(height) * std::clamp(settings.uiScale, 0.25f, 4.0f) / 720.0f;
+  for (const CameraItem& item : r.frame->cameras) {
+    r.views.push_back(CameraView::Of(*item.camera, width, height, uiPixelsPerUnit));
+  }
   r.BuildUi(world, *r.frame, height);
   r.meshesChangedSinceDrawn = r.meshesChangedSinceDrawn || (r.frame->batchesChanged && !r.ChangesHidden());
   // Atlases age by frames whether drawn or not; one unused a while is let go.
