@@ -890,6 +890,29 @@ bool NavMesh::FindCorridor(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec
   return count > 0;
 }
 
+bool NavMesh::StraightPath(Vec3 start, Vec3 end, const std::vector<dtPolyRef>& polygons,
+                           std::vector<Vec3>& corners) const {
+  return Straighten(start, end, polygons.data(), static_cast<int>(polygons.size()), corners);
+}
+
+bool NavMesh::Straighten(Vec3 start, Vec3 end, const dtPolyRef* polygons, int polygonCount,
+                         std::vector<Vec3>& corners) const {
+  corners.clear();
+  if (!query_ || polygonCount <= 0) return false;
+  // At most one corner per polygon, plus the two ends.
+  pointScratch_.resize(static_cast<size_t>(polygonCount + 2) * 3);
+  const Point3 s = ToDetour(start);
+  const Point3 e = ToDetour(end);
+  int count = 0;
+  const dtStatus status =
+      query_->findStraightPath(s.data(), e.data(), polygons, polygonCount, pointScratch_.data(), nullptr, nullptr,
+                               &count, static_cast<int>(pointScratch_.size() / 3), 0);
+  if (dtStatusFailed(status) || count == 0) return false;
+  corners.reserve(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) corners.push_back(FromDetour(&pointScratch_[static_cast<size_t>(k) * 3]));
+  return true;
+}
+
 bool NavMesh::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& straightPath) const {
   straightPath.clear();
   Vec3 start;
@@ -898,17 +921,7 @@ bool NavMesh::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& straightPath) cons
   const dtPolyRef endRef = NearestPolygon(to, end);
   const int corridor = startRef && endRef ? SearchCorridor(startRef, start, endRef, end) : 0;
   if (corridor == 0) return false;
-
-  const Point3 s = ToDetour(start);
-  const Point3 e = ToDetour(end);
-  int count = 0;
-  const dtStatus status =
-      query_->findStraightPath(s.data(), e.data(), corridorScratch_.data(), corridor, pointScratch_.data(), nullptr,
-                               nullptr, &count, static_cast<int>(pointScratch_.size() / 3), 0);
-  if (dtStatusFailed(status) || count == 0) return false;
-  straightPath.reserve(static_cast<size_t>(count));
-  for (int k = 0; k < count; ++k) straightPath.push_back(FromDetour(&pointScratch_[static_cast<size_t>(k) * 3]));
-  return true;
+  return Straighten(start, end, corridorScratch_.data(), corridor, straightPath);
 }
 
 bool NavMesh::ClosestPoint(Vec3 p, Vec3& out) const { return NearestPolygon(p, out) != 0; }

@@ -65,6 +65,9 @@ class NavMesh {
   // Complete polygon corridor between two located points; false if it does not reach `endRef`.
   [[nodiscard]] bool FindCorridor(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3 end,
                                   std::vector<dtPolyRef>& polygons) const;
+  // Corners of the straight path through a corridor from `start` to `end`, both ends included.
+  [[nodiscard]] bool StraightPath(Vec3 start, Vec3 end, const std::vector<dtPolyRef>& polygons,
+                                  std::vector<Vec3>& corners) const;
 
   [[nodiscard]] const dtNavMesh* Detour() const { return mesh_.get(); }
   [[nodiscard]] const dtNavMeshQuery* Query() const { return query_.get(); }
@@ -82,6 +85,8 @@ class NavMesh {
 
   bool CreateDetourMesh(unsigned char* data, int size, int polygonCount);
   // Polygons of the complete corridor, into corridorScratch_; 0 if there is none.
+  [[nodiscard]] bool Straighten(Vec3 start, Vec3 end, const dtPolyRef* polygons, int polygonCount,
+                                std::vector<Vec3>& corners) const;
   [[nodiscard]] int SearchCorridor(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3 end) const;
 
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
