@@ -32,9 +32,10 @@ class NavMeshSource : public Component {
 
  private:
   friend class NavigationSystem;
-  // The navigation system's bookkeeping: the source's place in its list, and its shape on
-  // the mesh once a rebuild has seen it (-1 before).
+  // The navigation system's bookkeeping: the source's place in its lists, and its shape on
+  // the mesh once a rebuild has seen it (-1 before, while it waits in the pending list).
   std::size_t systemIndex_ = 0;
+  std::size_t pendingIndex_ = 0;
   int shapeId_ = -1;
 };
 

@@ -17,8 +17,13 @@ NavigationSystem::~NavigationSystem() = default;
 void NavigationSystem::AddSource(NavMeshSource& source) {
   if (source.systemIndex_ < sources_.size() && sources_[source.systemIndex_] == &source) return;
   source.systemIndex_ = sources_.size();
-  source.shapeId_ = -1;
   sources_.push_back(&source);
+  AddPending(source);
+}
+
+void NavigationSystem::AddPending(NavMeshSource& source) {
+  source.shapeId_ = -1;
+  source.pendingIndex_ = pending_.size();
   pending_.push_back(&source);
 }
 
@@ -31,7 +36,9 @@ void NavigationSystem::RemoveSource(NavMeshSource& source) {
   if (source.shapeId_ >= 0) {
     mesh_.RemoveShape(source.shapeId_);
   } else {
-    std::erase(pending_, &source);
+    pending_[source.pendingIndex_] = pending_.back();
+    pending_[source.pendingIndex_]->pendingIndex_ = source.pendingIndex_;
+    pending_.pop_back();
   }
   source.shapeId_ = -1;
 }
@@ -71,8 +78,8 @@ void NavigationSystem::Clear() {
   }
   mesh_.Clear();
   // The mesh forgot every shape: the next rebuild starts from all sources.
-  pending_ = sources_;
-  for (NavMeshSource* source : sources_) source->shapeId_ = -1;
+  pending_.clear();
+  for (NavMeshSource* source : sources_) AddPending(*source);
 }
 
 void NavigationSystem::AddAgent(NavMeshAgent& agent) {

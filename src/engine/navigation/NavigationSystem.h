@@ -42,6 +42,7 @@ class NavigationSystem {
 
  private:
   void Step(float dt);
+  void AddPending(NavMeshSource& source);
 
   World* world_;
   NavMesh mesh_;

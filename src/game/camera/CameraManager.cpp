@@ -26,6 +26,10 @@ engine::Routine CameraManager::centerCamOffsetAnimator(float length) {
   const engine::Vec3 endPos = PivotFor(n);
   const float iniSize = mainCamera ? mainCamera->orthographicSize : 0.0f;
   const float endSize = ViewSizeFor(n);
+  if (!gameOverCameraSought_) {
+    gameOverCamera_ = world().FindObject("Main Camera2", true);
+    gameOverCameraSought_ = true;
+  }
   SetCameraIterp(iniPos, endPos, iniSize, endSize, 0.0f);
   co_await engine::Wait::Seconds(startDelay);
   float elapsed = 0.0f;
@@ -42,7 +46,7 @@ void CameraManager::SetCameraIterp(engine::Vec3 iniPos, engine::Vec3 endPos, flo
   const float size = (endSize - iniSize) * sizeCurve.Evaluate(t) + iniSize;
   if (mainCamera) mainCamera->orthographicSize = size;
   // The game-over camera always shows the same view.
-  if (engine::SceneObject* second = world().FindObject("Main Camera2", true)) {
+  if (engine::SceneObject* second = gameOverCamera_.Get()) {
     if (auto* camera = second->GetComponent<engine::Camera>()) camera->orthographicSize = size;
   }
 }

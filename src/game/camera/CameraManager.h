@@ -46,6 +46,9 @@ class CameraManager : public engine::Component {
 
   engine::RoutineHandle centerCamOffetCoroutine;
   engine::Subscription expansionSubscription_;
+  // Looked up once: a search by name walks the whole office.
+  engine::Ref<engine::SceneObject> gameOverCamera_;
+  bool gameOverCameraSought_ = false;
 };
 
 }  // namespace cubiklo
