@@ -21,8 +21,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClosablePanel.h"
-#include "game/core/GameMetaManager.h"
-#include "game/core/TimeManager.h"
+#include "game/core/GameView.h"
 #include "game/localization/languages.h"
 #include "game/scenes/Scenes.h"
 
@@ -452,8 +451,9 @@ std::string App::SetLanguage(int language) {
 }
 
 std::optional<int> App::DaysPassed() const {
-  if (GameMetaManager::Instance() == nullptr) return std::nullopt;
-  return GameMetaManager::Time().DaysPassed();
+  const GameView game(*world_);
+  if (!game.Running()) return std::nullopt;
+  return game.Day();
 }
 
 }  // namespace cubiklo::desktop
