@@ -1,6 +1,7 @@
 """A sweep file that cannot be run is refused with one line, before anything is written."""
 
 import os
+import subprocess
 import tempfile
 import unittest
 
@@ -51,6 +52,19 @@ class BadSweepFileTest(lab.LabTest):
         self.assertEqual(result.returncode, 2)
         self.assertEqual(result.stderr.splitlines(), [f"balance: {self.dir}/none.toml: cannot be read "
                                                       "(No such file or directory)"])
+
+    def test_a_scheduler_that_cannot_be_reached(self):
+        for address, reason in (("tcp://127.0.0.1:1", "Timed out trying to connect"), ("nowhere", "missing port")):
+            with self.subTest(address):
+                out = os.path.join(self.dir, "unreached.jsonl")
+                result = subprocess.run(lab.balance_argv("run", self.sweep, "--scheduler", address, "--out", out),
+                                        capture_output=True, text=True, timeout=120,
+                                        env=dict(os.environ, SIM=lab.SIM, BALANCE_CONNECT_TIMEOUT="2s"))
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertNotIn("Traceback", result.stderr)
+                self.assertTrue(result.stderr.splitlines()[-1].startswith(f"balance: --scheduler {address}: "))
+                self.assertIn(reason, result.stderr.splitlines()[-1])
+                self.assertEqual(lab.run_lines(out), [], "no run is recorded")
 
     def test_results_of_another_build_are_not_mixed_in(self):
         out = os.path.join(self.dir, "other.jsonl")
