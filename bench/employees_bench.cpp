@@ -44,7 +44,7 @@ void BM_GameFrameWithEmployees(benchmark::State& state) {
   const float dt = 1.0f / 60.0f;
   // Let the office assemble and its walkable surface be built, then fill every desk.
   for (int i = 0; i < 60 * 8; ++i) world.Tick(dt);
-  GameMetaManager* root = GameMetaManager::Instance();
+  cubiklo::ManagementSettings* root = &GameMetaManager::Settings();
   root->workLevel = 1;  // standing orders answer the requests
   root->isAutoRise = true;
   root->riseMoney = 1000;

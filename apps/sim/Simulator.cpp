@@ -10,10 +10,12 @@
 #include "engine/platform/Platform.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameMetaManager.h"
+#include "game/core/GameView.h"
 #include "game/core/InvariantChecker.h"
 #include "game/core/TimeManager.h"
 #include "game/employees/EmployeeController.h"
 #include "game/employees/EmployeeManager.h"
+#include "game/employees/behaviour/EmployeeStateController.h"
 #include "game/hiring/CVManager.h"
 #include "game/office/OfficeDesk.h"
 #include "game/scenes/Scenes.h"
@@ -38,7 +40,8 @@ class GameWatcher {
     Keep(cvs.OnNewCVGenerated.Subscribe([this] { OnNewCV(); }));
     Keep(cvs.OnDecided.Subscribe([this](bool accepted) { trace_->Emit(accepted ? "CVAccepted" : "CVRejected"); }));
     EmployeeManager& roster = GameMetaManager::Employee();
-    Keep(roster.OnHired.Subscribe([this](EmployeeController* e, OfficeDesk* desk) { OnHired(e, desk); }));
+    Keep(roster.OnHired.Subscribe(
+        [this](EmployeeController* e, OfficeDesk* desk, int cost) { OnHired(e, desk, cost); }));
     Keep(roster.OnRequestDrawn.Subscribe([this](EmployeeController* e, int type, int value) {
       trace_->Emit("Request", Who(e).Str("type", type == 0 ? "PayRaise" : "Holidays").Int("value", value));
     }));
@@ -114,18 +117,21 @@ class GameWatcher {
   void OnNewCV() {
     const EmployeeCV* cv = GameMetaManager::CVs().PendingCV();
     if (cv == nullptr) return;
-    lastCost_ = cv->MoneyCost();
-    lastHappiness_ = cv->Happiness();
     trace_->Emit(
         "NewCV",
         JsonObject().Str("name", cv->Name()).Num("happiness", cv->Happiness()).Int("moneyCost", cv->MoneyCost()));
   }
-  void OnHired(const EmployeeController* e, const OfficeDesk* desk) {
+  // The hired employee's own values: a standing hire, or one of --staffed, is not the last
+  // candidate shown.
+  void OnHired(const EmployeeController* e, const OfficeDesk* desk, int cost) {
     ++result_->hired;
     const auto& desks = GameMetaManager::Office().DeskList();
     const auto it = std::find(desks.begin(), desks.end(), desk);
     const long index = it != desks.end() ? static_cast<long>(it - desks.begin()) : -1;
-    trace_->Emit("Hired", Who(e).Int("desk", index).Int("moneyCost", lastCost_).Num("happiness", lastHappiness_));
+    const EmployeeStateController* state = e->GetEmployeeStateController();
+    trace_->Emit(
+        "Hired",
+        Who(e).Int("desk", index).Int("moneyCost", cost).Num("happiness", state != nullptr ? state->Happiness : 0.0f));
   }
   void NoteNegativeDays() {
     const int count = GameMetaManager::DaysWithNegativeMoney();
@@ -147,8 +153,6 @@ class GameWatcher {
   Trace* trace_;
   SimResult* result_;
   int negativeDays_ = 0;
-  int lastCost_ = 0;
-  float lastHappiness_ = 0.0f;
   bool paused_ = false;
   std::vector<engine::Subscription> subscriptions_;
 };
@@ -316,10 +320,11 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
   }
   result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-  result.days = GameMetaManager::Time().DaysPassed();
-  result.money = GameMetaManager::Money().CurrentMoney();
-  result.officeSize = GameMetaManager::Office().CurrentSize();
-  result.employees = GameMetaManager::EmployeeCount();
+  const GameView game(world);
+  result.days = game.Day();
+  result.money = game.Money();
+  result.officeSize = game.OfficeSize();
+  result.employees = game.EmployeeCount();
   result.gameSeconds = world.time.time;
   result.writeError = trace.Close();
   return result;

@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-#include "game/core/GameMetaManager.h"
-#include "game/core/TimeManager.h"
+#include "game/core/GameView.h"
 
 namespace cubiklo::sim {
 
@@ -15,7 +14,7 @@ Trace::Trace(engine::World& world, const std::string& path) : world_(&world) {
 
 void Trace::Emit(const std::string& event, const JsonObject& fields) {
   if (file_ == nullptr || !file_->ok()) return;
-  const int day = GameMetaManager::Instance() != nullptr ? GameMetaManager::Time().DaysPassed() : 0;
+  const int day = GameView(*world_).Day();
   JsonObject line;
   line.Num("t", world_->time.time).Int("day", day).Str("event", event);
   file_->Write(line.Merge(fields).str() + '\n');

@@ -103,6 +103,27 @@ TEST_F(SimulatorTest, ExpansionsAreTracedWithTheMoneyAfterPaying) {
   EXPECT_EQ(*r.officeSize, 5);
 }
 
+// A hire is traced with what that employee cost and how happy they start, also when no
+// candidate came before (the staffed office of the first day: free, fully happy).
+TEST_F(SimulatorTest, HiresAreTracedWithTheHiredEmployeesOwnValues) {
+  const Tuning tuning = testsupport::TuningWith({"GameStats.OfficeInitialSize=3"});
+  SimOptions options;
+  options.days = 1;
+  options.staffed = true;
+  options.tracePath = (dir / "staffed.jsonl").string();
+  (void)RunSimulation(options, tuning);
+  const std::string trace = ReadFile(dir / "staffed.jsonl");
+  ASSERT_NE(trace.find("\"event\":\"Hired\""), std::string::npos) << trace;
+  std::size_t hires = 0;
+  for (std::size_t at = trace.find("\"event\":\"Hired\""); at != std::string::npos;
+       at = trace.find("\"event\":\"Hired\"", at + 1)) {
+    const std::string line = trace.substr(at, trace.find('\n', at) - at);
+    EXPECT_NE(line.find("\"moneyCost\":0,\"happiness\":1.000"), std::string::npos) << line;
+    ++hires;
+  }
+  EXPECT_GE(hires, 4u) << "every desk of a size-3 office is staffed";
+}
+
 TEST_F(SimulatorTest, UnknownPolicyIsRefused) {
   SimOptions options;
   options.policy = "nope";
@@ -152,6 +173,8 @@ TEST_F(SimulatorTest, BadInputAndFailedWritesExitWithOneLine) {
        "cubiklo-sim: /nonexistent/tuning.toml: cannot be read: No such file or directory\n"},
       {"--tuning DIR", 2, "cubiklo-sim: DIR: is a directory, not a file\n"},
       {"--tuning /dev/zero", 2, "cubiklo-sim: /dev/zero: is larger than 1 MiB, more than such a file ever needs\n"},
+      {"--set 'QuarterlyEvents.event5={marker=\"down\",refusalPenalty=2}'", 2,
+       "cubiklo-sim: --set QuarterlyEvents.event5.refusalPenalty: must be between 0 and 1 (got 2)\n"},
       {"--trace /dev/full", 1, "cubiklo-sim: --trace /dev/full: No space left on device\n"},
       {"", 1, "cubiklo-sim: cannot write the summary: stdout: No space left on device\n", "/dev/full"},
   };

@@ -24,8 +24,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClosablePanel.h"
-#include "game/core/GameMetaManager.h"
-#include "game/core/TimeManager.h"
+#include "game/core/GameView.h"
 #include "game/localization/languages.h"
 #include "game/scenes/Scenes.h"
 
@@ -484,8 +483,9 @@ std::string App::SetLanguage(int language) {
 bool App::SceneLoading() const { return world_->IsSceneLoadQueued(); }
 
 std::optional<int> App::DaysPassed() const {
-  if (GameMetaManager::Instance() == nullptr) return std::nullopt;
-  return GameMetaManager::Time().DaysPassed();
+  const GameView game(*world_);
+  if (!game.Running()) return std::nullopt;
+  return game.Day();
 }
 
 }  // namespace cubiklo::desktop

@@ -7,10 +7,8 @@
 #include "engine/json/JsonArray.h"
 #include "engine/json/JsonObject.h"
 #include "engine/ui/Canvas.h"
-#include "game/core/GameMetaManager.h"
-#include "game/core/TimeManager.h"
+#include "game/core/GameView.h"
 #include "game/localization/languages.h"
-#include "game/office/OfficeManager.h"
 
 namespace cubiklo::desktop {
 namespace {
@@ -40,17 +38,19 @@ std::string ActivePanels(const engine::World& world) {
 
 std::string StateDump::ToJson(const engine::World& world) {
   const engine::Scene* scene = world.activeScene();
-  const bool game = GameMetaManager::Instance() != nullptr;
+  const GameView game(world);
   engine::JsonObject json;
   scene != nullptr ? json.Str("scene", scene->name()) : json.Null("scene");
-  const auto figure = [&json, game](std::string_view key, auto read) { game ? json.Int(key, read()) : json.Null(key); };
-  figure("daysPassed", [] { return GameMetaManager::Time().DaysPassed(); });
-  figure("money", [] { return GameMetaManager::Money().CurrentMoney(); });
-  figure("officeSize", [] { return GameMetaManager::Office().CurrentSize(); });
-  figure("employees", [] { return GameMetaManager::EmployeeCount(); });
+  const auto figure = [&json, &game](std::string_view key, int value) {
+    game.Running() ? json.Int(key, value) : json.Null(key);
+  };
+  figure("daysPassed", game.Day());
+  figure("money", game.Money());
+  figure("officeSize", game.OfficeSize());
+  figure("employees", game.EmployeeCount());
   json.Int("language", languages::currentLanguage);
   json.Raw("activePanels", ActivePanels(world));
-  json.Float("timeScale", world.time.timeScale);
+  json.Float("timeScale", game.TimeScale());
   return json.str() + "\n";
 }
 

@@ -78,6 +78,31 @@ EmployeeCVGenerationStats ReadCVGenerationStats(TableReader& in) {
   return s;
 }
 
+// One event: its marker, and only the effects it has; an effect left out leaves the game as tuned.
+QuarterlyEvent ReadQuarterlyEvent(const TableReader& events, const std::string& key, const toml::table& table) {
+  TableReader in(events.file(), events.table() + "." + key, table);
+  QuarterlyEvent e;
+  const std::string marker = in.String("marker");
+  in.Require(marker == "up" || marker == "down", "marker", "must be \"up\" or \"down\" (got \"" + marker + "\")");
+  e.goodNews = marker == "up";
+  if (table.contains("earningsPerTick")) e.earningsPerTick = in.Int("earningsPerTick", -1000000, 1000000);
+  if (table.contains("payRaiseProbability")) e.payRaiseProbability = in.Float("payRaiseProbability", 0.0, 1.0);
+  if (table.contains("refusalPenalty")) e.refusalPenalty = in.Float("refusalPenalty", 0.0, 1.0);
+  if (table.contains("hiringCostFactor")) e.hiringCostFactor = in.Float("hiringCostFactor", 0.0, 1e6);
+  if (table.contains("moneyOnClose")) e.moneyOnClose = in.Int("moneyOnClose");
+  in.Finish();
+  return e;
+}
+
+QuarterlyEvents ReadQuarterlyEvents(TableReader& in) {
+  QuarterlyEvents events;
+  for (int number = 1; number <= QuarterlyEvents::kCount; ++number) {
+    const std::string key = "event" + std::to_string(number);
+    events.Edit(number) = ReadQuarterlyEvent(in, key, in.Table(key));
+  }
+  return events;
+}
+
 struct TableSchema {
   const char* name;
   std::function<void(TableReader&, Tuning&)> read;
@@ -92,6 +117,7 @@ const std::vector<TableSchema>& Schema() {
       {"EmployeeCVGenerationStats",
        [](TableReader& in, Tuning& t) { t.cvGenerationStats = ReadCVGenerationStats(in); }},
       {"StateGraph", [](TableReader& in, Tuning& t) { t.stateGraph = ReadStateGraph(in); }},
+      {"QuarterlyEvents", [](TableReader& in, Tuning& t) { t.quarterlyEvents = ReadQuarterlyEvents(in); }},
   };
   return schema;
 }
@@ -126,6 +152,23 @@ void ApplyOverride(toml::table& doc, const TuningOverride& o, const std::string&
   table->insert_or_assign(o.key, *parsed.get("value"));
 }
 
+// A failure inside a value that --set replaced (a key, or anything within a table it set,
+// however deep the reader that found it) is the override's fault: say so instead of
+// blaming the file.
+void BlameOverride(const TuningError& error, const std::string& fileName,
+                   const std::vector<TuningOverride>& overrides) {
+  const std::string message = error.what();
+  const std::string prefix = fileName + ": ";
+  if (message.rfind(prefix, 0) != 0) return;
+  const std::string rest = message.substr(prefix.size());
+  for (const TuningOverride& o : overrides) {
+    const std::string path = o.table + "." + o.key;
+    if (rest.rfind(path, 0) != 0 || rest.size() == path.size()) continue;
+    const char after = rest[path.size()];
+    if (after == ':' || after == '.' || after == '[') throw TuningError("--set " + rest);
+  }
+}
+
 Tuning ReadTuning(const std::string& text, const std::string& fileName, const std::vector<TuningOverride>& overrides) {
   toml::table doc;
   try {
@@ -151,8 +194,13 @@ Tuning ReadTuning(const std::string& text, const std::string& fileName, const st
       if (o.table == schema.name) overridden.insert(o.key);
     }
     reader.SetOverridden(std::move(overridden));
-    schema.read(reader, tuning);
-    reader.Finish();
+    try {
+      schema.read(reader, tuning);
+      reader.Finish();
+    } catch (const TuningError& e) {
+      BlameOverride(e, fileName, overrides);
+      throw;
+    }
   }
   return tuning;
 }

@@ -43,9 +43,9 @@ void CandidatePanel::OnNewCVGenerated() {
                                                              : barRedSprite;
   }
   ShowCV(true);
-  const GameMetaManager* root = GameMetaManager::Instance();
-  if (root->isAutoRecruit) {
-    if (cv->MoneyCost() <= root->recruitMoney) {
+  const ManagementSettings& settings = GameMetaManager::Settings();
+  if (settings.isAutoRecruit) {
+    if (cv->MoneyCost() <= settings.recruitMoney) {
       OnCVAcceptButtonClick();
     } else {
       OnCVRejectButtonClick();

@@ -21,8 +21,6 @@ void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
   if (engine::Text* t = label.Get(); t != nullptr && t->text != text) t->text = text;
 }
 
-EmployeeManager* Roster() { return GameMetaManager::Instance() != nullptr ? &GameMetaManager::Employee() : nullptr; }
-
 // Moves `object` under `parent` keeping its place in the canvas, so it slides on from there.
 void Reparent(engine::SceneObject& object, engine::SceneObject& parent) {
   auto* rect = object.GetComponent<engine::RectTransform>();
@@ -55,7 +53,8 @@ void EmployeeCanvas2::EnableUI(RequestType requestType, const std::string& text)
     if (requestType == RequestType::Holidays) {
       EnableHolidays(text);
     } else {
-      EnablePayRaise(text);
+      // Amounts read as money, as over the employee's head: 30 dollars read $30.
+      EnablePayRaise("$" + text);
     }
   });
 }
@@ -100,7 +99,7 @@ bool EmployeeCanvas2::HasRequest() const { return InList() || byStandingOrder_; 
 
 void EmployeeCanvas2::AcceptRequest() {
   if (HasRequest()) {
-    if (EmployeeManager* roster = Roster()) roster->OnAnswerYay.Raise();
+    if (EmployeeManager* roster = GameMetaManager::Roster()) roster->OnAnswerYay.Raise();
     OnRequestAnswered.Raise(true);
   }
   hide();
@@ -108,7 +107,7 @@ void EmployeeCanvas2::AcceptRequest() {
 
 void EmployeeCanvas2::DeclineRequest() {
   if (HasRequest()) {
-    if (EmployeeManager* roster = Roster()) roster->OnAnswerCry.Raise();
+    if (EmployeeManager* roster = GameMetaManager::Roster()) roster->OnAnswerCry.Raise();
     OnRequestAnswered.Raise(false);
   }
   hide();

@@ -4,6 +4,7 @@
 
 #include "engine/World.h"
 #include "game/core/GameMetaManager.h"
+#include "game/core/PauseRequests.h"
 #include "game/core/TimeManager.h"
 #include "game/utils/ui/Tweener.h"
 
@@ -54,7 +55,9 @@ void HudDisplay::UpdateMoney() {
   const int money = GameMetaManager::Money().CurrentMoney();
   if (moneyLabelText) moneyLabelText->text = Format(moneyText, std::to_string(money));
   // Computed wide: a debt near the int limit must not wrap the shortfall around.
-  const long long shortfall = static_cast<long long>(GameMetaManager::Office().GetExpandTarget()) - money;
+  // Money past the target before the day ends leaves nothing still needed, never a negative.
+  const long long shortfall =
+      std::max(0LL, static_cast<long long>(GameMetaManager::Office().GetExpandTarget()) - money);
   if (shortMoney) shortMoney->text = std::to_string(shortfall) + " \uFF04";
 }
 
@@ -100,11 +103,16 @@ void HudDisplay::OnExpansion() {
   if (expandTweener) expandTweener->gameObject().SetActive(true);
 }
 
-bool HudDisplay::PausedByButton() const { return pausedByButton_ && world().time.timeScale == 0.0f; }
+bool HudDisplay::PausedByButton() const { return world().timeControl.Holds(pause::kPauseButton); }
 
 void HudDisplay::pauseButton() {
-  pausedByButton_ = world().time.timeScale == 1.0f;
-  world().time.timeScale = pausedByButton_ ? 0.0f : 1.0f;
+  // The button holds a pause of its own: it neither lifts a panel's pause nor is lifted by one.
+  engine::TimeControl& clock = world().timeControl;
+  if (clock.Holds(pause::kPauseButton)) {
+    clock.Release(pause::kPauseButton);
+  } else {
+    clock.Hold(pause::kPauseButton);
+  }
 }
 
 }  // namespace cubiklo

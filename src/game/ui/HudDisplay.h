@@ -62,7 +62,6 @@ class HudDisplay : public engine::Component {
   void UpdateProgressBar();
   void ShowDailyTax(bool show);
 
-  bool pausedByButton_ = false;
   engine::Subscription moneyChanged_;
   engine::Subscription moneyNegative_;
   engine::Subscription moneyPositive_;

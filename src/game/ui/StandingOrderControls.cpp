@@ -25,6 +25,7 @@ void ShowMark(engine::SceneObject& button, bool show) {
 
 void StandingOrderControls::Start() {
   if (GameMetaManager::Instance() == nullptr) return;
+  lose_ = GameMetaManager::OnLoseGame.Subscribe([this] { OnLoseGame(); });
   // The camera shows the edge controls when the office grows to size 5; an office that
   // starts at that size or larger must have them from the start.
   if (GameMetaManager::Office().CurrentSize() >= 5) {
@@ -46,8 +47,8 @@ int StandingOrderControls::RecruitFor(float value, float moneyFactor) {
 }
 
 void StandingOrderControls::changeWorkLevel(int level) {
-  GameMetaManager* root = GameMetaManager::Instance();
-  if (root == nullptr) return;
+  if (GameMetaManager::Instance() == nullptr) return;
+  ManagementSettings* root = &GameMetaManager::Settings();
   for (int i = 0; i < 3 && i < static_cast<int>(levels.size()); ++i) {
     engine::SceneObject* button = levels[static_cast<std::size_t>(i)].Get();
     if (button == nullptr) continue;
@@ -64,8 +65,8 @@ void StandingOrderControls::changeWorkLevel(int level) {
 }
 
 void StandingOrderControls::changeYellowSlider(float value) {
-  GameMetaManager* root = GameMetaManager::Instance();
-  if (root == nullptr) return;
+  if (GameMetaManager::Instance() == nullptr) return;
+  ManagementSettings* root = &GameMetaManager::Settings();
   const int n = RaiseFor(value, GameMetaManager::Employee().EmployeeStats().MaxPayRaise);
   if (riseMoney) riseMoney->text = std::to_string(n);
   root->isAutoRise = n != 0;
@@ -74,8 +75,8 @@ void StandingOrderControls::changeYellowSlider(float value) {
 }
 
 void StandingOrderControls::changeRedSlider(float value) {
-  GameMetaManager* root = GameMetaManager::Instance();
-  if (root == nullptr) return;
+  if (GameMetaManager::Instance() == nullptr) return;
+  ManagementSettings* root = &GameMetaManager::Settings();
   const int n = RecruitFor(value, GameMetaManager::Employee().EmployeeStats().moneyFactor);
   if (recruitMoney) recruitMoney->text = std::to_string(n);
   root->isAutoRecruit = n != 0;
@@ -83,8 +84,8 @@ void StandingOrderControls::changeRedSlider(float value) {
 }
 
 void StandingOrderControls::changeRightActive() {
-  const GameMetaManager* root = GameMetaManager::Instance();
-  if (root == nullptr || !right) return;
+  if (GameMetaManager::Instance() == nullptr || !right) return;
+  const ManagementSettings* root = &GameMetaManager::Settings();
   right->SetActive(!(root->workLevel != 0 && root->isAutoRise));
 }
 
@@ -95,7 +96,7 @@ void StandingOrderControls::SetPage(ControlGroup which, bool show) {
 }
 
 void StandingOrderControls::showInstructions(ControlGroup which) {
-  if (world().time.timeScale == 0.0f || !instructions) return;
+  if (world().timeControl.Paused() || !instructions) return;
   instructions->SetActive(true);
   openGroup_ = which;
   engine::SceneObject* play = instructions->Find("bg/playVideo");
@@ -109,17 +110,14 @@ void StandingOrderControls::showInstructions(ControlGroup which) {
     }
   }
   SetPage(which, true);
-  CancelInvoke(pendingPause_);
-  pendingPause_ = Invoke([this] { pauseGame(); }, kInstructionsPauseDelay);
+  instructionsPause_.Open(*this, kInstructionsPauseDelay);
 }
 
-void StandingOrderControls::pauseGame() { world().time.timeScale = 0.0f; }
+void StandingOrderControls::pauseGame() { world().timeControl.Hold(pause::kInstructionsPanel); }
 
 void StandingOrderControls::closeInstructions() {
   // Closed before its pause set in: no pause may freeze a game with no panel open.
-  CancelInvoke(pendingPause_);
-  pendingPause_ = {};
-  world().time.timeScale = 1.0f;
+  instructionsPause_.Close(*this);
   playVideo_.Unsubscribe();
   for (const ControlGroup g : kControlGroups) SetPage(g, false);
   if (instructions) instructions->SetActive(false);
@@ -129,8 +127,8 @@ void StandingOrderControls::closeInstructions() {
 }
 
 void StandingOrderControls::RequestVideo(ControlGroup which) {
-  // The button works only once the panel's pause has set in.
-  if (world().time.timeScale == 1.0f) return;
+  // The button works only once the game stands still under the panel.
+  if (!world().timeControl.Paused()) return;
   VexaSDK* bridge = VexaSDK::Instance();
   if (bridge == nullptr) return;
   engine::Ref<StandingOrderControls> self(this);
@@ -148,7 +146,17 @@ void StandingOrderControls::Unlock(ControlGroup which) {
   SetFull(which);
   if (g.unlock) g.unlock->SetActive(false);
   AnswerWaiting(which);
+  Unlocks& unlocked = GameMetaManager::Unlocked();
+  (which == ControlGroup::Intensity ? unlocked.intensity
+   : which == ControlGroup::Raises  ? unlocked.raises
+                                    : unlocked.hiring) = true;
   OnGroupUnlocked.Raise(which);
+}
+
+void StandingOrderControls::OnLoseGame() {
+  // An unlock panel opened just before the loss: its pause must not freeze the game-over
+  // screen, and its video no longer unlocks anything.
+  if (instructions && instructions->activeSelf()) closeInstructions();
 }
 
 // A group comes unlocked at its most generous setting.

@@ -12,6 +12,8 @@
 #include "engine/Object.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/core/PanelPause.h"
+#include "game/core/PauseRequests.h"
 #include "game/ui/ControlGroup.h"
 
 namespace cubiklo {
@@ -64,9 +66,11 @@ class StandingOrderControls : public engine::Component {
   void AnswerWaiting(ControlGroup which);
   void AcceptShownBubbles(int signChild);
   void SetPage(ControlGroup which, bool show);
+  void OnLoseGame();
 
   std::array<Group, kControlGroups.size()> groups_;
-  engine::InvokeHandle pendingPause_;
+  PanelPause instructionsPause_{pause::kInstructionsPanel};
+  engine::Subscription lose_;
   std::optional<ControlGroup> openGroup_;  // the group whose instructions are open
   engine::Subscription playVideo_;
 };

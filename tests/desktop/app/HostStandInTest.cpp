@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "desktop/app/HostStandIn.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -39,7 +41,7 @@ class HostStandInTest : public testsupport::GameFixture {
 
   // Real seconds at the fixed step, with the game stood still as a rewarded video does it.
   void AdvanceRealSeconds(double seconds) {
-    const int frames = static_cast<int>(seconds / testsupport::kFrame + 0.5);
+    const int frames = static_cast<int>(std::lround(seconds / testsupport::kFrame));
     AdvanceFrames(frames);
   }
   [[nodiscard]] engine::SceneObject* Overlay() const { return world->FindObject(UnlockMoment::kObjectName); }
@@ -53,7 +55,7 @@ class HostStandInTest : public testsupport::GameFixture {
 };
 
 TEST_F(HostStandInTest, RewardedVideoIsAnUnlockMomentThenReportsItWatched) {
-  world->time.timeScale = 0.0f;
+  world->timeControl.Hold("test");
   host->CallStatic("com.cubiklo.player.UnityPlayerActivity", "showVideo", {"AdWatcher", "SDKCallBack", "A"});
   ASSERT_NE(Overlay(), nullptr);
   EXPECT_EQ(log.front(),
@@ -148,7 +150,7 @@ TEST_F(HostStandInTest, GameBridgeGetsItsRewardThroughTheMoment) {
   ASSERT_NE(bridge, nullptr);
   int rewards = 0;
   bridge->callBack = [&rewards] { ++rewards; };
-  world->time.timeScale = 0.0f;
+  world->timeControl.Hold("test");
   bridge->showVideo("B");
   ASSERT_NE(Overlay(), nullptr);
   AdvanceRealSeconds(UnlockMoment::kSeconds - 0.2);

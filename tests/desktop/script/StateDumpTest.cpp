@@ -29,7 +29,7 @@ TEST_F(StateDumpTest, GameSceneHasItsFiguresInTheAgreedKeysAndOrder) {
   EXPECT_NE(m[4].str().find("\"money\""), std::string::npos) << json;
 
   AdvanceDays(2);
-  world->time.timeScale = 0.0f;
+  world->timeControl.Hold("test");
   const std::string later = StateDump::ToJson(*world);
   EXPECT_NE(later.find("\"daysPassed\":2,"), std::string::npos) << later;
   EXPECT_NE(later.find("\"timeScale\":0.0}"), std::string::npos) << later;

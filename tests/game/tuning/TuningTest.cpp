@@ -48,6 +48,30 @@ TEST(TuningTest, BadValuesStopWithOneLineNamingFileKeyAndReason) {
       {"InitialMoney", "InitialMoney = 9999999999",
        "tuning.toml: GameStats.InitialMoney: must be between -2147483648 and 2147483647 (got 9999999999)"},
       {"InitialMoney", "InitialMoney = 5\nTypo = 1", "tuning.toml: GameStats.Typo: unknown key"},
+      {"event4", "", "tuning.toml: QuarterlyEvents.event4: missing"},
+      {"event4", "event4 = -200", "tuning.toml: QuarterlyEvents.event4: expected a table, got an integer"},
+      {"event6", "event6 = { moneyOnClose = 200 }", "tuning.toml: QuarterlyEvents.event6.marker: missing"},
+      {"event1", "event1 = { marker = true }",
+       "tuning.toml: QuarterlyEvents.event1.marker: expected a string, got a boolean"},
+      {"event1", "event1 = { marker = \"sideways\" }",
+       "tuning.toml: QuarterlyEvents.event1.marker: must be \"up\" or \"down\" (got \"sideways\")"},
+      {"event3", "event3 = { marker = \"up\", earningsPerTick = 1.5 }",
+       "tuning.toml: QuarterlyEvents.event3.earningsPerTick: expected an integer, got a number"},
+      {"event8", "event8 = { marker = \"up\", payRaiseProbability = 1.5 }",
+       "tuning.toml: QuarterlyEvents.event8.payRaiseProbability: must be between 0 and 1 (got 1.5)"},
+      {"event5", "event5 = { marker = \"down\", refusalPenalty = \"harsh\" }",
+       "tuning.toml: QuarterlyEvents.event5.refusalPenalty: expected a number, got a string"},
+      {"event5", "event5 = { marker = \"down\", refusalPenalty = -0.1 }",
+       "tuning.toml: QuarterlyEvents.event5.refusalPenalty: must be between 0 and 1 (got -0.1)"},
+      {"event7", "event7 = { marker = \"up\", hiringCostFactor = -0.5 }",
+       "tuning.toml: QuarterlyEvents.event7.hiringCostFactor: must be between 0 and 1e+06 (got -0.5)"},
+      {"event6", "event6 = { marker = \"up\", moneyOnClose = 9999999999 }",
+       "tuning.toml: QuarterlyEvents.event6.moneyOnClose: must be between -2147483648 and 2147483647 (got "
+       "9999999999)"},
+      {"event9", "event9 = { marker = \"down\", earningsPerTik = -1 }",
+       "tuning.toml: QuarterlyEvents.event9.earningsPerTik: unknown key"},
+      {"event9", "event9 = { marker = \"down\" }\nevent10 = { marker = \"up\" }",
+       "tuning.toml: QuarterlyEvents.event10: unknown key"},
   };
   for (const Case& c : cases) {
     const std::string text = WithLine(ShippedText(), c.key, c.line);
@@ -70,6 +94,14 @@ TEST(TuningTest, BrokenSyntaxAndUnknownTablesAreErrors) {
 TEST(TuningTest, OverridesReplaceValuesAndRejectUnknownNames) {
   const Tuning t = LoadTuningText(ShippedText(), "tuning.toml", {ParseOverride("GameStats.InitialMoney=-42")});
   EXPECT_EQ(t.gameStats.InitialMoney, -42);
+  // An event is replaced whole: the effects its new entry leaves out are gone.
+  const Tuning events = LoadTuningText(ShippedText(), "tuning.toml",
+                                       {ParseOverride("QuarterlyEvents.event6={marker=\"down\",refusalPenalty=0.25}")});
+  const QuarterlyEvent& sixth = events.quarterlyEvents.For(6);
+  EXPECT_FALSE(sixth.goodNews);
+  EXPECT_EQ(sixth.moneyOnClose, 0);
+  EXPECT_EQ(sixth.refusalPenalty, 0.25f);
+  EXPECT_EQ(events.quarterlyEvents.For(4).moneyOnClose, t.quarterlyEvents.For(4).moneyOnClose) << "the others stay";
 
   struct Case {
     const char* text;

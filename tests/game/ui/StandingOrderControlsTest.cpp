@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/bridges/VexaSDK.h"
+#include "game/core/GameView.h"
 #include "game/employees/EmployeeFixture.h"
 #include "game/hiring/CVManager.h"
 #include "game/localization/languages.h"
@@ -87,12 +88,15 @@ TEST_F(UnlockTest, EachGroupUnlocksItsOwnControlsAndAnswersWhatWaitsForIt) {
       EXPECT_EQ(Active(other.controls), other.group == c.group) << other.controls;
       EXPECT_EQ(Active(other.unlock), other.group != c.group) << other.unlock;
     }
-    const GameMetaManager& root = Root();
+    const ManagementSettings& root = Root();
     const EmployeeStats& stats = Roster().EmployeeStats();
     EXPECT_EQ(root.workLevel, c.group == ControlGroup::Intensity ? 1 : 0);
     EXPECT_EQ(root.riseMoney, c.group == ControlGroup::Raises ? stats.MaxPayRaise : 0);
     EXPECT_EQ(root.recruitMoney,
               c.group == ControlGroup::Hiring ? static_cast<int>(std::nearbyint(stats.moneyFactor)) : 0);
+    const Unlocks inSession = GameView(*world).Unlocked();
+    EXPECT_EQ(inSession, (Unlocks{c.group == ControlGroup::Intensity, c.group == ControlGroup::Raises,
+                                  c.group == ControlGroup::Hiring}));
     EXPECT_EQ(raiser->employeeCanvas2()->InList(), c.group != ControlGroup::Raises) << "the raise request";
     EXPECT_EQ(resting->employeeCanvas2()->InList(), c.group != ControlGroup::Intensity) << "the holiday request";
     EXPECT_EQ(GameMetaManager::CVs().PendingCV() == nullptr, c.group == ControlGroup::Hiring) << "the candidate";
