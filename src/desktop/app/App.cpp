@@ -9,6 +9,7 @@
 
 #include "desktop/app/DisplayCheck.h"
 #include "desktop/app/HostStandIn.h"
+#include "desktop/app/LoadedLibraries.h"
 #include "desktop/app/PngFile.h"
 #include "desktop/app/PrefsLocation.h"
 #include "desktop/app/ProcessStats.h"
@@ -114,6 +115,7 @@ bool App::Open(std::string& error) {
     error = "renderer: " + error;
     return false;
   }
+  LoadedLibraries::PinForLeakReports();
 
   InstallPlatform();
   RegisterScenes(*world_, tuning_);
