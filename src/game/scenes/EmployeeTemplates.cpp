@@ -5,6 +5,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/rendering/MeshRenderer.h"
 #include "game/camera/NullifyRotation.h"
+#include "game/camera/ReadableSize.h"
 #include "game/employees/Destroyable.h"
 #include "game/employees/EmployeeAnimationController.h"
 #include "game/employees/EmployeeController.h"
@@ -185,6 +186,7 @@ engine::Template EmployeeRequestUI() {
     canvas.worldUnitsPerPixel = 0.004f;
     canvasObject.AddComponent<engine::RectTransform>().Stretch();
     canvasObject.AddComponent<NullifyRotation>();
+    canvasObject.AddComponent<ReadableSize>();
 
     SceneObject& ahh = ui::Element(canvasObject, "ahh", kCentre, kSignAt, {130.0f, 90.0f});
     ui::AddImage(ahh, palette::kWhite, "speech");

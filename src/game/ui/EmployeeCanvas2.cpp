@@ -97,6 +97,11 @@ void EmployeeCanvas2::Update() {
     gameObject().child(0).SetActive(onScreen);
   }
   const engine::Vec2 goal{0.0f, rows != nullptr ? rows->RowY(row) : -kSlotSpacing * static_cast<float>(slot)};
+  // Nobody sees a row off the screen move: it waits where it will come on from.
+  if (!onScreen) {
+    if (rect->anchoredPosition != goal) rect->anchoredPosition = goal;
+    return;
+  }
   const engine::Vec2 delta = goal - rect->anchoredPosition;
   const float distance = std::sqrt(delta.x * delta.x + delta.y * delta.y);
   const float step = speed * time().deltaTime;

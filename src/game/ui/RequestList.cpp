@@ -39,7 +39,12 @@ bool RequestList::Shows(int slot) const {
   return slot >= first && slot < first + Rows();
 }
 
-float RequestList::RowY(int slot) const { return -kRowSpacing * static_cast<float>(slot - ClampedFirst(first_)); }
+float RequestList::RowY(int slot) const {
+  // Rows off the screen wait just beyond its ends, so they slide on by one row when they come.
+  const int first = ClampedFirst(first_);
+  const int row = std::clamp(slot, first - 1, first + Rows()) - first;
+  return -kRowSpacing * static_cast<float>(row);
+}
 
 void RequestList::ScrollBy(int rows) {
   first_ = ClampedFirst(first_ + rows);

@@ -38,7 +38,8 @@ class RequestList : public engine::Component {
   [[nodiscard]] int Rows() const;
   [[nodiscard]] int FirstShown() const { return first_; }
   [[nodiscard]] bool Shows(int slot) const;
-  // The anchored height of `slot`'s row in the list (0 for the first row on screen).
+  // The anchored height of `slot`'s row in the list (0 for the first row on screen); rows off
+  // the screen wait one row beyond its ends.
   [[nodiscard]] float RowY(int slot) const;
 
   // The arrows: a row up or down, never past either end.
