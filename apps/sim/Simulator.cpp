@@ -16,6 +16,7 @@
 #include "game/core/TimeManager.h"
 #include "game/employees/EmployeeController.h"
 #include "game/employees/EmployeeManager.h"
+#include "game/employees/behaviour/EmployeeStateController.h"
 #include "game/hiring/CVManager.h"
 #include "game/office/OfficeDesk.h"
 #include "game/scenes/Scenes.h"
@@ -27,7 +28,6 @@ namespace {
 // A paused game that nobody resumes would spin forever.
 constexpr std::uint64_t kMaxPausedFrames = 1'000'000;
 
-// Subscribes to the events of the running game and writes them to the trace.
 // Subscribes to the events of the running game and writes them to the trace.
 class GameWatcher {
  public:
@@ -42,7 +42,8 @@ class GameWatcher {
     Keep(cvs.OnNewCVGenerated.Subscribe([this] { OnNewCV(); }));
     Keep(cvs.OnDecided.Subscribe([this](bool accepted) { trace_->Emit(accepted ? "CVAccepted" : "CVRejected"); }));
     EmployeeManager& roster = game.Roster();
-    Keep(roster.OnHired.Subscribe([this](EmployeeController* e, OfficeDesk* desk) { OnHired(e, desk); }));
+    Keep(roster.OnHired.Subscribe(
+        [this](EmployeeController* e, OfficeDesk* desk, int cost) { OnHired(e, desk, cost); }));
     Keep(roster.OnRequestDrawn.Subscribe([this](EmployeeController* e, int type, int value) {
       trace_->Emit("Request", Who(e).Str("type", type == 0 ? "PayRaise" : "Holidays").Int("value", value));
     }));
@@ -118,17 +119,20 @@ class GameWatcher {
   void OnNewCV() {
     const std::optional<CandidateState> cv = GameView(*world_).PendingCandidate();
     if (!cv) return;
-    lastCost_ = cv->moneyCost;
-    lastHappiness_ = cv->happiness;
     trace_->Emit("NewCV",
                  JsonObject().Str("name", cv->name).Num("happiness", cv->happiness).Int("moneyCost", cv->moneyCost));
   }
-  void OnHired(const EmployeeController* e, const OfficeDesk* desk) {
+  // The hired employee's own values: a standing hire, or one of --staffed, is not the last
+  // candidate shown.
+  void OnHired(const EmployeeController* e, const OfficeDesk* desk, int cost) {
     ++result_->hired;
     const auto& desks = GameSession::Of(*world_)->Office().DeskList();
     const auto it = std::find(desks.begin(), desks.end(), desk);
     const long index = it != desks.end() ? static_cast<long>(it - desks.begin()) : -1;
-    trace_->Emit("Hired", Who(e).Int("desk", index).Int("moneyCost", lastCost_).Num("happiness", lastHappiness_));
+    const EmployeeStateController* state = e->GetEmployeeStateController();
+    trace_->Emit(
+        "Hired",
+        Who(e).Int("desk", index).Int("moneyCost", cost).Num("happiness", state != nullptr ? state->Happiness : 0.0f));
   }
   void NoteNegativeDays() {
     const int count = GameView(*world_).DaysWithNegativeMoney();
@@ -150,8 +154,6 @@ class GameWatcher {
   Trace* trace_;
   SimResult* result_;
   int negativeDays_ = 0;
-  int lastCost_ = 0;
-  float lastHappiness_ = 0.0f;
   bool paused_ = false;
   std::vector<engine::Subscription> subscriptions_;
 };
@@ -196,7 +198,7 @@ std::unique_ptr<engine::Prefs> MakePrefs(const std::string& dir) {
 std::string SimResult::ToJson() const {
   const double rate = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
   JsonObject o;
-  o.Int("seed", static_cast<long long>(seed)).Str("policy", policy).Int("days", days).Bool("lost", lost);
+  o.Raw("seed", std::to_string(seed)).Str("policy", policy).Int("days", days).Bool("lost", lost);
   lostOnDay ? o.Int("lostOnDay", *lostOnDay) : o.Null("lostOnDay");
   o.Int("money", money);
   officeSize ? o.Int("officeSize", *officeSize) : o.Null("officeSize");
@@ -288,6 +290,11 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
 
   std::uint64_t pausedFrames = 0;
   while (!result.lost && GameView(world).Day() < options.days) {
+    if (options.stopSignal != nullptr && options.stopSignal->load() != 0) {
+      result.stoppedBySignal = options.stopSignal->load();
+      break;
+    }
+    if (!trace.error().empty()) break;
     if (options.staffed && GameView(world).Day() == 0) {
       while (GameSession::Of(world)->Roster().TryCreateNewEmployee(0, 1.0f)) {
       }
@@ -318,6 +325,7 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
   result.officeSize = game.OfficeSize();
   result.employees = game.EmployeeCount();
   result.gameSeconds = world.time.time;
+  result.writeError = trace.Close();
   return result;
 }
 

@@ -91,7 +91,7 @@ class GameWindowTest : public ::testing::Test {
   }
 
   fs::path WriteScript(const std::string& text) {
-    const fs::path path = dir / "run.txt";
+    fs::path path = dir / "run.txt";
     std::ofstream(path) << text;
     return path;
   }

@@ -81,7 +81,7 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
       ->type_name("FILE")
       ->check(CLI::ExistingFile);
   app.add_option("--screenshot-dir", o.screenshotDir,
-                 "where scripts write screenshots and dumps (default: build/screenshots)")
+                 "where scripts write screenshots and dumps (default: screenshots/ in the user's data folder)")
       ->type_name("DIR");
   app.add_flag("--stats", o.stats, "print frame-time figures per scene at quit");
   auto* stepOption =
@@ -103,12 +103,20 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
           ->type_name("N")
           ->check(CLI::Range(1, AppOptions::kMaxBenchmarkFrames));
 
+  app.set_version_flag("--version", std::string{}, "print the version, the commit and the data folder");
+  app.footer(
+      "Environment:\n  CUBIKLO_ASSETS  the folder of the game's data (tuning.toml); by default the game looks in\n"
+      "                  ../share/cubiklo beside its own folder, then in the installed data folder");
+
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     result.status = OptionsResult::Status::Help;
     result.text = app.help();
+    return result;
+  } catch (const CLI::CallForVersion&) {
+    result.status = OptionsResult::Status::Version;
     return result;
   } catch (const CLI::ParseError& e) {
     result.status = OptionsResult::Status::Error;

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "desktop/app/AppIcon.h"
 #include "engine/Log.h"
 
 namespace cubiklo::desktop {
@@ -52,6 +53,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     if (gotSamples > 0) glEnable(GL_MULTISAMPLE);
     created->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     SDL_SetWindowMinimumSize(window, 320, 240);
+    AppIcon::ApplyTo(window);
     error.clear();
     return created;
   }

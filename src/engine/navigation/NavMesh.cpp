@@ -827,7 +827,7 @@ bool NavMesh::CreateDetourMesh(unsigned char* data, int size, int polygonCount) 
     LogWarning("navigation: Detour could not load the built tile");
     return false;
   }
-  owned.release();  // the mesh frees it now
+  static_cast<void>(owned.release());  // the mesh frees it now
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
   // One search node per polygon: a search can never run out and stop at a partial path.
   const int nodes = std::clamp(polygonCount, 64, 65534);

@@ -11,6 +11,7 @@
 #include "game/core/GameStats.h"
 #include "game/core/ManagementSettings.h"
 #include "game/core/MoneyManager.h"
+#include "game/core/QuarterlyEvents.h"
 #include "game/core/RunLongEvent.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/employees/EmployeeStats.h"
@@ -40,6 +41,7 @@ class GameMetaManager : public engine::Component {
   EmployeeStats employeeStats;
   EmployeeCVGenerationStats cvGenerationStats;
   GamePanels panels;
+  QuarterlyEvents quarterlyEvents;
 
   // The game root of the running game, or none; all accessors below but Roster() require one.
   [[nodiscard]] static GameMetaManager* Instance() { return Session() != nullptr ? Session()->Root() : nullptr; }
@@ -53,6 +55,13 @@ class GameMetaManager : public engine::Component {
   [[nodiscard]] static Unlocks& Unlocked() { return Session()->Unlocked(); }
   [[nodiscard]] static int DaysWithNegativeMoney() { return Session()->DaysWithNegativeMoney(); }
   [[nodiscard]] static int MaxDaysWithNegativeMoney() { return Instance()->gameStats.MaxDaysWithNegativeMoney; }
+  // Quarterly event `number`, and the one in force; without a game root, neither changes anything.
+  [[nodiscard]] static const QuarterlyEvent& QuarterlyEventNumber(int number) {
+    return Instance() != nullptr ? Instance()->quarterlyEvents.For(number) : QuarterlyEvents::None();
+  }
+  [[nodiscard]] static const QuarterlyEvent& QuarterlyEventInForce() {
+    return Instance() != nullptr ? QuarterlyEventNumber(Settings().randomEvent) : QuarterlyEvents::None();
+  }
   // The roster of the running game, or none (the menu's backdrop, a game being torn down).
   [[nodiscard]] static EmployeeManager* Roster() { return Instance() != nullptr ? &Employee() : nullptr; }
   // Employees on the payroll; 0 without a game.

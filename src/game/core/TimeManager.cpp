@@ -8,14 +8,6 @@
 #include "game/localization/languages.h"
 
 namespace cubiklo {
-namespace {
-
-bool IsGoodNews(int eventNumber) {
-  return eventNumber == 1 || eventNumber == 3 || eventNumber == 6 || eventNumber == 7 || eventNumber == 8;
-}
-
-}  // namespace
-
 void TimeManager::Start() {
   loseSubscription_ = GameMetaManager::OnLoseGame.Subscribe([this] { OnLoseGame(); });
   DaysPassed_ = 0;
@@ -41,9 +33,10 @@ void TimeManager::OpenRandomEvent() {
   engine::SceneObject* panel = randomEvent.Get();
   if (panel == nullptr) return;
   panel->SetActive(true);
-  index_ = random().Range(1, 10);
-  if (engine::SceneObject* up = panel->Find("bg/up")) up->SetActive(IsGoodNews(index_));
-  if (engine::SceneObject* down = panel->Find("bg/down")) down->SetActive(!IsGoodNews(index_));
+  index_ = random().Range(1, QuarterlyEvents::kCount + 1);
+  const bool good = GameMetaManager::QuarterlyEventNumber(index_).goodNews;
+  if (engine::SceneObject* up = panel->Find("bg/up")) up->SetActive(good);
+  if (engine::SceneObject* down = panel->Find("bg/down")) down->SetActive(!good);
   if (engine::SceneObject* text = panel->Find("bg/bg2/Text")) {
     if (auto* label = text->GetComponent<languageKey>()) {
       label->key = "event" + std::to_string(index_);
@@ -64,8 +57,8 @@ void TimeManager::closeRandomEvent() {
   if (engine::SceneObject* down = panel->Find("bg/down")) down->SetActive(false);
   panel->SetActive(false);
   if (GameMetaManager::Instance() != nullptr) {
-    if (index_ == 6) GameMetaManager::Money().AddMoney(200);
-    if (index_ == 4) GameMetaManager::Money().RemoveMoney(200);
+    const int money = GameMetaManager::QuarterlyEventNumber(index_).moneyOnClose;
+    if (money != 0) GameMetaManager::Money().AddMoney(money);
   }
   OnQuarterClosed.Raise(index_);
 }

@@ -24,31 +24,13 @@ constexpr float kMoneyTickSeconds = 1.0f;
 // Beyond this draw a rage smashes the computer; below it the employee jumps.
 constexpr float kSmashThreshold = 0.6f;
 
-int RandomEvent() { return GameMetaManager::Instance() != nullptr ? GameMetaManager::Settings().randomEvent : 0; }
-
-// The quarterly events that change how much employees earn and what they ask for.
+// The quarterly event in force may change how much employees earn and what they ask for.
 int EarningsFor(int moneyGenerated) {
-  switch (RandomEvent()) {
-    case 3:
-      return moneyGenerated + 1;
-    case 9:
-      return moneyGenerated - 1;
-    default:
-      return moneyGenerated;
-  }
+  return moneyGenerated + GameMetaManager::QuarterlyEventInForce().earningsPerTick;
 }
 
 float PayRaiseProbability(float tuned) {
-  switch (RandomEvent()) {
-    case 1:
-      return 0.8f;
-    case 2:
-      return 0.3f;
-    case 8:
-      return 0.9f;
-    default:
-      return tuned;
-  }
+  return GameMetaManager::QuarterlyEventInForce().payRaiseProbability.value_or(tuned);
 }
 
 }  // namespace

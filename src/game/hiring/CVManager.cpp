@@ -23,8 +23,8 @@ void CVManager::OnDayPassed() {
 }
 
 void CVManager::generateNewCV() {
-  PendingCV_.emplace(GameMetaManager::Employee().EmployeeStats(), GameMetaManager::Settings().randomEvent, *random_,
-                     nameRandom_);
+  PendingCV_.emplace(GameMetaManager::Employee().EmployeeStats(),
+                     GameMetaManager::QuarterlyEventInForce().hiringCostFactor, *random_, nameRandom_);
   OnNewCVGenerated.Raise();
 }
 

@@ -116,7 +116,7 @@ Utils::UI::AnchoredPositionTweener& Floating(SceneObject& canvas, const char* na
 
 }  // namespace
 
-engine::Template Employee(const char* model, std::shared_ptr<const EmployeeStateGraph> stateGraph,
+engine::Template Employee(const char* model, const std::shared_ptr<const EmployeeStateGraph>& stateGraph,
                           const EmployeeAIStats& aiStats) {
   return [model, stateGraph, aiStats](SceneObject& root) {
     root.name = "employee";
@@ -162,7 +162,7 @@ engine::Template Employee(const char* model, std::shared_ptr<const EmployeeState
   };
 }
 
-std::vector<engine::Template> Employees(std::shared_ptr<const EmployeeStateGraph> stateGraph,
+std::vector<engine::Template> Employees(const std::shared_ptr<const EmployeeStateGraph>& stateGraph,
                                         const EmployeeAIStats& aiStats) {
   std::vector<engine::Template> models;
   for (const char* model : kEmployeeModels) models.push_back(Employee(model, stateGraph, aiStats));

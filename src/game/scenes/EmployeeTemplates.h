@@ -25,9 +25,9 @@ inline constexpr float kJumpLength = 1.6f;
 inline constexpr float kJumpScreamAt = 0.25f;
 inline constexpr float kJumpEndAt = kJumpLength;
 
-std::vector<engine::Template> Employees(std::shared_ptr<const EmployeeStateGraph> stateGraph,
+std::vector<engine::Template> Employees(const std::shared_ptr<const EmployeeStateGraph>& stateGraph,
                                         const EmployeeAIStats& aiStats);
-engine::Template Employee(const char* model, std::shared_ptr<const EmployeeStateGraph> stateGraph,
+engine::Template Employee(const char* model, const std::shared_ptr<const EmployeeStateGraph>& stateGraph,
                           const EmployeeAIStats& aiStats);
 engine::Template EmployeeRequestUI();
 engine::Template EmployeeBubble();

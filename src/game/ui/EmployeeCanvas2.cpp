@@ -53,7 +53,8 @@ void EmployeeCanvas2::EnableUI(RequestType requestType, const std::string& text)
     if (requestType == RequestType::Holidays) {
       EnableHolidays(text);
     } else {
-      EnablePayRaise(text);
+      // Amounts read as money, as over the employee's head: 30 dollars read $30.
+      EnablePayRaise("$" + text);
     }
   });
 }

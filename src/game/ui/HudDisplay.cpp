@@ -55,7 +55,9 @@ void HudDisplay::UpdateMoney() {
   const int money = GameMetaManager::Money().CurrentMoney();
   if (moneyLabelText) moneyLabelText->text = Format(moneyText, std::to_string(money));
   // Computed wide: a debt near the int limit must not wrap the shortfall around.
-  const long long shortfall = static_cast<long long>(GameMetaManager::Office().GetExpandTarget()) - money;
+  // Money past the target before the day ends leaves nothing still needed, never a negative.
+  const long long shortfall =
+      std::max(0LL, static_cast<long long>(GameMetaManager::Office().GetExpandTarget()) - money);
   if (shortMoney) shortMoney->text = std::to_string(shortfall) + " \uFF04";
 }
 

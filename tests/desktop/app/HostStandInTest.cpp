@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "desktop/app/HostStandIn.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -39,7 +41,7 @@ class HostStandInTest : public testsupport::GameFixture {
 
   // Real seconds at the fixed step, with the game stood still as a rewarded video does it.
   void AdvanceRealSeconds(double seconds) {
-    const int frames = static_cast<int>(seconds / testsupport::kFrame + 0.5);
+    const int frames = static_cast<int>(std::lround(seconds / testsupport::kFrame));
     AdvanceFrames(frames);
   }
   [[nodiscard]] engine::SceneObject* Overlay() const { return world->FindObject(UnlockMoment::kObjectName); }

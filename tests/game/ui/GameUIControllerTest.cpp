@@ -66,6 +66,10 @@ TEST_F(HudTest, MoneyShortfallAndDaysAreDrawn) {
   EXPECT_EQ(TextAt("Canvas/money/Text"), "$ 105");
   GameMetaManager::Money().RemoveMoney(140);
   EXPECT_EQ(TextAt("Canvas/money/Text"), "$ -35");
+  EXPECT_EQ(TextAt("Canvas/short/Text"), "435 \uFF04");
+  // Past the target before the day ends, nothing more is needed: never a negative amount.
+  GameMetaManager::Money().AddMoney(1000);
+  EXPECT_EQ(TextAt("Canvas/short/Text"), "0 \uFF04");
 }
 
 TEST_F(HudTest, BestResultKeepsTheLongestRun) {

@@ -12,15 +12,6 @@
 #include "game/ui/EmployeeUIController.h"
 
 namespace cubiklo {
-namespace {
-
-// Quarterly event 5 makes every refusal hurt more.
-constexpr int kHarshRefusalsEvent = 5;
-constexpr float kHarshRefusalHappiness = 0.6f;
-
-int RandomEvent() { return GameMetaManager::Instance() != nullptr ? GameMetaManager::Settings().randomEvent : 0; }
-
-}  // namespace
 
 const EmployeeStats& EmployeeStateController::EmployeeStats() const {
   static const cubiklo::EmployeeStats defaults;
@@ -78,7 +69,8 @@ void EmployeeStateController::AcceptRequest() {
 void EmployeeStateController::DenyRequest() {
   ForceWork = true;
   // No clamp: a string of refusals takes happiness below 0.
-  Happiness -= RandomEvent() == kHarshRefusalsEvent ? kHarshRefusalHappiness : employeeAIStats.requestDeniedHappiness;
+  // The quarterly event in force may make every refusal hurt more.
+  Happiness -= GameMetaManager::QuarterlyEventInForce().refusalPenalty.value_or(employeeAIStats.requestDeniedHappiness);
 }
 
 }  // namespace cubiklo
