@@ -60,6 +60,16 @@ void HudDisplay::UpdateMoney() {
   const long long shortfall =
       std::max(0LL, static_cast<long long>(GameMetaManager::Office().GetExpandTarget()) - money);
   if (shortMoney) shortMoney->text = std::to_string(shortfall) + " \uFF04";
+  UpdateDebt();
+}
+
+void HudDisplay::UpdateDebt() {
+  const int days = GameMetaManager::DaysWithNegativeMoney();
+  const bool inDebt = days > 0 || GameMetaManager::Money().CurrentMoney() < 0;
+  if (debtDaysText) {
+    debtDaysText->text = std::to_string(days) + " / " + std::to_string(GameMetaManager::MaxDaysWithNegativeMoney());
+  }
+  if (debtPanel && debtPanel->activeSelf() != inDebt) debtPanel->SetActive(inDebt);
 }
 
 void HudDisplay::UpdateDaysPassed() {
@@ -83,6 +93,7 @@ void HudDisplay::OnMoneyChanged() {
 void HudDisplay::OnDayPassed() {
   UpdateDaysPassed();
   UpdateProgressBar();
+  UpdateDebt();
   ShowDailyTax(true);
   if (daysPassedFallingAnimationObject) daysPassedFallingAnimationObject->SetActive(true);
   if (daysPassedFallingSheetText)
