@@ -5,12 +5,14 @@
 #   make bench  run every benchmark
 #   make fuzz SECONDS=60   build the fuzzers with clang and run each for SECONDS
 #   make soak SEEDS=1000 DAYS=500   random players on random tunings, rules checked every frame
+#   make tidy   clang-tidy over the project's sources (bugprone and performance checks)
+#   make ci-builds   the release build with benchmarks and the fuzzers, warnings as errors
 
 JOBS ?= $(shell nproc)
 SIM := build/release/apps/sim/cubiklo-sim
 GAME := build/release/apps/cubiklo/cubiklo
 
-.PHONY: play test sim bench fuzz soak deps debug release clean
+.PHONY: play test sim bench fuzz soak deps debug release clean tidy ci-builds
 
 deps:
 	@scripts/install-deps
@@ -48,6 +50,16 @@ bench: release
 SECONDS ?= 60
 fuzz: deps
 	@scripts/fuzz $(SECONDS)
+
+# The release build as CI checks it (benchmarks included, warnings as errors) in a folder of
+# its own, so that a player's build/release keeps its settings; then the fuzzers, not run.
+ci-builds: deps
+	@cmake --preset ci-release > /dev/null
+	@cmake --build --preset ci-release -j $(JOBS)
+	@JOBS=$(JOBS) scripts/fuzz --build-only
+
+tidy: debug
+	@scripts/check-tidy
 
 clean:
 	rm -rf build

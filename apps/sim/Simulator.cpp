@@ -4,21 +4,22 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "Json.h"
 #include "Policy.h"
 #include "Trace.h"
 #include "engine/World.h"
 #include "engine/platform/Platform.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameMetaManager.h"
+#include "game/core/GameView.h"
 #include "game/core/InvariantChecker.h"
 #include "game/core/TimeManager.h"
 #include "game/employees/EmployeeController.h"
 #include "game/employees/EmployeeManager.h"
+#include "game/employees/behaviour/EmployeeStateController.h"
 #include "game/hiring/CVManager.h"
 #include "game/office/OfficeDesk.h"
 #include "game/scenes/Scenes.h"
-#include "game/ui/GameUIController.h"
+#include "game/ui/StandingOrderControls.h"
 
 namespace cubiklo::sim {
 namespace {
@@ -26,7 +27,6 @@ namespace {
 // A paused game that nobody resumes would spin forever.
 constexpr std::uint64_t kMaxPausedFrames = 1'000'000;
 
-// Subscribes to the events of the running game and writes them to the trace.
 // Subscribes to the events of the running game and writes them to the trace.
 class GameWatcher {
  public:
@@ -40,7 +40,8 @@ class GameWatcher {
     Keep(cvs.OnNewCVGenerated.Subscribe([this] { OnNewCV(); }));
     Keep(cvs.OnDecided.Subscribe([this](bool accepted) { trace_->Emit(accepted ? "CVAccepted" : "CVRejected"); }));
     EmployeeManager& roster = GameMetaManager::Employee();
-    Keep(roster.OnHired.Subscribe([this](EmployeeController* e, OfficeDesk* desk) { OnHired(e, desk); }));
+    Keep(roster.OnHired.Subscribe(
+        [this](EmployeeController* e, OfficeDesk* desk, int cost) { OnHired(e, desk, cost); }));
     Keep(roster.OnRequestDrawn.Subscribe([this](EmployeeController* e, int type, int value) {
       trace_->Emit("Request", Who(e).Str("type", type == 0 ? "PayRaise" : "Holidays").Int("value", value));
     }));
@@ -72,11 +73,9 @@ class GameWatcher {
           [this](AudioType kind) { trace_->Emit("Sound", JsonObject().Str("kind", AudioTypeName(kind))); }));
     }
     if (engine::SceneObject* canvas = world_->FindPath("Canvas")) {
-      if (auto* hud = canvas->GetComponent<GameUIController>()) {
-        Keep(hud->OnGroupUnlocked.Subscribe([this](int group) {
-          trace_->Emit("Unlocked", JsonObject().Str("group", group == 1   ? "intensity"
-                                                             : group == 2 ? "approve"
-                                                                          : "hire"));
+      if (auto* orders = canvas->GetComponent<StandingOrderControls>()) {
+        Keep(orders->OnGroupUnlocked.Subscribe([this](ControlGroup group) {
+          trace_->Emit("Unlocked", JsonObject().Str("group", ControlGroupKey(group)));
         }));
       }
     }
@@ -118,18 +117,21 @@ class GameWatcher {
   void OnNewCV() {
     const EmployeeCV* cv = GameMetaManager::CVs().PendingCV();
     if (cv == nullptr) return;
-    lastCost_ = cv->MoneyCost();
-    lastHappiness_ = cv->Happiness();
     trace_->Emit(
         "NewCV",
         JsonObject().Str("name", cv->Name()).Num("happiness", cv->Happiness()).Int("moneyCost", cv->MoneyCost()));
   }
-  void OnHired(const EmployeeController* e, const OfficeDesk* desk) {
+  // The hired employee's own values: a standing hire, or one of --staffed, is not the last
+  // candidate shown.
+  void OnHired(const EmployeeController* e, const OfficeDesk* desk, int cost) {
     ++result_->hired;
     const auto& desks = GameMetaManager::Office().DeskList();
     const auto it = std::find(desks.begin(), desks.end(), desk);
     const long index = it != desks.end() ? static_cast<long>(it - desks.begin()) : -1;
-    trace_->Emit("Hired", Who(e).Int("desk", index).Int("moneyCost", lastCost_).Num("happiness", lastHappiness_));
+    const EmployeeStateController* state = e->GetEmployeeStateController();
+    trace_->Emit(
+        "Hired",
+        Who(e).Int("desk", index).Int("moneyCost", cost).Num("happiness", state != nullptr ? state->Happiness : 0.0f));
   }
   void NoteNegativeDays() {
     const int count = GameMetaManager::DaysWithNegativeMoney();
@@ -151,8 +153,6 @@ class GameWatcher {
   Trace* trace_;
   SimResult* result_;
   int negativeDays_ = 0;
-  int lastCost_ = 0;
-  float lastHappiness_ = 0.0f;
   bool paused_ = false;
   std::vector<engine::Subscription> subscriptions_;
 };
@@ -197,7 +197,7 @@ std::unique_ptr<engine::Prefs> MakePrefs(const std::string& dir) {
 std::string SimResult::ToJson() const {
   const double rate = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
   JsonObject o;
-  o.Int("seed", static_cast<long long>(seed)).Str("policy", policy).Int("days", days).Bool("lost", lost);
+  o.Raw("seed", std::to_string(seed)).Str("policy", policy).Int("days", days).Bool("lost", lost);
   lostOnDay ? o.Int("lostOnDay", *lostOnDay) : o.Null("lostOnDay");
   o.Int("money", money);
   officeSize ? o.Int("officeSize", *officeSize) : o.Null("officeSize");
@@ -289,6 +289,11 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
 
   std::uint64_t pausedFrames = 0;
   while (!result.lost && GameMetaManager::Time().DaysPassed() < options.days) {
+    if (options.stopSignal != nullptr && options.stopSignal->load() != 0) {
+      result.stoppedBySignal = options.stopSignal->load();
+      break;
+    }
+    if (!trace.error().empty()) break;
     if (options.staffed && GameMetaManager::Time().DaysPassed() == 0) {
       while (GameMetaManager::Employee().TryCreateNewEmployee(0, 1.0f)) {
       }
@@ -313,11 +318,13 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
   }
   result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-  result.days = GameMetaManager::Time().DaysPassed();
-  result.money = GameMetaManager::Money().CurrentMoney();
-  result.officeSize = GameMetaManager::Office().CurrentSize();
-  result.employees = GameMetaManager::EmployeeCount();
+  const GameView game(world);
+  result.days = game.Day();
+  result.money = game.Money();
+  result.officeSize = game.OfficeSize();
+  result.employees = game.EmployeeCount();
   result.gameSeconds = world.time.time;
+  result.writeError = trace.Close();
   return result;
 }
 

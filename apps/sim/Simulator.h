@@ -2,6 +2,7 @@
 // Runs the Game scene headless at a fixed step until enough days have passed or the game
 // is lost, with a policy playing, and reports what happened.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,6 +30,9 @@ struct SimOptions {
   bool staffed = false;
   // Runs before every frame, after the policy: lets tests and benchmarks set up a scenario.
   std::function<void(engine::World&)> beforeFrame;
+  // Set (to the signal's number) by a signal handler: the run stops between two frames, so
+  // the trace ends with a whole line.
+  const std::atomic<int>* stopSignal = nullptr;
 };
 
 struct SimResult {
@@ -47,6 +51,8 @@ struct SimResult {
   double wallSeconds = 0.0;
   bool stalled = false;   // paused with nobody to resume it
   std::string violation;  // the first broken rule, with --check
+  int stoppedBySignal = 0;
+  std::string writeError;  // the trace could not be written whole
 
   [[nodiscard]] std::string ToJson() const;
 };
@@ -55,7 +61,8 @@ struct SimResult {
 // that long soaks also cover tunings nobody has tried.
 [[nodiscard]] Tuning RandomTuning(const Tuning& base, std::uint64_t seed);
 
-// Throws std::runtime_error for an unknown policy or an unwritable trace file.
+// Throws std::runtime_error for an unknown policy or a trace file that cannot be made; a
+// failure to write the trace later stops the run and is in `writeError`.
 [[nodiscard]] SimResult RunSimulation(const SimOptions& options, const Tuning& tuning);
 
 }  // namespace cubiklo::sim

@@ -1,38 +1,30 @@
 #include "Trace.h"
 
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
-#include "game/core/GameMetaManager.h"
-#include "game/core/TimeManager.h"
+#include "game/core/GameView.h"
 
 namespace cubiklo::sim {
 
 Trace::Trace(engine::World& world, const std::string& path) : world_(&world) {
   if (path.empty()) return;
-  file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) throw std::runtime_error("--trace " + path + ": " + std::strerror(errno));
-}
-
-Trace::~Trace() {
-  if (file_ != nullptr) std::fclose(file_);
+  file_ = std::make_unique<engine::OutputFile>(path);
+  if (!file_->ok()) throw std::runtime_error("--trace " + file_->error());
 }
 
 void Trace::Emit(const std::string& event, const JsonObject& fields) {
-  if (file_ == nullptr) return;
-  const int day = GameMetaManager::Instance() != nullptr ? GameMetaManager::Time().DaysPassed() : 0;
+  if (file_ == nullptr || !file_->ok()) return;
+  const int day = GameView(*world_).Day();
   JsonObject line;
   line.Num("t", world_->time.time).Int("day", day).Str("event", event);
-  std::string text = line.str();
-  const std::string extra = fields.str();
-  if (extra.size() > 2) {
-    text.pop_back();
-    text += ",";
-    text += extra.substr(1);
-  }
-  text += '\n';
-  std::fwrite(text.data(), 1, text.size(), file_);
+  file_->Write(line.Merge(fields).str() + '\n');
 }
+
+std::string Trace::Close() {
+  if (file_ != nullptr) file_->Close();
+  return error();
+}
+
+std::string Trace::error() const { return file_ != nullptr && !file_->ok() ? "--trace " + file_->error() : ""; }
 
 }  // namespace cubiklo::sim

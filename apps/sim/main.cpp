@@ -1,37 +1,93 @@
 // cubiklo-sim: the game scene without a window, as fast as the machine allows.
+//
+// Exit codes: 0 the run finished, 1 it failed (a broken rule, a stall, a write that did not
+// reach the disk), 2 bad input (nothing ran), 128 + N stopped by signal N.
+
+#include <signal.h>
+#include <string.h>
 
 #include <CLI/CLI.hpp>
+#include <atomic>
 #include <cstdio>
 #include <iostream>
+#include <new>
 
 #include "Simulator.h"
 #include "engine/Log.h"
+#include "engine/NumberText.h"
+#include "engine/OutputFile.h"
 #include "game/tuning/Tuning.h"
 
 namespace {
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "cubiklo-sim: %s\n", message.c_str());
-  return 2;
+constexpr int kFailed = 1;
+constexpr int kBadInput = 2;
+constexpr double kMinStep = 1e-4;
+constexpr double kMaxStep = 1.0;
+
+std::atomic<int> stopSignal{0};
+
+extern "C" void OnStopSignal(int signal) { stopSignal.store(signal); }
+
+// The first signal ends the run after the current frame; the handler then falls back to the
+// default, so a second one ends the process at once.
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
-}  // namespace
+int Fail(const std::string& message, int code = kBadInput) {
+  std::fprintf(stderr, "cubiklo-sim: %s\n", message.c_str());
+  return code;
+}
 
-int main(int argc, char** argv) {
+CLI::Validator NonEmpty(const std::string& what) {
+  return CLI::Validator([what](std::string& text) { return text.empty() ? "an empty " + what : std::string{}; }, "");
+}
+
+int Run(int argc, char** argv) {
   using namespace cubiklo;
   sim::SimOptions options;
   std::string tuningPath = DefaultTuningPath();
   std::vector<std::string> sets;
+  std::string seedText;
+  std::string stepText;
 
   CLI::App app{"Cubiklo headless simulator: runs the game scene at a fixed step and prints a JSON summary."};
   app.add_option("--days", options.days, "stop after this many days (default 100)")->check(CLI::Range(1, 1000000));
-  app.add_option("--seed", options.seed, "random seed (default 1)");
+  // Read by hand: the stock conversion takes "-1" for 2^64 - 1.
+  app.add_option("--seed", seedText, "random seed, a whole number from 0 to 18446744073709551615 (default 1)")
+      ->type_name("N")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return engine::NumberText::Unsigned(text)
+                       ? std::string{}
+                       : "'" + text + "' is not a whole number from 0 to 18446744073709551615";
+          },
+          ""));
   app.add_option("--policy", options.policy, "player policy: idle, attentive, random or auto");
-  app.add_option("--tuning", tuningPath, "tuning file (default assets/tuning.toml)");
+  app.add_option("--tuning", tuningPath, "tuning file (default: tuning.toml in $CUBIKLO_ASSETS, else the shipped one)")
+      ->type_name("FILE")
+      ->check(NonEmpty("file name"));
   app.add_option("--set", sets, "override a tuning value: Table.Key=VALUE (TOML syntax), repeatable");
-  app.add_option("--trace", options.tracePath, "write one JSON line per game event to FILE");
-  app.add_option("--dt", options.dt, "fixed frame step in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
-  app.add_option("--prefs-dir", options.prefsDir, "keep prefs in DIR (default: in memory, nothing written)");
+  app.add_option("--trace", options.tracePath, "write one JSON line per game event to FILE")
+      ->type_name("FILE")
+      ->check(NonEmpty("file name"));
+  app.add_option("--dt", stepText, "fixed frame step in seconds, from 0.0001 to 1 (default 1/60)")
+      ->type_name("SECONDS")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return engine::NumberText::Real(text, kMinStep, kMaxStep)
+                       ? std::string{}
+                       : "'" + text + "' is not a step in seconds from 0.0001 to 1";
+          },
+          ""));
+  app.add_option("--prefs-dir", options.prefsDir, "keep prefs in DIR (default: in memory, nothing written)")
+      ->type_name("DIR")
+      ->check(NonEmpty("folder name; leave the flag out to keep prefs in memory"));
   app.add_flag("--check", options.check,
                "check the game's rules every frame; stop with exit code 1 at the first broken one");
   app.add_flag("--staffed", options.staffed,
@@ -39,6 +95,9 @@ int main(int argc, char** argv) {
   bool randomTuning = false;
   app.add_flag("--random-tuning", randomTuning,
                "draw the designer values at random (from the seed) within the accepted ranges");
+  app.footer(
+      "Environment: CUBIKLO_ASSETS=DIR reads tuning.toml from DIR instead of the shipped assets.\n"
+      "Exit codes: 0 done, 1 failed (broken rule, stall, write error), 2 bad input, 128+N stopped by signal N.");
 
   try {
     app.parse(argc, argv);
@@ -48,24 +107,53 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return Fail(e.what());
   }
+  if (!seedText.empty()) options.seed = *engine::NumberText::Unsigned(seedText);
+  if (!stepText.empty()) options.dt = *engine::NumberText::Real(stepText, kMinStep, kMaxStep);
 
   // Only warnings and errors reach stderr: stdout is the summary, the trace is the detail.
   engine::SetLogSink([](engine::LogLevel level, std::string_view message) {
     if (level != engine::LogLevel::Info)
       std::fprintf(stderr, "cubiklo-sim: %.*s\n", static_cast<int>(message.size()), message.data());
   });
+  sim::SimResult result;
   try {
     std::vector<TuningOverride> overrides;
     for (const std::string& s : sets) overrides.push_back(ParseOverride(s));
     Tuning tuning = LoadTuningFile(tuningPath, overrides);
     if (randomTuning) tuning = sim::RandomTuning(tuning, options.seed);
-    const sim::SimResult result = sim::RunSimulation(options, tuning);
-    std::cout << result.ToJson() << std::endl;
-    if (!result.violation.empty()) std::fprintf(stderr, "cubiklo-sim: broken rule: %s\n", result.violation.c_str());
-    return result.stalled || !result.violation.empty() ? 1 : 0;
+    CatchStopSignals();
+    options.stopSignal = &stopSignal;
+    result = sim::RunSimulation(options, tuning);
   } catch (const TuningError& e) {
     return Fail(e.what());
-  } catch (const std::exception& e) {
+  } catch (const std::runtime_error& e) {
     return Fail(e.what());
+  }
+  if (!result.writeError.empty()) return Fail(result.writeError, kFailed);
+  if (result.stoppedBySignal != 0) {
+    const char* name = sigabbrev_np(result.stoppedBySignal);
+    return Fail("stopped by SIG" + std::string(name != nullptr ? name : "?") + " on day " +
+                    std::to_string(result.days) + "; the trace ends with the last whole line, no summary",
+                128 + result.stoppedBySignal);
+  }
+  if (const std::string error = engine::OutputFile::WriteStdout(result.ToJson() + "\n"); !error.empty()) {
+    return Fail("cannot write the summary: " + error, kFailed);
+  }
+  if (!result.violation.empty()) std::fprintf(stderr, "cubiklo-sim: broken rule: %s\n", result.violation.c_str());
+  return result.stalled || !result.violation.empty() ? kFailed : 0;
+}
+
+}  // namespace
+
+// Nothing escapes: whatever goes wrong ends in one line.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return Fail("out of memory", kFailed);
+  } catch (const std::exception& e) {
+    return Fail(std::string("internal error: ") + e.what(), kFailed);
+  } catch (...) {
+    return Fail("internal error of an unknown kind", kFailed);
   }
 }

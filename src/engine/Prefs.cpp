@@ -1,43 +1,16 @@
 #include "engine/Prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "engine/FileText.h"
 #include "engine/Log.h"
+#include "engine/PrefsDisk.h"
 
 namespace engine {
-namespace {
-
-constexpr std::string_view kHeader = "# cubiklo prefs 1";
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-void SyncDirectory(const std::filesystem::path& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
-}  // namespace
 
 int Prefs::GetInt(std::string_view key, int defaultValue) const {
   const auto it = values_.find(key);
@@ -72,85 +45,113 @@ bool Prefs::IsValidKey(std::string_view key) {
   return true;
 }
 
-FilePrefs::FilePrefs(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+FilePrefs::FilePrefs(std::filesystem::path file) : file_(std::move(file)), target_(file_) { Load(); }
 
-bool FilePrefs::Parse(std::string_view text, std::map<std::string, int, std::less<>>& out) {
-  std::map<std::string, int, std::less<>> parsed;
-  bool first = true;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    // A file cut short by a crash has no final newline: treat it as damaged.
-    if (end == std::string_view::npos) return false;
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end + 1);
-    if (first) {
-      if (line != kHeader) return false;
-      first = false;
-      continue;
-    }
-    const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) return false;
-    const std::string_view key = line.substr(0, eq);
-    const std::string_view number = line.substr(eq + 1);
-    int value = 0;
-    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (ec != std::errc{} || ptr != number.data() + number.size() || number.empty()) return false;
-    if (!IsValidKey(key) || parsed.contains(key)) return false;
-    parsed.emplace(std::string(key), value);
-  }
-  if (first) return false;  // not even a header
-  out = std::move(parsed);
-  return true;
-}
-
-std::string FilePrefs::Serialize(const std::map<std::string, int, std::less<>>& values) {
-  std::string text(kHeader);
-  text += '\n';
-  for (const auto& [key, value] : values) {
-    text += key;
-    text += '=';
-    text += std::to_string(value);
-    text += '\n';
-  }
-  return text;
+void FilePrefs::StopSaving(const std::string& warning) {
+  saving_ = false;
+  LogWarning(warning);
 }
 
 void FilePrefs::Load() {
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  if (Parse(buffer.str(), values_)) return;
+  if (!FindTarget()) return;
+  PrefsDisk::RemoveStaleTemps(target_);
+  ReadTarget();
+}
 
-  // Keep the damaged file for whoever wants to look at it, and start from defaults.
-  std::filesystem::path aside = file_;
-  aside += ".damaged";
-  std::filesystem::rename(file_, aside, ec);
-  values_.clear();
-  LogWarning("prefs: " + file_.string() + " is damaged; kept it as " + aside.string() + " and using defaults");
+bool FilePrefs::FindTarget() {
+  const std::string name = file_.string();
+  constexpr std::string_view kInMemory = "; settings last only this run";
+  struct stat info {};
+  if (::lstat(file_.c_str(), &info) != 0) {
+    if (errno == ENOENT) return true;  // a first run: the first save makes the file
+    StopSaving("prefs: cannot look at " + name + ": " + std::strerror(errno) + std::string(kInMemory));
+    return false;
+  }
+  if (S_ISLNK(info.st_mode)) {
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::canonical(file_, ec);
+    if (ec) {
+      StopSaving("prefs: " + name + " is a symlink that leads nowhere (" + ec.message() + ")" + std::string(kInMemory));
+      return false;
+    }
+    target_ = resolved;
+    if (::stat(target_.c_str(), &info) != 0) {
+      StopSaving("prefs: cannot look at " + target_.string() + ": " + std::strerror(errno) + std::string(kInMemory));
+      return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+      StopSaving("prefs: " + name + " is a symlink to " + (S_ISDIR(info.st_mode) ? "the directory " : "") +
+                 target_.string() + ", not to a settings file" + std::string(kInMemory));
+      return false;
+    }
+  } else if (S_ISDIR(info.st_mode)) {
+    StopSaving("prefs: " + name + " is a directory, not a settings file" + std::string(kInMemory));
+    return false;
+  } else if (!S_ISREG(info.st_mode)) {
+    StopSaving("prefs: " + name + " is a device, pipe or socket, not a settings file" + std::string(kInMemory));
+    return false;
+  }
+  mode_ = info.st_mode & 0777;
+  return true;
+}
+
+void FilePrefs::ReadTarget() {
+  const FileTextResult read = FileText::Read(target_.string(), kMaxFileBytes);
+  if (!read.ok() && !read.tooLarge) {
+    // Another game may have moved a damaged file aside in the meantime: that is no file.
+    std::error_code ec;
+    if (!std::filesystem::exists(target_, ec) && !ec) return;
+    StopSaving("prefs: " + target_.string() + " " + read.error + "; settings last only this run");
+    return;
+  }
+  PrefsReading reading;
+  if (read.tooLarge) {
+    reading.problems.push_back("it " + read.error);
+  } else {
+    reading = PrefsText::Parse(read.text);
+  }
+  if (!reading.damaged()) {
+    values_ = std::move(reading.values);
+    return;
+  }
+  KeepDamaged(reading, reading.Summary());
+}
+
+void FilePrefs::KeepDamaged(const PrefsReading& reading, const std::string& why) {
+  values_ = reading.values;
+  const std::string name = target_.string();
+  const std::string what = values_.empty() ? " is damaged (" + why + ")" : " has damaged lines (" + why + ")";
+  const KeptAside kept = PrefsDisk::KeepAside(target_);
+  if (kept.copy.empty()) {
+    // Saving now would destroy the only copy of whatever the player had.
+    StopSaving("prefs: " + name + what + " and could not be kept aside (" + kept.error +
+               "): it is left as it is, and settings changed now last only this run");
+    return;
+  }
+  if (values_.empty()) {
+    LogWarning("prefs: " + name + what + "; kept it as " + kept.copy.string() + " and using defaults");
+    return;
+  }
+  LogWarning("prefs: " + name + what + "; kept it as " + kept.copy.string() + ", kept its " +
+             std::to_string(values_.size()) + " good settings and using defaults for the rest");
+  // The good settings are on disk again at once, not only after the next change.
+  Persist();
 }
 
 bool FilePrefs::Persist() {
+  if (!saving_) return false;
   std::error_code ec;
-  const std::filesystem::path dir = file_.parent_path();
+  const std::filesystem::path dir = target_.parent_path();
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-  std::filesystem::path temp = file_;
-  temp += ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    LogWarning("prefs: cannot write " + temp.string() + ": " + std::strerror(errno));
-    return false;
+  const int error = ec ? ec.value() : PrefsDisk::WriteAtomically(target_, PrefsText::Serialize(values_), mode_);
+  if (error == 0) return true;
+  // A read-only or full disk fails every save: once is enough to know.
+  if (!warnedSave_) {
+    warnedSave_ = true;
+    LogWarning("prefs: cannot save " + target_.string() + ": " + std::strerror(error) +
+               "; changes made in this run may not be kept");
   }
-  const bool written = WriteAll(fd, Serialize(values_)) && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!written || ::rename(temp.c_str(), file_.c_str()) != 0) {
-    LogWarning("prefs: cannot save " + file_.string() + ": " + std::strerror(errno));
-    ::unlink(temp.c_str());
-    return false;
-  }
-  SyncDirectory(dir);
-  return true;
+  return false;
 }
 
 }  // namespace engine

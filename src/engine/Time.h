@@ -6,12 +6,25 @@
 
 namespace engine {
 
+class TimeControl;
+
 struct Time {
+  // The global time scale. Everybody reads it; only the world's TimeControl writes it, so
+  // pauses and speed have one owner that combines them.
+  class Scale {
+   public:
+    constexpr operator float() const { return value_; }  // NOLINT(google-explicit-constructor)
+
+   private:
+    friend class TimeControl;
+    float value_ = 1.0f;
+  };
+
   float deltaTime = 0.0f;          // scaled seconds of this frame
   float unscaledDeltaTime = 0.0f;  // real seconds of this frame, after the clamp
   double time = 0.0;               // scaled seconds since the world started
   double unscaledTime = 0.0;       // real seconds since the world started
-  float timeScale = 1.0f;          // global time scale; 0 stands the game still
+  Scale timeScale;                 // 0 stands the game still
   std::uint64_t frameCount = 0;    // frames ticked so far
 };
 

@@ -45,6 +45,7 @@ World::World(WorldConfig config, std::unique_ptr<Prefs> prefs)
 
 World::~World() {
   UnloadScene(*active_);
+  EndSceneServices();
   UnloadScene(*persistent_);
   for (auto& slot : routines_) {
     if (slot.handle) slot.handle.destroy();
@@ -59,7 +60,7 @@ World::~World() {
 void World::Tick(float dt) {
   const float clamped = std::clamp(dt, 0.0f, config_.maxDeltaTime);
   time.unscaledDeltaTime = clamped;
-  time.deltaTime = clamped * std::max(0.0f, time.timeScale);
+  time.deltaTime = clamped * std::max(0.0f, static_cast<float>(time.timeScale));
   time.unscaledTime += clamped;
   time.time += time.deltaTime;
   ++time.frameCount;
@@ -376,6 +377,8 @@ void World::RunSceneLoad() {
   if (pendingLoad_ < 0) return;
   const int index = std::exchange(pendingLoad_, -1);
   UnloadScene(*active_);
+  EndSceneServices();
+  timeControl.ReleaseAll();
   const auto& [name, builder] = scenes_.at(index);
   active_ = std::make_unique<Scene>(*this, index, name);
   builder(*active_);
@@ -392,6 +395,13 @@ void World::UnloadScene(Scene& scene) {
   for (std::size_t i = 0; i < scene.roots_.size(); ++i) TearDown(*scene.roots_[i]);
   scene.roots_.clear();
   RunDestroys();
+}
+
+void World::EndSceneServices() {
+  // Moved out first: a service's destructor may look for the others.
+  auto ending = std::move(sceneServices_);
+  sceneServices_.clear();
+  ending.clear();
 }
 
 void World::DontDestroyOnLoad(SceneObject& object) {

@@ -3,7 +3,8 @@
 //
 // Order of one `Tick(dt)`; the game relies on it:
 //   1. Clock: dt is clamped to `maxDeltaTime` (a laptop waking from sleep must not simulate an
-//      hour in one frame), scaled by `time.timeScale`, and added to the clocks.
+//      hour in one frame), scaled by `time.timeScale` (which `timeControl` owns), and added to
+//      the clocks.
 //   2. Start: every component that is enabled and active and has not started gets `Start`,
 //      in the order it was enabled; components enabled by a `Start` start in the same phase.
 //   3. Update: every started, enabled and active component in creation order. Components
@@ -12,7 +13,8 @@
 //   5. Routines that are due resume, in the order they were started; then delayed calls that
 //      are due run, in the order they were made. Nothing started in this phase resumes in it.
 //   6. Teardown of destroyed objects (OnDisable, OnDestroy, then memory), then a queued scene
-//      load (the old scene is torn down, the new one built and awoken; its Starts run next frame).
+//      load (the old scene is torn down and its scene services end, every pause request is
+//      released, the new scene is built and awoken; its Starts run next frame).
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +31,7 @@
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "engine/TimeControl.h"
 
 namespace engine {
 
@@ -78,6 +81,7 @@ class World {
   void Tick(float dt);
 
   Time time;
+  TimeControl timeControl{time};
   Random random;
   [[nodiscard]] Prefs& prefs() { return *prefs_; }
   [[nodiscard]] const WorldConfig& config() const { return config_; }
@@ -135,6 +139,20 @@ class World {
     const auto it = services_.find(std::type_index(typeid(T)));
     return it != services_.end() ? static_cast<T*>(it->second.get()) : nullptr;
   }
+  // A subsystem of the active scene, made on first use from `World&`; it ends right after
+  // that scene has been torn down (every component of the scene is gone by then), or with
+  // the world.
+  template <class T>
+  [[nodiscard]] T& SceneService() {
+    auto& slot = sceneServices_[std::type_index(typeid(T))];
+    if (!slot) slot = std::shared_ptr<void>(std::make_shared<T>(*this));
+    return *static_cast<T*>(slot.get());
+  }
+  template <class T>
+  [[nodiscard]] T* FindSceneService() const {
+    const auto it = sceneServices_.find(std::type_index(typeid(T)));
+    return it != sceneServices_.end() ? static_cast<T*>(it->second.get()) : nullptr;
+  }
 
   [[nodiscard]] std::size_t RoutineCount() const;
   [[nodiscard]] std::size_t ComponentCount() const { return liveComponents_; }
@@ -184,6 +202,7 @@ class World {
   void RunDestroys();
   void RunSceneLoad();
   void UnloadScene(Scene& scene);
+  void EndSceneServices();
 
   // Routines.
   RoutineHandle StartRoutine(Component& owner, Routine routine);
@@ -215,6 +234,7 @@ class World {
   std::vector<InvokeSlot> invokes_;
   std::vector<System> systems_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> sceneServices_;
   std::uint64_t nextComponentOrder_ = 1;
   std::uint64_t nextRoutineId_ = 1;
   std::uint64_t nextInvokeId_ = 1;

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Simulator.h"
 #include "engine/World.h"
@@ -96,30 +103,145 @@ TEST_F(SimulatorTest, ExpansionsAreTracedWithTheMoneyAfterPaying) {
   EXPECT_EQ(*r.officeSize, 5);
 }
 
+// A hire is traced with what that employee cost and how happy they start, also when no
+// candidate came before (the staffed office of the first day: free, fully happy).
+TEST_F(SimulatorTest, HiresAreTracedWithTheHiredEmployeesOwnValues) {
+  const Tuning tuning = testsupport::TuningWith({"GameStats.OfficeInitialSize=3"});
+  SimOptions options;
+  options.days = 1;
+  options.staffed = true;
+  options.tracePath = (dir / "staffed.jsonl").string();
+  (void)RunSimulation(options, tuning);
+  const std::string trace = ReadFile(dir / "staffed.jsonl");
+  ASSERT_NE(trace.find("\"event\":\"Hired\""), std::string::npos) << trace;
+  std::size_t hires = 0;
+  for (std::size_t at = trace.find("\"event\":\"Hired\""); at != std::string::npos;
+       at = trace.find("\"event\":\"Hired\"", at + 1)) {
+    const std::string line = trace.substr(at, trace.find('\n', at) - at);
+    EXPECT_NE(line.find("\"moneyCost\":0,\"happiness\":1.000"), std::string::npos) << line;
+    ++hires;
+  }
+  EXPECT_GE(hires, 4u) << "every desk of a size-3 office is staffed";
+}
+
 TEST_F(SimulatorTest, UnknownPolicyIsRefused) {
   SimOptions options;
   options.policy = "nope";
   EXPECT_THROW((void)RunSimulation(options, testsupport::TuningWith()), std::runtime_error);
 }
 
-// The binary itself: one line on stderr and exit 2 for bad input, nothing written.
-TEST_F(SimulatorTest, BadFlagsExitWithTwoAndOneLine) {
-  const std::string prefs = (dir / "prefs").string();
-  const char* cases[] = {
-      "--days 0",       "--days abc",
-      "--bogus",        "--dt 0",
-      "--policy nope",  "--set GameStats.DayDurationInSeconds=0",
-      "--set Nope.x=1", "--tuning /nonexistent/tuning.toml",
+struct BadRun {
+  std::string flags;  // shell words; DIR stands for the test's folder
+  int exitCode;
+  std::string line;  // the whole of stderr
+  std::string stdoutTo = "out.txt";
+};
+
+// The binary itself: one line on stderr, nothing on stdout and no prefs written, with exit
+// code 2 for bad input (nothing ran) and 1 for a run whose output could not be written.
+TEST_F(SimulatorTest, BadInputAndFailedWritesExitWithOneLine) {
+  const std::string noSeed = "' is not a whole number from 0 to 18446744073709551615\n";
+  const std::string noStep = "' is not a step in seconds from 0.0001 to 1\n";
+  const std::vector<BadRun> cases = {
+      {"--days 0", 2, "cubiklo-sim: --days: Value 0 not in range 1 to 1000000\n"},
+      {"--days abc", 2, "cubiklo-sim: --days: Value abc not in range 1 to 1000000\n"},
+      {"--bogus", 2, "cubiklo-sim: The following argument was not expected: --bogus\n"},
+      // A step of nothing, or one that is nothing as a float, never moves the clock.
+      {"--dt 0", 2, "cubiklo-sim: --dt: '0" + noStep},
+      {"--dt nan", 2, "cubiklo-sim: --dt: 'nan" + noStep},
+      {"--dt inf", 2, "cubiklo-sim: --dt: 'inf" + noStep},
+      {"--dt 1e-300", 2, "cubiklo-sim: --dt: '1e-300" + noStep},
+      {"--dt 0x1p-4", 2, "cubiklo-sim: --dt: '0x1p-4" + noStep},
+      {"--seed -1", 2, "cubiklo-sim: --seed: '-1" + noSeed},
+      {"--seed 18446744073709551616", 2, "cubiklo-sim: --seed: '18446744073709551616" + noSeed},
+      {"--seed 1e23", 2, "cubiklo-sim: --seed: '1e23" + noSeed},
+      {"--seed ' 7'", 2, "cubiklo-sim: --seed: ' 7" + noSeed},
+      {"--policy nope", 2, "cubiklo-sim: --policy nope: unknown policy\n"},
+      {"--prefs-dir ''", 2,
+       "cubiklo-sim: --prefs-dir: an empty folder name; leave the flag out to keep prefs in memory\n"},
+      {"--trace ''", 2, "cubiklo-sim: --trace: an empty file name\n"},
+      {"--trace /nonexistent/t.jsonl", 2, "cubiklo-sim: --trace /nonexistent/t.jsonl: No such file or directory\n"},
+      // An override that breaks a rule is blamed, not the file it overrides.
+      {"--set GameStats.DayDurationInSeconds=0", 2,
+       "cubiklo-sim: --set GameStats.DayDurationInSeconds: must be between 1 and 86400 (got 0)\n"},
+      {"--set EmployeeStats.MaxPayRaise=0", 2,
+       "cubiklo-sim: --set EmployeeStats.MaxPayRaise: must not be less than MinPayRaise\n"},
+      {"--set Nope.x=1", 2, "cubiklo-sim: --set Nope.x: unknown table Nope\n"},
+      {"--set 'StateGraph.startState=\"st\\u0000art\"'", 2,
+       "cubiklo-sim: --set StateGraph.startState: unknown state \"st\\x00art\"\n"},
+      {"--tuning /nonexistent/tuning.toml", 2,
+       "cubiklo-sim: /nonexistent/tuning.toml: cannot be read: No such file or directory\n"},
+      {"--tuning DIR", 2, "cubiklo-sim: DIR: is a directory, not a file\n"},
+      {"--tuning /dev/zero", 2, "cubiklo-sim: /dev/zero: is larger than 1 MiB, more than such a file ever needs\n"},
+      {"--trace /dev/full", 1, "cubiklo-sim: --trace /dev/full: No space left on device\n"},
+      {"", 1, "cubiklo-sim: cannot write the summary: stdout: No space left on device\n", "/dev/full"},
   };
-  for (const char* flags : cases) {
-    const std::string command = std::string(CUBIKLO_SIM_BINARY) + " --prefs-dir " + prefs + " " + flags + " 2>" +
-                                (dir / "err.txt").string() + " >/dev/null";
+  const std::string prefs = (dir / "prefs").string();
+  for (const BadRun& c : cases) {
+    std::string flags = c.flags;
+    if (const std::size_t at = flags.find("DIR"); at != std::string::npos) flags.replace(at, 3, dir.string());
+    std::string line = c.line;
+    if (const std::size_t at = line.find("DIR"); at != std::string::npos) line.replace(at, 3, dir.string());
+    const std::string out = c.stdoutTo == "out.txt" ? (dir / "out.txt").string() : c.stdoutTo;
+    const std::string command = std::string(CUBIKLO_SIM_BINARY) + " --days 2 --prefs-dir " + prefs + " " + flags +
+                                " 2>" + (dir / "err.txt").string() + " >" + out;
     const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << flags;
-    const std::string err = ReadFile(dir / "err.txt");
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << flags << ": " << err;
-    EXPECT_EQ(err.rfind("cubiklo-sim: ", 0), 0u) << err;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << flags << ": exit " << WEXITSTATUS(status);
+    EXPECT_EQ(ReadFile(dir / "err.txt"), line) << flags;
+    EXPECT_EQ(ReadFile(dir / "out.txt"), "") << flags << ": no summary";
     EXPECT_FALSE(std::filesystem::exists(prefs + "/prefs.txt")) << flags;
+  }
+}
+
+// The largest seed is printed as it was given, not as a negative number.
+TEST_F(SimulatorTest, TheLargestSeedIsAcceptedAndPrintedAsGiven) {
+  const std::string command =
+      std::string(CUBIKLO_SIM_BINARY) + " --days 1 --seed 18446744073709551615 > " + (dir / "out.txt").string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadFile(dir / "out.txt").rfind("{\"seed\":18446744073709551615,", 0), 0u) << ReadFile(dir / "out.txt");
+}
+
+// A signal stops the run between two frames: the trace ends with a whole line, no summary
+// pretends the run was complete, and the exit code tells which signal it was.
+TEST_F(SimulatorTest, ASignalStopsTheRunWithAWholeLastTraceLine) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const std::string trace = (dir / "trace.jsonl").string();
+    std::filesystem::remove(trace);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::freopen((dir / "out.txt").c_str(), "w", stdout);
+      ::freopen((dir / "err.txt").c_str(), "w", stderr);
+      ::execl(CUBIKLO_SIM_BINARY, CUBIKLO_SIM_BINARY, "--days", "1000000", "--set", "GameStats.InitialMoney=2000000000",
+              "--trace", trace.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Until the trace has lines, then some more.
+    const auto bytes = [&trace] {
+      std::error_code ec;
+      const auto size = std::filesystem::file_size(trace, ec);
+      return ec ? 0 : size;
+    };
+    for (int i = 0; i < 250 && bytes() < 4096; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed instead of stopping";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    const std::string err = ReadFile(dir / "err.txt");
+    EXPECT_TRUE(std::regex_match(err, std::regex("cubiklo-sim: stopped by SIG(TERM|INT) on day [0-9]+; the trace ends "
+                                                 "with the last whole line, no summary\n")))
+        << err;
+    EXPECT_EQ(ReadFile(dir / "out.txt"), "");
+    const std::string text = ReadFile(trace);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      ASSERT_TRUE(line.rfind("{\"t\":", 0) == 0 && line.back() == '}') << line;
+    }
   }
 }
 

@@ -91,7 +91,7 @@ class GameWindowTest : public ::testing::Test {
   }
 
   fs::path WriteScript(const std::string& text) {
-    const fs::path path = dir / "run.txt";
+    fs::path path = dir / "run.txt";
     std::ofstream(path) << text;
     return path;
   }
@@ -185,6 +185,8 @@ struct ClickCase {
   const char* name;
   const char* click;
 };
+// Test discovery names a case by what this prints; the default would print its bytes.
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayFromTheMenu : public GameWindowTest, public ::testing::WithParamInterface<ClickCase> {};
 
@@ -237,6 +239,7 @@ struct LanguageCase {
   const char* name;
   int language;
 };
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuInEachLanguage : public GameWindowTest, public ::testing::WithParamInterface<LanguageCase> {};
 
@@ -326,10 +329,10 @@ TEST_F(GameWindowTest, WindowKeysWorkAndAreRemembered) {
   EXPECT_NE(ReadFile(prefsDir / "prefs.txt").find("window.fullscreen=1\n"), std::string::npos);
 }
 
-// The unlock of work intensity asks for a rewarded video: the desktop host shows its
-// placeholder over the paused game and, after a few real seconds, reports the video watched.
-// The script's waits count real frame time, so they run on while the game is paused.
-TEST_F(GameWindowTest, RewardedVideoPlaceholderUnlocksWorkIntensity) {
+// The unlock of work intensity asks for a rewarded video: the desktop host shows a short
+// unlock moment over the paused game instead and then reports the video watched. The
+// script's waits count real frame time, so they run on while the game is paused.
+TEST_F(GameWindowTest, UnlockMomentUnlocksWorkIntensity) {
   const fs::path script = WriteScript(
       "click @Canvas/play\n"
       "wait 0.2\n"
@@ -343,8 +346,9 @@ TEST_F(GameWindowTest, RewardedVideoPlaceholderUnlocksWorkIntensity) {
       "dump paused.json\n"
       "click \"播放\"\n"
       "wait 0.5\n"
-      "screenshot advertisement.png\n"
-      "wait 4\n"
+      "screenshot unlock-moment.png\n"
+      "dump moment.json\n"
+      "wait 2\n"
       "dump unlocked.json\n"
       "screenshot unlocked.png\n"
       "quit\n");
@@ -363,7 +367,9 @@ TEST_F(GameWindowTest, RewardedVideoPlaceholderUnlocksWorkIntensity) {
   EXPECT_NE(unlocked.find("\"topGameobject\""), std::string::npos) << unlocked;
   EXPECT_EQ(unlocked.find("\"instructions\""), std::string::npos) << unlocked;
   EXPECT_NE(unlocked.find("\"timeScale\":1.0"), std::string::npos) << unlocked;
-  ExpectRealPicture(shots / "advertisement.png", 1280, 720);
+  // The moment's card is on screen over the paused game.
+  EXPECT_NE(ReadFile(shots / "moment.json").find("\"card\""), std::string::npos);
+  ExpectRealPicture(shots / "unlock-moment.png", 1280, 720);
 }
 
 TEST_F(GameWindowTest, ScriptFailuresAtRunTimeMakeTheExitNonZero) {

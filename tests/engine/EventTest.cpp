@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,18 +36,65 @@ TEST(EventTest, DestroyedSubscriptionUnsubscribes) {
   EXPECT_FALSE(e.HasSubscribers());
 }
 
-TEST(EventTest, HandlersRemovedDuringARaiseAreNotCalled) {
+// Three handlers that log their number; the first raise lets handler `actor` do `act`.
+struct RemovalCase {
+  const char* name;
+  int actor;
+  std::function<void(Event<int>&, std::vector<std::optional<Subscription>>&)> act;
+  std::vector<int> during;  // calls of the raise in which `act` happens
+  std::vector<int> after;   // calls of the next raise
+};
+
+TEST(EventTest, AHandlerRemovedDuringARaiseIsCalledByThatRaiseOnly) {
+  const RemovalCase cases[] = {
+      {"a later handler removed", 1, [](Event<int>&, auto& subs) { subs[2].reset(); }, {1, 2, 3}, {1, 2}},
+      {"an earlier handler removed", 2, [](Event<int>&, auto& subs) { subs[0]->Unsubscribe(); }, {1, 2, 3}, {2, 3}},
+      {"a handler removing itself", 2, [](Event<int>&, auto& subs) { subs[1].reset(); }, {1, 2, 3}, {1, 3}},
+      // The nested raise begins after the removal: it is a next raise and skips handler 3.
+      {"a later handler removed, then a nested raise",
+       1,
+       [](Event<int>& e, auto& subs) {
+         subs[2].reset();
+         e.Raise(1);
+       },
+       {1, 1, 2, 2, 3},
+       {1, 2}},
+      {"a scope dropped", 1, [](Event<int>& e, auto&) { e.DropScope(7); }, {1, 2, 3}, {1, 3}},
+  };
+  for (const RemovalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Event<int> e;
+    std::vector<int> calls;
+    std::vector<std::optional<Subscription>> subs(3);
+    for (int n = 1; n <= 3; ++n) {
+      subs[static_cast<std::size_t>(n - 1)].emplace(e.Subscribe(
+          [&, n](int raise) {
+            calls.push_back(n);
+            if (raise == 0 && n == c.actor) c.act(e, subs);
+          },
+          n == 2 ? 7 : 0));
+    }
+    e.Raise(0);
+    EXPECT_EQ(calls, c.during);
+    calls.clear();
+    e.Raise(1);
+    EXPECT_EQ(calls, c.after);
+  }
+}
+
+TEST(EventTest, ADroppedScopeLeavesItsSubscriptionsInactive) {
   Event<> e;
-  std::vector<int> calls;
-  std::optional<Subscription> second;
-  Subscription first = e.Subscribe([&] {
-    calls.push_back(1);
-    second.reset();  // removes a later handler while raising
-  });
-  second.emplace(e.Subscribe([&] { calls.push_back(2); }));
-  Subscription third = e.Subscribe([&] { calls.push_back(3); });
+  int calls = 0;
+  Subscription scoped = e.Subscribe([&] { ++calls; }, 3);
+  Subscription other = e.Subscribe([&] { ++calls; }, 4);
+  e.DropScope(3);
+  e.DropScope(0);  // no scope: nothing
+  EXPECT_FALSE(scoped.Active());
+  EXPECT_TRUE(other.Active());
   e.Raise();
-  EXPECT_EQ(calls, (std::vector<int>{1, 3}));
+  EXPECT_EQ(calls, 1);
+  scoped.Unsubscribe();  // harmless after the drop
+  EXPECT_EQ(e.SubscriberCount(), 1u);
 }
 
 TEST(EventTest, HandlerMayRemoveItselfAndAddOthersDuringARaise) {

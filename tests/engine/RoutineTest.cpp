@@ -67,10 +67,10 @@ TEST_F(RoutineTest, WaitStandsStillAtTimeScaleZero) {
   Stepper& s = Make();
   s.StartRoutine(s.CountSeconds(10.0));
   for (int i = 0; i < 300; ++i) world.Tick(kStep);
-  world.time.timeScale = 0.0f;
+  world.timeControl.Hold("test");
   for (int i = 0; i < 5000; ++i) world.Tick(kStep);
   EXPECT_EQ(s.marks.size(), 1u);
-  world.time.timeScale = 1.0f;
+  world.timeControl.Release("test");
   EXPECT_EQ(FramesUntil(s, 2), 300);
 }
 
@@ -176,9 +176,10 @@ TEST_F(RoutineTest, InvokeRunsOnceAfterGameTimeAndCanBeCancelled) {
 TEST_F(RoutineTest, DeltaTimeIsClampedAndScaled) {
   world.Tick(5.0f);
   EXPECT_FLOAT_EQ(world.time.unscaledDeltaTime, world.config().maxDeltaTime);
-  world.time.timeScale = 0.5f;
+  world.timeControl.Hold("test");
   world.Tick(0.05f);
-  EXPECT_FLOAT_EQ(world.time.deltaTime, 0.025f);
+  EXPECT_FLOAT_EQ(world.time.deltaTime, 0.0f);
+  EXPECT_FLOAT_EQ(world.time.unscaledDeltaTime, 0.05f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The prefs file. Parse either accepts (and then Serialize writes text that parses back to
-// the same values) or refuses without touching the output; FilePrefs given the same bytes
-// on disk loads the same values, or keeps the file aside with one warning line.
+// The prefs file. Parse keeps the good lines and names every bad one; what Serialize writes
+// of the good lines parses back to the same values without a problem. FilePrefs given the
+// same bytes on disk loads the same values, and for a damaged file keeps it aside with one
+// warning line and saves the good settings again.
 
 #include <unistd.h>
 
@@ -16,10 +17,11 @@
 #include "FuzzChecks.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/PrefsText.h"
 
 namespace {
 
-using Values = std::map<std::string, int, std::less<>>;
+using Values = engine::PrefsValues;
 
 // A folder of this process's own (libFuzzer may run several), removed when the run ends.
 class ScratchFolder {
@@ -45,26 +47,22 @@ const std::filesystem::path& Folder() {
   return folder.path();
 }
 
-void CheckParse(std::string_view text, bool& accepted, Values& values) {
-  const Values sentinel{{"untouched", 1}};
-  values = sentinel;
-  accepted = engine::FilePrefs::Parse(text, values);
-  if (!accepted) {
-    fuzz::Require(values == sentinel, "a refused file changed the output");
-    return;
-  }
-  for (const auto& [key, value] : values) fuzz::Require(engine::Prefs::IsValidKey(key), "accepted an invalid key");
-  const std::string written = engine::FilePrefs::Serialize(values);
-  Values again;
-  fuzz::Require(engine::FilePrefs::Parse(written, again), "Serialize wrote a file that Parse refuses");
-  fuzz::Require(again == values, "the round trip changed the values");
-  fuzz::Require(engine::FilePrefs::Serialize(again) == written, "Serialize is not stable");
+engine::PrefsReading CheckParse(std::string_view text) {
+  engine::PrefsReading reading = engine::PrefsText::Parse(text);
+  for (const std::string& problem : reading.problems) fuzz::RequireOneLine(problem);
+  for (const auto& [key, value] : reading.values) fuzz::Require(engine::Prefs::IsValidKey(key), "kept an invalid key");
+  const std::string written = engine::PrefsText::Serialize(reading.values);
+  const engine::PrefsReading again = engine::PrefsText::Parse(written);
+  fuzz::Require(!again.damaged(), "Serialize wrote a file that Parse finds damaged");
+  fuzz::Require(again.values == reading.values, "the round trip changed the values");
+  fuzz::Require(engine::PrefsText::Serialize(again.values) == written, "Serialize is not stable");
+  return reading;
 }
 
-void CheckLoad(std::string_view text, bool accepted, const Values& values) {
+void CheckLoad(std::string_view text, const engine::PrefsReading& reading) {
   const std::filesystem::path file = Folder() / "prefs.txt";
   std::filesystem::path aside = file;
-  aside += ".damaged";
+  aside += ".damaged-1";
   std::error_code ec;
   std::filesystem::remove(aside, ec);
   {
@@ -77,25 +75,26 @@ void CheckLoad(std::string_view text, bool accepted, const Values& values) {
   });
   const engine::FilePrefs prefs(file);
   engine::SetLogSink(previous);
-  if (accepted) {
+  // A file beyond the size cap is not read at all.
+  const bool tooLarge = text.size() > engine::FilePrefs::kMaxFileBytes;
+  const Values expected = tooLarge ? Values{} : reading.values;
+  fuzz::Require(prefs.values() == expected, "FilePrefs loaded other values than Parse");
+  if (!tooLarge && !reading.damaged()) {
     fuzz::Require(warnings.empty(), "a good file logged a warning");
-    fuzz::Require(prefs.values() == values, "FilePrefs loaded other values than Parse");
     return;
   }
   fuzz::Require(warnings.size() == 1, "a damaged file did not log exactly one warning");
   fuzz::RequireOneLine(warnings.front());
-  fuzz::Require(prefs.values().empty(), "a damaged file did not fall back to defaults");
-  fuzz::Require(std::filesystem::exists(aside) && !std::filesystem::exists(file), "a damaged file was not kept aside");
+  fuzz::Require(std::filesystem::exists(aside), "a damaged file was not kept aside");
+  // The good settings are saved again at once; with none, nothing is written.
+  fuzz::Require(std::filesystem::exists(file) == !expected.empty(), "the good settings were not saved again");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  bool accepted = false;
-  Values values;
-  CheckParse(text, accepted, values);
   // An empty file is written on disk but counts as damaged, like any file without a header.
-  CheckLoad(text, accepted, values);
+  CheckLoad(text, CheckParse(text));
   return 0;
 }

@@ -21,8 +21,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClosablePanel.h"
-#include "game/core/GameMetaManager.h"
-#include "game/core/TimeManager.h"
+#include "game/core/GameView.h"
 #include "game/localization/languages.h"
 #include "game/scenes/Scenes.h"
 
@@ -287,7 +286,7 @@ void App::Perform(KeyAction action) {
       world_->prefs().SetInt(kFullscreenKey, window_->fullscreen() ? 1 : 0);
       break;
     case KeyAction::Back:
-      // Like a tap, Esc cannot reach past an advertisement to the panels under it.
+      // Like a tap, Esc cannot reach past an unlock moment to the panels under it.
       if (host_ == nullptr || host_->showing() == nullptr) engine::ClosablePanel::CloseTopmost(*world_);
       break;
     case KeyAction::ToggleMute:
@@ -366,7 +365,7 @@ std::string App::ClickText(const std::string& label) {
     return why;
   }
   // A pointer at the button's centre must reach it, as the player's would: a panel or an
-  // advertisement over it takes the click instead.
+  // unlock moment over it takes the click instead.
   const WindowSize pixels = window_->DrawableSize();
   const engine::Vec2 window{static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
   const std::string path = button->gameObject().Path();
@@ -452,8 +451,9 @@ std::string App::SetLanguage(int language) {
 }
 
 std::optional<int> App::DaysPassed() const {
-  if (GameMetaManager::Instance() == nullptr) return std::nullopt;
-  return GameMetaManager::Time().DaysPassed();
+  const GameView game(*world_);
+  if (!game.Running()) return std::nullopt;
+  return game.Day();
 }
 
 }  // namespace cubiklo::desktop

@@ -1,7 +1,8 @@
 #include "desktop/app/Benchmark.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "engine/json/JsonObject.h"
 
 namespace cubiklo::desktop {
 
@@ -26,11 +27,13 @@ Benchmark::Figures Benchmark::Summarise() const {
 }
 
 std::string Benchmark::Json(const Figures& figures, double startupMs, double peakRssMb) {
-  char line[256] = {};
-  std::snprintf(line, sizeof line,
-                "{\"frames\":%d,\"medianMs\":%.3f,\"p95Ms\":%.3f,\"startupMs\":%.1f,\"peakRssMb\":%.1f}",
-                figures.frames, figures.medianMs, figures.p95Ms, startupMs, peakRssMb);
-  return line;
+  return engine::JsonObject()
+      .Int("frames", figures.frames)
+      .Num("medianMs", figures.medianMs, 3)
+      .Num("p95Ms", figures.p95Ms, 3)
+      .Num("startupMs", startupMs, 1)
+      .Num("peakRssMb", peakRssMb, 1)
+      .str();
 }
 
 }  // namespace cubiklo::desktop

@@ -25,20 +25,14 @@ void HostStandIn::CallStatic(const std::string& className, const std::string& me
       engine::LogWarning("host: showVideo takes (callback object, callback message, group); ignored");
       return;
     }
-    Show({AdPlaceholder::Kind::RewardedVideo, args[2], args[0], args[1], AdPlaceholder::kRewardedSeconds});
-  } else if (method == "showInsert") {
-    Show({AdPlaceholder::Kind::Interstitial,
-          args.empty() ? std::string{} : args[0],
-          {},
-          {},
-          AdPlaceholder::kInterstitialSeconds});
+    Show({args[2], args[0], args[1], UnlockMoment::kSeconds});
   }
 }
 
-void HostStandIn::Show(AdPlaceholder::Request request) {
-  // One advertisement at a time: a newer request takes the place of the one showing.
-  if (AdPlaceholder* current = showing_.Get()) current->Dismiss();
-  showing_ = AdPlaceholder::Show(*world_, std::move(request));
+void HostStandIn::Show(UnlockMoment::Request request) {
+  // One at a time: a newer request takes the place of the one showing.
+  if (UnlockMoment* current = showing_.Get()) current->Dismiss();
+  showing_ = UnlockMoment::Show(*world_, std::move(request));
 }
 
 }  // namespace cubiklo::desktop

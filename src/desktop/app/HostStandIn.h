@@ -1,13 +1,13 @@
 #pragma once
-// The phone host of the advertising bridge, as far as a desktop can stand in for it: every
-// call is logged on one line; a rewarded video shows a labelled placeholder for a few real
-// seconds and then reports it as watched to the object and message the game named; an
-// interstitial shows a shorter placeholder; everything else is only logged.
+// The phone host of the advertising bridge, as far as a desktop stands in for it: every call
+// is logged on one line. There are no advertisements on the desktop: a rewarded video becomes
+// a short unlock moment that then reports it as watched to the object and message the game
+// named, and an interstitial (like everything else) is only logged.
 
 #include <string>
 #include <vector>
 
-#include "desktop/app/AdPlaceholder.h"
+#include "desktop/app/UnlockMoment.h"
 #include "engine/Object.h"
 #include "engine/platform/Platform.h"
 
@@ -24,14 +24,14 @@ class HostStandIn final : public engine::HostBridge {
   void CallStatic(const std::string& className, const std::string& method,
                   const std::vector<std::string>& args) override;
 
-  // The placeholder on screen, if any.
-  [[nodiscard]] AdPlaceholder* showing() const { return showing_.Get(); }
+  // The unlock moment on screen, if any.
+  [[nodiscard]] UnlockMoment* showing() const { return showing_.Get(); }
 
  private:
-  void Show(AdPlaceholder::Request request);
+  void Show(UnlockMoment::Request request);
 
   engine::World* world_;
-  engine::Ref<AdPlaceholder> showing_;
+  engine::Ref<UnlockMoment> showing_;
 };
 
 }  // namespace cubiklo::desktop

@@ -101,7 +101,8 @@ void PutU32(std::vector<char>& out, std::uint32_t value) {
 
 float SoundBuffer::Seconds() const {
   if (channels <= 0 || sampleRate <= 0) return 0.0f;
-  return static_cast<float>(samples.size() / static_cast<size_t>(channels)) / static_cast<float>(sampleRate);
+  const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);  // whole frames only
+  return static_cast<float>(frames) / static_cast<float>(sampleRate);
 }
 
 std::string_view SoundKindName(SoundKind kind) { return RecipeOf(kind).name; }

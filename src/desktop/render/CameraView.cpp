@@ -39,10 +39,42 @@ CameraView::CameraView(Vec3 position, Quat rotation, float orthographicSize, flo
   viewProjection_ = projection_ * view_;
 }
 
-CameraView CameraView::Of(const engine::Camera& camera, int viewportWidth, int viewportHeight) {
+CameraView CameraView::Of(const engine::Camera& camera, int viewportWidth, int viewportHeight, float uiPixelsPerUnit) {
   const engine::Transform& t = camera.gameObject().transform;
-  return {t.position(),   t.rotation(),  camera.orthographicSize, camera.nearClip,
-          camera.farClip, viewportWidth, viewportHeight};
+  float halfHeight = camera.orthographicSize;
+  if (camera.keepInView) {
+    halfHeight = std::max(halfHeight, HalfHeightToKeep(*camera.keepInView, t.position(), t.rotation(), viewportWidth,
+                                                       viewportHeight, uiPixelsPerUnit, halfHeight));
+  }
+  return {t.position(), t.rotation(), halfHeight, camera.nearClip, camera.farClip, viewportWidth, viewportHeight};
+}
+
+float CameraView::HalfHeightToKeep(const engine::KeepInView& keep, Vec3 position, Quat rotation, int viewportWidth,
+                                   int viewportHeight, float uiPixelsPerUnit, float fallback) {
+  const auto w = static_cast<float>(std::max(1, viewportWidth));
+  const auto h = static_cast<float>(std::max(1, viewportHeight));
+  const float px = std::max(0.0f, uiPixelsPerUnit);
+  // The free part of the view in -1..1 across (a..b) and up (c..d).
+  const float a = 2.0f * keep.left * px / w - 1.0f;
+  const float b = 1.0f - 2.0f * keep.right * px / w;
+  const float c = 2.0f * keep.bottom * px / h - 1.0f;
+  const float d = 1.0f - 2.0f * keep.top * px / h;
+  if (!(a < 0.0f && b > 0.0f && c < 0.0f && d > 0.0f)) return fallback;
+  const Quat turn = rotation.Normalized();
+  const Vec3 right = turn * Vec3{1, 0, 0};
+  const Vec3 up = turn * Vec3{0, 1, 0};
+  const float aspect = w / h;
+  float needed = 0.0f;
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 p{(corner & 1) != 0 ? keep.max.x : keep.min.x, (corner & 2) != 0 ? keep.max.y : keep.min.y,
+                 (corner & 4) != 0 ? keep.max.z : keep.min.z};
+    const float x = Vec3::Dot(p - position, right);
+    const float y = Vec3::Dot(p - position, up);
+    // Half width is half height times the aspect; each side bounds the half height from below.
+    needed = std::max(needed, x / ((x > 0.0f ? b : a) * aspect));
+    needed = std::max(needed, y / (y > 0.0f ? d : c));
+  }
+  return std::isfinite(needed) && needed > 0.0f ? needed : fallback;
 }
 
 float CameraView::PixelsPerUnit() const { return static_cast<float>(height_) / (2.0f * halfHeight_); }

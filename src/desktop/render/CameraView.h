@@ -11,7 +11,8 @@
 
 namespace engine {
 class Camera;
-}
+struct KeepInView;
+}  // namespace engine
 
 namespace cubiklo::desktop {
 
@@ -27,8 +28,15 @@ class CameraView {
   CameraView() = default;
   CameraView(engine::Vec3 position, engine::Quat rotation, float orthographicSize, float nearClip, float farClip,
              int viewportWidth, int viewportHeight);
-  // The camera as placed by its object this frame.
-  [[nodiscard]] static CameraView Of(const engine::Camera& camera, int viewportWidth, int viewportHeight);
+  // The camera as placed by its object this frame. `uiPixelsPerUnit` turns the margins of the
+  // camera's keep-in-view box from canvas units into window pixels.
+  [[nodiscard]] static CameraView Of(const engine::Camera& camera, int viewportWidth, int viewportHeight,
+                                     float uiPixelsPerUnit = 0.0f);
+  // The least half height at which every corner of `keep` lies inside the viewport less its
+  // margins, seen from `position` turned by `rotation`; `fallback` when the margins leave no room.
+  [[nodiscard]] static float HalfHeightToKeep(const engine::KeepInView& keep, engine::Vec3 position,
+                                              engine::Quat rotation, int viewportWidth, int viewportHeight,
+                                              float uiPixelsPerUnit, float fallback);
 
   [[nodiscard]] const Mat4& View() const { return view_; }
   [[nodiscard]] const Mat4& Projection() const { return projection_; }

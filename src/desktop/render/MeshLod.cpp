@@ -62,7 +62,10 @@ float Thickness(const Vertex* tri) {
   return longest > 0.0f ? twiceArea / longest : 0.0f;
 }
 
-bool SameVertex(const Vertex& a, const Vertex& b) { return std::memcmp(&a, &b, sizeof(Vertex)) == 0; }
+// Bit for bit: ten floats without padding (see MeshBuilder.h), and -0 is not 0 for a seam.
+bool SameVertex(const Vertex& a, const Vertex& b) {
+  return std::memcmp(&a, &b, sizeof(Vertex)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
+}
 
 }  // namespace
 

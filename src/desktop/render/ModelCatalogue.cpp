@@ -62,7 +62,6 @@ constexpr Color kHairGrey = Color::Hex(0xB9B4AE);
 constexpr Color kNavy = Color::Hex(0x3E4A5C);
 constexpr Color kTrousers = Color::Hex(0x4A4E5A);
 constexpr Color kDenim = Color::Hex(0x5B7FA8);
-constexpr Color kTights = Color::Hex(0x5B5570);
 constexpr Color kShoeBrown = Color::Hex(0x5A3E2E);
 }  // namespace palette
 

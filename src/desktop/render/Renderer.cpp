@@ -190,7 +190,11 @@ void Renderer::Render(engine::World& world, int width, int height, const RenderS
   UpdateCanvasSizes(world, width, height, settings);
   const FrameScene& frame = r.collector.Collect(world);
   r.views.clear();
-  for (const CameraItem& item : frame.cameras) r.views.push_back(CameraView::Of(*item.camera, width, height));
+  // Window pixels per unit of a 720-unit-high screen canvas at this UI scale.
+  const float uiPixelsPerUnit = static_cast<float>(height) * std::clamp(settings.uiScale, 0.25f, 4.0f) / 720.0f;
+  for (const CameraItem& item : frame.cameras) {
+    r.views.push_back(CameraView::Of(*item.camera, width, height, uiPixelsPerUnit));
+  }
 
   r.BuildUi(frame, height);
   r.uiPass.Upload(r.ui, r.fonts);

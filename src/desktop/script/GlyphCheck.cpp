@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "desktop/script/StateDump.h"
 #include "desktop/text/TextLayout.h"
 #include "engine/World.h"
+#include "engine/json/JsonArray.h"
+#include "engine/json/JsonObject.h"
 #include "engine/ui/Text.h"
 
 namespace cubiklo::desktop {
@@ -42,23 +43,20 @@ int GlyphReport::MissingCount() const {
 }
 
 std::string GlyphReport::ToJson() const {
-  std::string json = "{\"language\":" + std::to_string(language) + ",\"fonts\":[";
-  for (std::size_t i = 0; i < fonts.size(); ++i) {
-    if (i > 0) json += ",";
-    json += StateDump::Quote(fonts[i].path + "#" + std::to_string(fonts[i].faceIndex));
+  engine::JsonArray fontList;
+  for (const FontFace& font : fonts) fontList.Str(font.path + "#" + std::to_string(font.faceIndex));
+  engine::JsonArray textList;
+  for (const ShownText& text : texts) {
+    engine::JsonArray missing;
+    for (const char32_t c : text.missing) missing.Str(CodepointName(c));
+    textList.Object(engine::JsonObject().Str("path", text.path).Str("text", text.text).Raw("missing", missing.str()));
   }
-  json += "],\"texts\":[";
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) json += ",";
-    json += "{\"path\":" + StateDump::Quote(texts[i].path) + ",\"text\":" + StateDump::Quote(texts[i].text) +
-            ",\"missing\":[";
-    for (std::size_t j = 0; j < texts[i].missing.size(); ++j) {
-      if (j > 0) json += ",";
-      json += "\"" + CodepointName(texts[i].missing[j]) + "\"";
-    }
-    json += "]}";
-  }
-  return json + "],\"missing\":" + std::to_string(MissingCount()) + "}\n";
+  engine::JsonObject json;
+  json.Int("language", language)
+      .Raw("fonts", fontList.str())
+      .Raw("texts", textList.str())
+      .Int("missing", MissingCount());
+  return json.str() + "\n";
 }
 
 std::string GlyphReport::Failure() const {

@@ -124,7 +124,7 @@ std::string ParseKey(std::string_view written, ScriptCommand& command) {
 // A plain file name with the given extension: output never escapes the screenshot folder.
 std::string ParseFileName(std::string_view verb, std::string_view rest, std::string_view extension,
                           ScriptCommand& command) {
-  const std::string needs = std::string(verb) + " needs a file name ending in " + std::string(extension);
+  std::string needs = std::string(verb) + " needs a file name ending in " + std::string(extension);
   if (rest.empty()) return needs;
   if (rest.find_first_of(kSpaces) != std::string_view::npos) return std::string(verb) + " takes one file name";
   if (rest.size() <= extension.size() || rest.substr(rest.size() - extension.size()) != extension) {
@@ -138,7 +138,7 @@ std::string ParseFileName(std::string_view verb, std::string_view rest, std::str
 }
 
 std::string ParseWaitDays(std::string_view rest, ScriptCommand& command) {
-  const std::string needs = "wait-days needs a whole number of days from 1 to " + std::to_string(Script::kMaxWaitDays);
+  std::string needs = "wait-days needs a whole number of days from 1 to " + std::to_string(Script::kMaxWaitDays);
   const std::string_view days = NextWord(rest);
   if (!ParseInt(days, command.number) || command.number < 1 || command.number > Script::kMaxWaitDays) {
     return days.empty() ? needs : needs + ", not " + Quoted(days);
@@ -156,7 +156,7 @@ std::string ParseWaitDays(std::string_view rest, ScriptCommand& command) {
 }
 
 std::string ParseWait(std::string_view rest, ScriptCommand& command) {
-  const std::string needs = "wait needs a time in seconds (a number, 0 or more)";
+  std::string needs = "wait needs a time in seconds (a number, 0 or more)";
   if (rest.empty()) return needs;
   if (!ParseSeconds(rest, command.seconds)) return needs + ", not " + Quoted(rest);
   return {};
@@ -181,7 +181,7 @@ std::string ParseLabel(std::string_view rest, ScriptCommand& command) {
 }
 
 std::string ParseClick(std::string_view rest, ScriptCommand& command) {
-  const std::string needs = "click needs a \"LABEL\" or an @Path/To/Object";
+  std::string needs = "click needs a \"LABEL\" or an @Path/To/Object";
   if (rest.empty()) return needs;
   if (rest.front() == '"') return ParseLabel(rest, command);
   if (rest.front() != '@') return needs + ", not " + Quoted(rest);

@@ -1,15 +1,14 @@
 #include "desktop/script/StateDump.h"
 
-#include <cmath>
-#include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "engine/World.h"
+#include "engine/json/JsonArray.h"
+#include "engine/json/JsonObject.h"
 #include "engine/ui/Canvas.h"
-#include "game/core/GameMetaManager.h"
-#include "game/core/TimeManager.h"
+#include "game/core/GameView.h"
 #include "game/localization/languages.h"
-#include "game/office/OfficeManager.h"
 
 namespace cubiklo::desktop {
 namespace {
@@ -22,77 +21,37 @@ bool IsRootCanvas(const engine::SceneObject& object) {
 std::string ActivePanels(const engine::World& world) {
   std::vector<engine::Canvas*> canvases;
   world.ForEachRoot([&](engine::SceneObject& root) { root.GetComponentsInChildren(canvases); });
-  std::string list = "[";
+  engine::JsonArray list;
   for (const engine::Canvas* canvas : canvases) {
     if (canvas->renderMode != engine::RenderMode::ScreenSpace || !IsRootCanvas(canvas->gameObject())) continue;
     const engine::SceneObject& root = canvas->gameObject();
     for (std::size_t i = 0; i < root.childCount(); ++i) {
       const engine::SceneObject& child = root.child(i);
       if (!child.activeInHierarchy()) continue;
-      if (list.size() > 1) list += ",";
-      list += StateDump::Quote(child.name);
+      list.Str(child.name);
     }
   }
-  return list + "]";
+  return list.str();
 }
 
 }  // namespace
 
-std::string StateDump::Quote(std::string_view text) {
-  std::string out = "\"";
-  for (const char ch : text) {
-    switch (ch) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(ch) < 0x20) {
-          char escaped[8] = {};
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(ch));
-          out += escaped;
-        } else {
-          out += ch;  // UTF-8 passes through as it is
-        }
-    }
-  }
-  return out + "\"";
-}
-
-std::string StateDump::Float(double value) {
-  if (!std::isfinite(value)) return "null";
-  char text[32] = {};
-  std::snprintf(text, sizeof text, "%.6g", value);
-  std::string number = text;
-  if (number.find_first_of(".e") == std::string::npos) number += ".0";
-  return number;
-}
-
 std::string StateDump::ToJson(const engine::World& world) {
   const engine::Scene* scene = world.activeScene();
-  const bool game = GameMetaManager::Instance() != nullptr;
-  const auto figure = [game](auto read) { return game ? std::to_string(read()) : std::string("null"); };
-  std::string json = "{";
-  json += "\"scene\":" + (scene != nullptr ? Quote(scene->name()) : std::string("null"));
-  json += ",\"daysPassed\":" + figure([] { return GameMetaManager::Time().DaysPassed(); });
-  json += ",\"money\":" + figure([] { return GameMetaManager::Money().CurrentMoney(); });
-  json += ",\"officeSize\":" + figure([] { return GameMetaManager::Office().CurrentSize(); });
-  json += ",\"employees\":" + figure([] { return GameMetaManager::EmployeeCount(); });
-  json += ",\"language\":" + std::to_string(languages::currentLanguage);
-  json += ",\"activePanels\":" + ActivePanels(world);
-  json += ",\"timeScale\":" + Float(world.time.timeScale);
-  return json + "}\n";
+  const GameView game(world);
+  engine::JsonObject json;
+  scene != nullptr ? json.Str("scene", scene->name()) : json.Null("scene");
+  const auto figure = [&json, &game](std::string_view key, int value) {
+    game.Running() ? json.Int(key, value) : json.Null(key);
+  };
+  figure("daysPassed", game.Day());
+  figure("money", game.Money());
+  figure("officeSize", game.OfficeSize());
+  figure("employees", game.EmployeeCount());
+  json.Int("language", languages::currentLanguage);
+  json.Raw("activePanels", ActivePanels(world));
+  json.Float("timeScale", game.TimeScale());
+  return json.str() + "\n";
 }
 
 }  // namespace cubiklo::desktop

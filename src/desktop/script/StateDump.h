@@ -8,7 +8,6 @@
 // active direct children of every screen-space root canvas, canvases in scene order.
 
 #include <string>
-#include <string_view>
 
 namespace engine {
 class World;
@@ -19,10 +18,6 @@ namespace cubiklo::desktop {
 class StateDump {
  public:
   [[nodiscard]] static std::string ToJson(const engine::World& world);
-  // `text` as a JSON string literal, quotes included.
-  [[nodiscard]] static std::string Quote(std::string_view text);
-  // A JSON number that reads as a float: 1 is written 1.0.
-  [[nodiscard]] static std::string Float(double value);
 };
 
 }  // namespace cubiklo::desktop

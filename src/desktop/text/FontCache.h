@@ -14,7 +14,7 @@
 
 #include "desktop/text/FontFinder.h"
 
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 
 namespace cubiklo::desktop {
 

@@ -131,7 +131,7 @@ std::string_view FontSampleText(Language lang) {
     case Language::English:
       return "PLAY AGAIN, Approve once! 200$";
     case Language::TraditionalChinese:
-      return "開始游戲擴大辦公室，。！";
+      return "開始遊戲擴大辦公室，。！";
   }
   return "";
 }

@@ -1,14 +1,30 @@
 #pragma once
 // An orthographic camera looking along its object's +z axis.
 
+#include <optional>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
 namespace engine {
 
+// A world box a view must show whole, inside the window less margins kept clear for the
+// screen's panels (in units of a 720-unit-high screen canvas, so they follow the UI scale).
+struct KeepInView {
+  Vec3 min;
+  Vec3 max;
+  float top = 0.0f;
+  float bottom = 0.0f;
+  float left = 0.0f;
+  float right = 0.0f;
+};
+
 class Camera : public Component {
  public:
   float orthographicSize = 5.0f;  // half the view height in world units
+  // When set, a window of any shape widens the view as far as it takes to show this box;
+  // the orthographic size stays the least it shows.
+  std::optional<KeepInView> keepInView;
   float nearClip = 0.1f;
   float farClip = 200.0f;
   Color background = Color::Hex(0xCFE8E3);

@@ -13,7 +13,7 @@ class AnimationSpeed : public engine::Component {
   [[nodiscard]] static float SpeedFor(int money, int target);
 
  protected:
-  void Awake() override { animator = gameObject().GetComponent<engine::Animator>(); }
+  void Awake() override;
   void Update() override;
 
  private:

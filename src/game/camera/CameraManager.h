@@ -3,6 +3,8 @@
 // centre of the new square and the view widens with the office size, along designer curves.
 // At size 5 the four edge buttons come on.
 
+#include <optional>
+
 #include "engine/AnimationCurve.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -43,10 +45,20 @@ class CameraManager : public engine::Component {
   void OnOfficeExpansion() { CenterCamOnOffice(true); }
   engine::Routine centerCamOffsetAnimator(float length);
   void SetCameraIterp(engine::Vec3 iniPos, engine::Vec3 endPos, float iniSize, float endSize, float t);
+  // Both cameras' view size, and the office they keep in view.
+  void SetCameraViews(float size, float edges);
+  // The office as a box the window must show whole, for a view of half height `size`, with
+  // room for the edge controls in proportion to `edges` (0 none, 1 all).
+  [[nodiscard]] std::optional<engine::KeepInView> OfficeInView(float size, float edges) const;
+  [[nodiscard]] bool EdgesShown() const;
+
+  static constexpr float kWallTop = 1.0f;  // the office's walls stand one cell high
 
   engine::RoutineHandle centerCamOffetCoroutine;
+  float edgesFrom_ = 0.0f;
+  float edgesTo_ = 0.0f;
   engine::Subscription expansionSubscription_;
-  // Looked up once: a search by name walks the whole office.
+  [[nodiscard]] engine::SceneObject* GameOverCamera();
   engine::Ref<engine::SceneObject> gameOverCamera_;
   bool gameOverCameraSought_ = false;
 };

@@ -10,49 +10,43 @@
 namespace cubiklo {
 
 void GameMetaManager::Awake() {
-  Register();
-  if (officeGenerator)
-    office = std::make_unique<OfficeManager>(gameStats.OfficeInitialSize, *officeGenerator, officeStats);
-  money = std::make_unique<MoneyManager>(gameStats.InitialMoney);
-  employees = std::make_unique<EmployeeManager>(employeeGenerator.Get(), employeeStats);
-  time = gameObject().GetComponent<TimeManager>();
-  cameraManager = gameObject().GetComponent<CameraManager>();
-  // The name generator draws from a source of its own, seeded from the game's generator.
-  cvs = std::make_unique<CVManager>(cvGenerationStats, random(),
-                                    static_cast<std::uint64_t>(random().Range(0, INT32_MAX)));
+  session_ = &world().SceneService<GameSession>();
+  session_->Open(*this);
   if (AudioManager* sound = world().FindObjectOfType<AudioManager>()) sound->SubscribeEvents();
-  loseSubscription_ = OnLoseGame.Subscribe([this] { employees->AllEmployeesByTheWindow(); });
+  loseSubscription_ = OnLoseGame.Subscribe([this] { session_->Roster().AllEmployeesByTheWindow(); });
 }
 
 void GameMetaManager::Start() {
-  cvs->Init();
-  if (cameraManager != nullptr && office) cameraManager->Init();
-  positiveSubscription_ = money->OnMoneyChangeToPositive.Subscribe([this] { OnMoneyChangeToPositive(); });
-  if (time != nullptr) daySubscription_ = time->OnDayPassed.Subscribe([this] { OnDayPassed(); });
+  session_->Candidates().Init();
+  CameraManager* camera = session_->Camera();
+  if (camera != nullptr && session_->HasOffice()) camera->Init();
+  positiveSubscription_ = session_->Money().OnMoneyChangeToPositive.Subscribe([this] { OnMoneyChangeToPositive(); });
+  if (TimeManager* clock = session_->Clock())
+    daySubscription_ = clock->OnDayPassed.Subscribe([this] { OnDayPassed(); });
 }
 
 void GameMetaManager::OnDayPassed() {
-  if (money->CurrentMoney() < 0) {
-    ++consecutiveDaysWithNegativeMoney;
-    if (consecutiveDaysWithNegativeMoney > gameStats.MaxDaysWithNegativeMoney) NotifyOnLoseGame();
-  } else if (office && money->CurrentMoney() >= office->GetExpandTarget()) {
+  MoneyManager& money = session_->Money();
+  OfficeManager* office = session_->HasOffice() ? &session_->Office() : nullptr;
+  if (money.CurrentMoney() < 0) {
+    session_->CountNegativeDay();
+    if (session_->DaysWithNegativeMoney() > gameStats.MaxDaysWithNegativeMoney) NotifyOnLoseGame();
+  } else if (office != nullptr && money.CurrentMoney() >= office->GetExpandTarget()) {
     office->TryExpand();
   }
   // Read after a possible expansion: on an expansion day it is the cost of the new size.
-  if (office) money->RemoveMoney(office->GetDailyCost());
+  if (office != nullptr) money.RemoveMoney(office->GetDailyCost());
 }
 
 int GameMetaManager::EmployeeCount() {
-  const GameMetaManager* root = Instance();
-  return root != nullptr && root->employees ? root->employees->CurrentEmployees() : 0;
+  const GameSession* session = Session();
+  return session != nullptr && session->Root() != nullptr ? session->Roster().CurrentEmployees() : 0;
 }
 
-// OnLoseGame outlives the game scene: the roster's walk must not be called after it.
-void GameMetaManager::OnDestroy() { loseSubscription_.Unsubscribe(); }
-
-void GameMetaManager::OnMoneyChangeToPositive() { consecutiveDaysWithNegativeMoney = 0; }
+void GameMetaManager::OnMoneyChangeToPositive() { session_->ResetNegativeDays(); }
 
 void GameMetaManager::NotifyOnLoseGame() {
+  session_->MarkLost();
   if (OnLoseGame.HasSubscribers()) OnLoseGame.Raise();
 }
 

@@ -1,14 +1,18 @@
 #pragma once
-// The game root: builds the managers of one game when the game scene is created, hands
-// them out through static accessors, holds the management settings that the player's
-// controls write, counts consecutive days that begin in debt and ends the game.
+// The game root: the scene component that opens the game session when the Game scene is
+// created, hands the session's managers out through static accessors, counts consecutive
+// days that begin in debt and ends the game. The accessors forward to the current session
+// (GameSession), which owns what they return.
 
-#include <memory>
-
+#include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Object.h"
+#include "game/core/GameSession.h"
 #include "game/core/GameStats.h"
+#include "game/core/ManagementSettings.h"
 #include "game/core/MoneyManager.h"
-#include "game/core/Singleton.h"
+#include "game/core/QuarterlyEvents.h"
+#include "game/core/RunLongEvent.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/employees/EmployeeStats.h"
 #include "game/hiring/CVManager.h"
@@ -23,20 +27,11 @@ class CameraManager;
 class OfficeGenerator;
 class EmployeeGenerator;
 
-class GameMetaManager : public Singleton<GameMetaManager> {
+class GameMetaManager : public engine::Component {
  public:
-  // Management settings, read and written through Instance().
-  int workLevel = 0;
-  bool isHoliday = true;
-  bool isAutoRecruit = false;
-  int recruitMoney = 0;
-  bool isAutoRise = false;
-  int riseMoney = 0;
-  int randomEvent = 0;
-
-  // Run-long events; every subscriber from a game scene drops its subscription at teardown.
-  static inline engine::Event<> OnLoseGame;
-  static inline engine::Event<> OnUIButtonClicked;
+  // Run-long events: they outlive every game, the handlers subscribed during a game do not.
+  static inline RunLongEvent<> OnLoseGame;
+  static inline RunLongEvent<> OnUIButtonClicked;
 
   // Set with the scene.
   GameStats gameStats;
@@ -45,37 +40,44 @@ class GameMetaManager : public Singleton<GameMetaManager> {
   engine::Ref<EmployeeGenerator> employeeGenerator;
   EmployeeStats employeeStats;
   EmployeeCVGenerationStats cvGenerationStats;
+  GamePanels panels;
+  QuarterlyEvents quarterlyEvents;
 
-  // Accessors; all but Instance() require a game root.
-  [[nodiscard]] static OfficeManager& Office() { return *Instance()->office; }
-  [[nodiscard]] static MoneyManager& Money() { return *Instance()->money; }
-  [[nodiscard]] static EmployeeManager& Employee() { return *Instance()->employees; }
-  [[nodiscard]] static TimeManager& Time() { return *Instance()->time; }
-  [[nodiscard]] static CVManager& CVs() { return *Instance()->cvs; }
-  [[nodiscard]] static CameraManager* Camera() { return Instance()->cameraManager; }
-  [[nodiscard]] static int DaysWithNegativeMoney() { return Instance()->consecutiveDaysWithNegativeMoney; }
+  // The game root of the running game, or none; all accessors below but Roster() require one.
+  [[nodiscard]] static GameMetaManager* Instance() { return Session() != nullptr ? Session()->Root() : nullptr; }
+  [[nodiscard]] static OfficeManager& Office() { return Session()->Office(); }
+  [[nodiscard]] static MoneyManager& Money() { return Session()->Money(); }
+  [[nodiscard]] static EmployeeManager& Employee() { return Session()->Roster(); }
+  [[nodiscard]] static TimeManager& Time() { return *Session()->Clock(); }
+  [[nodiscard]] static CVManager& CVs() { return Session()->Candidates(); }
+  [[nodiscard]] static CameraManager* Camera() { return Session()->Camera(); }
+  [[nodiscard]] static ManagementSettings& Settings() { return Session()->Settings(); }
+  [[nodiscard]] static Unlocks& Unlocked() { return Session()->Unlocked(); }
+  [[nodiscard]] static int DaysWithNegativeMoney() { return Session()->DaysWithNegativeMoney(); }
   [[nodiscard]] static int MaxDaysWithNegativeMoney() { return Instance()->gameStats.MaxDaysWithNegativeMoney; }
-  // Employees on the payroll.
+  // Quarterly event `number`, and the one in force; without a game root, neither changes anything.
+  [[nodiscard]] static const QuarterlyEvent& QuarterlyEventNumber(int number) {
+    return Instance() != nullptr ? Instance()->quarterlyEvents.For(number) : QuarterlyEvents::None();
+  }
+  [[nodiscard]] static const QuarterlyEvent& QuarterlyEventInForce() {
+    return Instance() != nullptr ? QuarterlyEventNumber(Settings().randomEvent) : QuarterlyEvents::None();
+  }
+  // The roster of the running game, or none (the menu's backdrop, a game being torn down).
+  [[nodiscard]] static EmployeeManager* Roster() { return Instance() != nullptr ? &Employee() : nullptr; }
+  // Employees on the payroll; 0 without a game.
   [[nodiscard]] static int EmployeeCount();
 
  protected:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
+  [[nodiscard]] static GameSession* Session() { return GameSession::Current(); }
   void OnDayPassed();
   void OnMoneyChangeToPositive();
   void NotifyOnLoseGame();
 
-  std::unique_ptr<OfficeManager> office;
-  std::unique_ptr<MoneyManager> money;
-  std::unique_ptr<EmployeeManager> employees;
-  std::unique_ptr<CVManager> cvs;
-  TimeManager* time = nullptr;             // on the game root's own scene object
-  CameraManager* cameraManager = nullptr;  // likewise
-  int consecutiveDaysWithNegativeMoney = 0;
-
+  GameSession* session_ = nullptr;
   engine::Subscription positiveSubscription_;
   engine::Subscription daySubscription_;
   engine::Subscription loseSubscription_;  // the roster's game-over walk on the run-long OnLoseGame

@@ -5,14 +5,17 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/core/GameMetaManager.h"
-#include "game/core/TimeManager.h"
+#include "game/core/GameSession.h"
+#include "game/core/GameView.h"
+#include "game/core/MoneyManager.h"
+#include "game/core/PauseRequests.h"
 #include "game/employees/EmployeeController.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/employees/behaviour/EmployeeStateController.h"
 #include "game/employees/behaviour/RequestAction.h"
 #include "game/employees/behaviour/State.h"
 #include "game/office/OfficeDesk.h"
+#include "game/office/OfficeManager.h"
 #include "game/ui/EmployeeCanvas2.h"
 #include "game/ui/GameUIController.h"
 
@@ -31,16 +34,18 @@ bool WaitsForAnswer(const EmployeeController& e) {
 
 std::vector<std::string> InvariantChecker::Check(engine::World& world) {
   std::vector<std::string> broken;
-  GameMetaManager* root = GameMetaManager::Instance();
-  if (root == nullptr) return broken;
+  const GameView game(world);
+  const GameSession* session = GameSession::Of(world);
+  if (!game.Running() || session == nullptr) return broken;
 
-  const MoneyManager& money = GameMetaManager::Money();
+  const MoneyManager& money = session->Money();
   if (static_cast<long long>(money.InitialMoney()) + money.TotalChange() != money.CurrentMoney()) {
     broken.push_back("money is not the initial money plus every change the ledger made");
   }
 
-  const EmployeeManager& roster = GameMetaManager::Employee();
-  const OfficeManager& office = GameMetaManager::Office();
+  const EmployeeManager& roster = session->Roster();
+  if (!session->HasOffice()) return broken;
+  const OfficeManager& office = session->Office();
   if (roster.CurrentEmployees() > static_cast<int>(office.DeskList().size()))
     broken.push_back("more employees than desks");
 
@@ -72,7 +77,7 @@ std::vector<std::string> InvariantChecker::Check(engine::World& world) {
   // The HUD knows its request list; a walk of the whole scene each frame would not scale.
   const engine::SceneObject* canvas = world.FindPath("Canvas");
   const GameUIController* hud = canvas != nullptr ? canvas->GetComponent<GameUIController>() : nullptr;
-  if (const engine::SceneObject* list = hud != nullptr ? hud->showUnified.Get() : nullptr) {
+  if (const engine::SceneObject* list = hud != nullptr ? hud->RequestList() : nullptr) {
     for (std::size_t i = 0; i < list->childCount(); ++i) {
       const auto* bubble = list->child(i).GetComponent<EmployeeCanvas2>();
       if (bubble == nullptr || !list->child(i).activeSelf()) continue;
@@ -83,13 +88,12 @@ std::vector<std::string> InvariantChecker::Check(engine::World& world) {
     }
   }
 
-  if (world.time.timeScale == 0.0f) {
-    const engine::SceneObject* panel = canvas != nullptr ? canvas->Find("instructions") : nullptr;
-    const bool instructions = panel != nullptr && panel->activeInHierarchy();
-    const bool held =
-        GameMetaManager::Time().QuarterlyPanelOpen() || instructions || (hud != nullptr && hud->PausedByButton());
-    if (!held) broken.push_back("the game is paused with no pausing panel open and the pause button off");
-  }
+  // A panel's pause lasts exactly as long as its panel is open.
+  const OpenPanels panels = game.Panels();
+  if (game.PauseHeld(pause::kQuarterlyPanel) && !panels.quarterly)
+    broken.push_back("the quarterly panel's pause holds with the panel closed");
+  if (game.PauseHeld(pause::kInstructionsPanel) && !panels.instructions)
+    broken.push_back("the instructions panel's pause holds with the panel closed");
   return broken;
 }
 

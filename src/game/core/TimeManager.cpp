@@ -8,14 +8,6 @@
 #include "game/localization/languages.h"
 
 namespace cubiklo {
-namespace {
-
-bool IsGoodNews(int eventNumber) {
-  return eventNumber == 1 || eventNumber == 3 || eventNumber == 6 || eventNumber == 7 || eventNumber == 8;
-}
-
-}  // namespace
-
 void TimeManager::Start() {
   loseSubscription_ = GameMetaManager::OnLoseGame.Subscribe([this] { OnLoseGame(); });
   DaysPassed_ = 0;
@@ -41,36 +33,32 @@ void TimeManager::OpenRandomEvent() {
   engine::SceneObject* panel = randomEvent.Get();
   if (panel == nullptr) return;
   panel->SetActive(true);
-  index_ = random().Range(1, 10);
-  if (engine::SceneObject* up = panel->Find("bg/up")) up->SetActive(IsGoodNews(index_));
-  if (engine::SceneObject* down = panel->Find("bg/down")) down->SetActive(!IsGoodNews(index_));
+  index_ = random().Range(1, QuarterlyEvents::kCount + 1);
+  const bool good = GameMetaManager::QuarterlyEventNumber(index_).goodNews;
+  if (engine::SceneObject* up = panel->Find("bg/up")) up->SetActive(good);
+  if (engine::SceneObject* down = panel->Find("bg/down")) down->SetActive(!good);
   if (engine::SceneObject* text = panel->Find("bg/bg2/Text")) {
     if (auto* label = text->GetComponent<languageKey>()) {
       label->key = "event" + std::to_string(index_);
       label->changeLanguage(languages::currentLanguage);
     }
   }
-  CancelInvoke(pendingPause_);
-  pendingPause_ = Invoke([this] { pauseGame(); }, kPauseDelaySeconds);
+  pause_.Open(*this, kPauseDelaySeconds);
   OnQuarterOpened.Raise(index_);
 }
-
-void TimeManager::pauseGame() { world().time.timeScale = 0.0f; }
 
 void TimeManager::closeRandomEvent() {
   engine::SceneObject* panel = randomEvent.Get();
   if (panel == nullptr || !panel->activeSelf()) return;
   // Closed before the pause set in: the pause must not freeze a game with no panel open.
-  CancelInvoke(pendingPause_);
-  pendingPause_ = {};
-  if (GameMetaManager* root = GameMetaManager::Instance()) root->randomEvent = index_;
-  world().time.timeScale = 1.0f;
+  pause_.Close(*this);
+  if (GameMetaManager::Instance() != nullptr) GameMetaManager::Settings().randomEvent = index_;
   if (engine::SceneObject* up = panel->Find("bg/up")) up->SetActive(false);
   if (engine::SceneObject* down = panel->Find("bg/down")) down->SetActive(false);
   panel->SetActive(false);
   if (GameMetaManager::Instance() != nullptr) {
-    if (index_ == 6) GameMetaManager::Money().AddMoney(200);
-    if (index_ == 4) GameMetaManager::Money().RemoveMoney(200);
+    const int money = GameMetaManager::QuarterlyEventNumber(index_).moneyOnClose;
+    if (money != 0) GameMetaManager::Money().AddMoney(money);
   }
   OnQuarterClosed.Raise(index_);
 }
@@ -78,6 +66,8 @@ void TimeManager::closeRandomEvent() {
 void TimeManager::OnLoseGame() {
   lost_ = true;
   StopAllRoutines();
+  // A pause on its way must not freeze the game-over screen.
+  pause_.CancelPending(*this);
 }
 
 }  // namespace cubiklo

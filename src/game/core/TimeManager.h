@@ -9,6 +9,8 @@
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
 #include "game/core/GameStats.h"
+#include "game/core/PanelPause.h"
+#include "game/core/PauseRequests.h"
 
 namespace cubiklo {
 
@@ -41,13 +43,12 @@ class TimeManager : public engine::Component {
   engine::Routine DaysCounter(double dayLengthSeconds);
   void NotifyOnDayPassed();
   void OpenRandomEvent();
-  void pauseGame();
   void OnLoseGame();
 
   int index_ = 0;
   int DaysPassed_ = 0;
   bool lost_ = false;
-  engine::InvokeHandle pendingPause_;
+  PanelPause pause_{pause::kQuarterlyPanel};
   engine::Subscription loseSubscription_;
 };
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/SceneObject.h"
+#include "engine/WiringFaults.h"
 #include "game/core/GameMetaManager.h"
 #include "game/employees/EmployeeController.h"
 #include "game/employees/EmployeeManager.h"
@@ -11,6 +12,7 @@
 namespace cubiklo {
 
 void Destroyable::Awake() {
+  static_cast<void>(engine::RequireComponent<EmployeeController>(*this, "EmployeeController"));
   OnMessage("InitScream", [this](std::string_view) { InitScream(); });
   OnMessage("DestroyMe", [this](std::string_view) { DestroyMe(); });
 }
@@ -23,8 +25,9 @@ void Destroyable::DestroyMe() {
   // The animation's moment could come twice (a restarted jump); the employee goes once.
   if (gone_) return;
   gone_ = true;
+  // The puff is decoration: an object without particles simply goes.
   if (auto* particles = gameObject().GetComponent<EmployeeParticlesController>()) particles->PlayWindowParticles();
-  auto* employee = gameObject().GetComponent<EmployeeController>();
+  auto* employee = engine::RequireComponent<EmployeeController>(*this, "EmployeeController");
   if (employee == nullptr) return;
   // Observation hook for tools.
   if (GameMetaManager::Instance() != nullptr) GameMetaManager::Employee().OnJumped.Raise(employee);

@@ -1,13 +1,14 @@
 #include "game/employees/EmployeeAnimationController.h"
 
 #include "engine/SceneObject.h"
+#include "engine/WiringFaults.h"
 
 namespace cubiklo {
 
 engine::Animator* EmployeeAnimationController::animator() {
   if (!looked_) {
     looked_ = true;
-    animatorController = gameObject().GetComponent<engine::Animator>();
+    animatorController = engine::RequireComponent<engine::Animator>(*this, "Animator");
   }
   return animatorController.Get();
 }

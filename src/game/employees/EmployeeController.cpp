@@ -3,6 +3,7 @@
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "engine/WiringFaults.h"
 #include "engine/rendering/MeshRenderer.h"
 #include "game/core/GameMetaManager.h"
 #include "game/core/TimeManager.h"
@@ -23,34 +24,13 @@ constexpr float kMoneyTickSeconds = 1.0f;
 // Beyond this draw a rage smashes the computer; below it the employee jumps.
 constexpr float kSmashThreshold = 0.6f;
 
-int RandomEvent() {
-  const GameMetaManager* root = GameMetaManager::Instance();
-  return root != nullptr ? root->randomEvent : 0;
-}
-
-// The quarterly events that change how much employees earn and what they ask for.
+// The quarterly event in force may change how much employees earn and what they ask for.
 int EarningsFor(int moneyGenerated) {
-  switch (RandomEvent()) {
-    case 3:
-      return moneyGenerated + 1;
-    case 9:
-      return moneyGenerated - 1;
-    default:
-      return moneyGenerated;
-  }
+  return moneyGenerated + GameMetaManager::QuarterlyEventInForce().earningsPerTick;
 }
 
 float PayRaiseProbability(float tuned) {
-  switch (RandomEvent()) {
-    case 1:
-      return 0.8f;
-    case 2:
-      return 0.3f;
-    case 8:
-      return 0.9f;
-    default:
-      return tuned;
-  }
+  return GameMetaManager::QuarterlyEventInForce().payRaiseProbability.value_or(tuned);
 }
 
 }  // namespace
@@ -60,12 +40,8 @@ float PayRaiseProbability(float tuned) {
 
 const EmployeeStats& EmployeeController::employeeStats() const {
   static const EmployeeStats defaults;
-  const EmployeeManager* roster = Roster();
+  const EmployeeManager* roster = GameMetaManager::Roster();
   return roster != nullptr ? roster->EmployeeStats() : defaults;
-}
-
-EmployeeManager* EmployeeController::Roster() const {
-  return GameMetaManager::Instance() != nullptr ? &GameMetaManager::Employee() : nullptr;
 }
 
 OfficeDesk* EmployeeController::PersonalOfficeDesk() const {
@@ -80,20 +56,23 @@ bool EmployeeController::HasWindow() const {
 // Hiring and the frame step
 
 void EmployeeController::Init(OfficeDesk* officeDesk, float happiness) {
-  EmployeeStateController_ = gameObject().GetComponent<EmployeeStateController>();
+  EmployeeStateController_ = engine::RequireComponent<EmployeeStateController>(*this, "EmployeeStateController");
   if (EmployeeStateController_ != nullptr) EmployeeStateController_->Happiness = happiness;
-  EmployeeMovementController_ = gameObject().GetComponent<EmployeeMovementController>();
+  EmployeeMovementController_ =
+      engine::RequireComponent<EmployeeMovementController>(*this, "EmployeeMovementController");
 
   if (employeeUIControllerPrefab) {
     engine::SceneObject& ui = world().Instantiate(employeeUIControllerPrefab);
     EmployeeUIController_ = ui.GetComponent<EmployeeUIController>();
     if (number_ > 0) ui.name = "employeeUI" + std::to_string(number_);
+    if (!EmployeeUIController_) engine::ReportMissing(*this, "EmployeeUIController", ui);
   }
   // The bubble waits in the hidden store; a scene without one has no bubbles.
   if (employeeCanvas2Prefab) {
     if (engine::SceneObject* store = world().FindObject("hideUnified", true)) {
       engine::SceneObject& bubble = world().Instantiate(employeeCanvas2Prefab, store);
       employeeCanvas2_ = bubble.GetComponent<EmployeeCanvas2>();
+      if (!employeeCanvas2_) engine::ReportMissing(*this, "EmployeeCanvas2", bubble);
       if (number_ > 0) bubble.name = "bubble" + std::to_string(number_);
     }
   }
@@ -101,9 +80,11 @@ void EmployeeController::Init(OfficeDesk* officeDesk, float happiness) {
 
   if (EmployeeMovementController* movement = EmployeeMovementController_) {
     movement->personalOfficeDesk = officeDesk;
-    movement->navMeshController = gameObject().GetComponent<NavMeshController>();
-    movement->animController = gameObject().GetComponent<EmployeeAnimationController>();
-    movement->particlesController = gameObject().GetComponent<EmployeeParticlesController>();
+    movement->navMeshController = engine::RequireComponent<NavMeshController>(*this, "NavMeshController");
+    movement->animController =
+        engine::RequireComponent<EmployeeAnimationController>(*this, "EmployeeAnimationController");
+    movement->particlesController =
+        engine::RequireComponent<EmployeeParticlesController>(*this, "EmployeeParticlesController");
     movement->Speed = 1.0f;
   }
 
@@ -195,7 +176,7 @@ void EmployeeController::SetNextRequest() {
     NextRequest = RequestType::Holidays;
     RequestValue = stats.HolidayTime;
   }
-  if (EmployeeManager* roster = Roster())
+  if (EmployeeManager* roster = GameMetaManager::Roster())
     roster->OnRequestDrawn.Raise(this, static_cast<int>(NextRequest), RequestValue);
 }
 
@@ -209,7 +190,7 @@ void EmployeeController::Answer(bool accepted, int source) {
   // Only the first answer to a request is one; later calls from the decisions repeat the
   // refusal's penalty, and force work is reported by its own hook.
   if (!machine->ForceWork && source >= 0) {
-    if (EmployeeManager* roster = Roster()) roster->OnRequestAnswered.Raise(this, accepted, source);
+    if (EmployeeManager* roster = GameMetaManager::Roster()) roster->OnRequestAnswered.Raise(this, accepted, source);
   }
   if (accepted) {
     machine->AcceptRequest();
@@ -235,7 +216,7 @@ void EmployeeController::ApplyRequest() {
   } else if (NextRequest == RequestType::PayRaise) {
     if (GameMetaManager::Instance() != nullptr) GameMetaManager::Money().RemoveMoney(RequestValue);
     if (EmployeeUIController* ui = EmployeeUIController_.Get()) ui->EnablePayRaise(RequestValue);
-    if (EmployeeManager* roster = Roster()) roster->OnPayMoney.Raise();
+    if (EmployeeManager* roster = GameMetaManager::Roster()) roster->OnPayMoney.Raise();
   }
   SetNextRequest();
 }
@@ -245,7 +226,7 @@ void EmployeeController::ApplyRequest() {
 
 void EmployeeController::TakeHolidays() {
   if (EmployeeMovementController_ != nullptr) EmployeeMovementController_->Holidays();
-  EmployeeManager* roster = Roster();
+  EmployeeManager* roster = GameMetaManager::Roster();
   if (roster != nullptr) roster->OnPlane.Raise();
   OnHolidayTaked.Raise(true);
   holidayEnd = RequestValue;
@@ -261,7 +242,7 @@ void EmployeeController::CheckEndOfHolidays() {
     --holidayEnd;
     if (before != 1) return;
   }
-  EmployeeManager* roster = Roster();
+  EmployeeManager* roster = GameMetaManager::Roster();
   if (roster != nullptr) roster->OnPlane.Raise();
   OnHolidayTaked.Raise(false);
   if (auto* renderer = gameObject().GetComponentInChildren<engine::MeshRenderer>()) renderer->visible = true;
@@ -277,7 +258,7 @@ void EmployeeController::CheckEndOfHolidays() {
 // Force work, firing, rage, removal
 
 void EmployeeController::OnForceWork() {
-  EmployeeManager* roster = Roster();
+  EmployeeManager* roster = GameMetaManager::Roster();
   if (roster != nullptr) {
     roster->OnBackToWork.Raise();
     roster->OnForcedToWork.Raise(this);
@@ -292,7 +273,7 @@ void EmployeeController::OnForceWork() {
 void EmployeeController::OnFired() {
   if (fired_) return;
   fired_ = true;
-  if (EmployeeManager* roster = Roster()) {
+  if (EmployeeManager* roster = GameMetaManager::Roster()) {
     roster->OnFired.Raise();
     roster->OnEmployeeFired.Raise(this);
   }
@@ -322,12 +303,12 @@ void EmployeeController::ReleaseEmployee() {
   // No answer may undo a rage: the bubble goes too, and leaves the list.
   bubbleAnswerSubscription_.Unsubscribe();
   if (EmployeeCanvas2* bubble = employeeCanvas2_.Get()) bubble->hide();
-  if (EmployeeManager* roster = Roster()) roster->OnRage.Raise(this, smash);
+  if (EmployeeManager* roster = GameMetaManager::Roster()) roster->OnRage.Raise(this, smash);
 }
 
 void EmployeeController::DestroyEmployee(bool destroy) {
   removed_ = true;
-  if (EmployeeManager* roster = Roster()) roster->ReleaseEmployee(this);
+  if (EmployeeManager* roster = GameMetaManager::Roster()) roster->ReleaseEmployee(this);
   if (EmployeeUIController* ui = EmployeeUIController_.Get()) world().Destroy(ui->gameObject());
   // The bubble goes with its employee: no answer can reach an employee that is gone.
   bubbleAnswerSubscription_.Unsubscribe();
@@ -341,7 +322,7 @@ void EmployeeController::DestroyEmployee(bool destroy) {
 void EmployeeController::OnDestroy() {
   // Torn down by other means than DestroyEmployee (or with the scene): the roster must not
   // keep a pointer to it, and its UIs must not outlive it.
-  if (EmployeeManager* roster = Roster()) roster->ReleaseEmployee(this);
+  if (EmployeeManager* roster = GameMetaManager::Roster()) roster->ReleaseEmployee(this);
   if (EmployeeUIController* ui = EmployeeUIController_.Get()) world().Destroy(ui->gameObject());
   if (EmployeeCanvas2* bubble = employeeCanvas2_.Get()) world().Destroy(bubble->gameObject());
 }

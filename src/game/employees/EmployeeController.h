@@ -97,7 +97,6 @@ class EmployeeController : public engine::Component {
   void Answer(bool accepted, int source);
   void CloseRequestUIs();
   void ShowMoneyChange(int money);
-  [[nodiscard]] EmployeeManager* Roster() const;
   [[nodiscard]] bool HasWindow() const;
 
   EmployeeStateController* EmployeeStateController_ = nullptr;        // same object

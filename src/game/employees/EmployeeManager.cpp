@@ -27,7 +27,7 @@ bool EmployeeManager::TryCreateNewEmployee(int money, float happiness) {
   }
   GameMetaManager::Money().RemoveMoney(money);
   OnEmployeeCreated.Raise();
-  OnHired.Raise(employee, desk);
+  OnHired.Raise(employee, desk, money);
   return true;
 }
 

@@ -53,8 +53,8 @@ class EmployeeManager {
   // The jumper leaves through the window, just before it is removed.
   engine::Event<EmployeeController*> OnJumped;
   engine::Event<EmployeeController*> OnEmployeeFired;
-  // After a hire has been charged and OnEmployeeCreated raised.
-  engine::Event<EmployeeController*, OfficeDesk*> OnHired;
+  // After a hire has been charged (`cost`) and OnEmployeeCreated raised.
+  engine::Event<EmployeeController*, OfficeDesk*, int /*cost*/> OnHired;
 
   // Hires at a free desk and charges `money` (the balance may go negative); false and
   // nothing charged when no desk is free or no employee could be made.

@@ -17,8 +17,6 @@ namespace {
 
 constexpr double kAhhDelaySeconds = 1.0;
 
-EmployeeManager* Roster() { return GameMetaManager::Instance() != nullptr ? &GameMetaManager::Employee() : nullptr; }
-
 }  // namespace
 
 engine::SceneObject* EmployeeMovementController::DeskNode() const {
@@ -74,7 +72,7 @@ void EmployeeMovementController::GoToWindow() {
   if (window == nullptr) return;
   windowPoint_ = window;
   Target_ = &window->gameObject();
-  if (EmployeeManager* roster = Roster()) roster->OnEmployeeWindow.Raise(window);
+  if (EmployeeManager* roster = GameMetaManager::Roster()) roster->OnEmployeeWindow.Raise(window);
   if (OfficeDesk* desk = personalOfficeDesk.Get()) desk->Filled = false;
   navigate(&EmployeeMovementController::JumpAnim);
   // Only Target moves on; the agent keeps heading for the window. Without an idle spot the
@@ -84,7 +82,7 @@ void EmployeeMovementController::GoToWindow() {
 
 void EmployeeMovementController::GoToDestroy() {
   if (!TargetIsDesk()) return;
-  if (EmployeeManager* roster = Roster()) roster->OnRageDestroy.Raise();
+  if (EmployeeManager* roster = GameMetaManager::Roster()) roster->OnRageDestroy.Raise();
   navigate(&EmployeeMovementController::DestroyAnim);
   // Only Target moves on; further rage moves must find it off the desk.
   if (!selectNewTarget()) Target_.Reset();
@@ -152,7 +150,7 @@ void EmployeeMovementController::DestroyAnim() {
 void EmployeeMovementController::JumpAnim() {
   EmployeeAnimationController* anim = animController.Get();
   if (anim != nullptr) anim->JumpAnim();
-  if (EmployeeManager* roster = Roster()) roster->OnEmployeeClosed.Raise(windowPoint_.Get());
+  if (EmployeeManager* roster = GameMetaManager::Roster()) roster->OnEmployeeClosed.Raise(windowPoint_.Get());
   if (jumpStarted_) return;
   jumpStarted_ = true;
   // Once per jump, although the arrival step repeats every frame.
@@ -172,11 +170,11 @@ void EmployeeMovementController::HideRenderer() {
 void EmployeeMovementController::Disable() {
   HideRenderer();
   if (NavMeshController* nav = navMeshController.Get()) nav->SetEnabled(false);
-  if (EmployeeManager* roster = Roster()) roster->OnDoorFired.Raise();
+  if (EmployeeManager* roster = GameMetaManager::Roster()) roster->OnDoorFired.Raise();
 }
 
 void EmployeeMovementController::Destroy() {
-  if (EmployeeManager* roster = Roster()) roster->OnDoorFired.Raise();
+  if (EmployeeManager* roster = GameMetaManager::Roster()) roster->OnDoorFired.Raise();
   world().Destroy(gameObject());
 }
 

@@ -1,5 +1,6 @@
 #include "game/employees/EmployeeParticlesController.h"
 
+#include "engine/WiringFaults.h"
 #include "game/employees/EmployeeParticles.h"
 
 namespace cubiklo {
@@ -10,11 +11,18 @@ void EmployeeParticlesController::PlayDestroyComputerParticles() {
 
 void EmployeeParticlesController::PlayWindowParticles() {
   engine::SceneObject* puff = windowParticles.Get();
-  if (puff == nullptr) return;
+  if (puff == nullptr) {
+    engine::ReportMissing(*this, "windowParticles");
+    return;
+  }
   // Out of the employee's tree, or it would be destroyed with the employee this frame.
   if (puff->parent() != nullptr) puff->SetParent(nullptr, true);
   puff->SetActive(true);
-  if (auto* effect = puff->GetComponent<EmployeeParticles>()) effect->Play();
+  if (auto* effect = puff->GetComponent<EmployeeParticles>()) {
+    effect->Play();
+  } else {
+    engine::ReportMissing(*this, "EmployeeParticles", *puff);
+  }
 }
 
 }  // namespace cubiklo

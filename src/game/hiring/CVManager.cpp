@@ -23,8 +23,8 @@ void CVManager::OnDayPassed() {
 }
 
 void CVManager::generateNewCV() {
-  const GameMetaManager* root = GameMetaManager::Instance();
-  PendingCV_.emplace(GameMetaManager::Employee().EmployeeStats(), root->randomEvent, *random_, nameRandom_);
+  PendingCV_.emplace(GameMetaManager::Employee().EmployeeStats(),
+                     GameMetaManager::QuarterlyEventInForce().hiringCostFactor, *random_, nameRandom_);
   OnNewCVGenerated.Raise();
 }
 

@@ -19,9 +19,9 @@ const char* Draw(const std::array<const char*, N>& table, engine::Random& random
 
 }  // namespace
 
-EmployeeCV::EmployeeCV(const EmployeeStats& stats, int randomEvent, engine::Random& random,
+EmployeeCV::EmployeeCV(const EmployeeStats& stats, float costFactor, engine::Random& random,
                        engine::Random& nameRandom) {
-  GetRandomEmployeeStats(stats, randomEvent, random, nameRandom);
+  GetRandomEmployeeStats(stats, costFactor, random, nameRandom);
 }
 
 const std::vector<std::string>& EmployeeCV::SpecialNames() {
@@ -38,20 +38,19 @@ const std::vector<std::string>& EmployeeCV::SpecialNames() {
   return names;
 }
 
-int EmployeeCV::CostFor(float happiness, float moneyFactor, int randomEvent) {
-  const float factor = randomEvent == 7 ? 0.5f : 1.0f;
-  const float cost = std::ceil(factor * (happiness * moneyFactor));
+int EmployeeCV::CostFor(float happiness, float moneyFactor, float costFactor) {
+  const float cost = std::ceil(costFactor * (happiness * moneyFactor));
   // Far outside any sensible tuning the cost saturates instead of overflowing.
   if (!(cost < 2147483520.0f)) return cost > 0.0f ? 2147483520 : 0;
   return static_cast<int>(cost);
 }
 
-void EmployeeCV::GetRandomEmployeeStats(const EmployeeStats& stats, int randomEvent, engine::Random& random,
+void EmployeeCV::GetRandomEmployeeStats(const EmployeeStats& stats, float costFactor, engine::Random& random,
                                         engine::Random& nameRandom) {
   const float r = random.Range(0.0f, 1.0f);
   Name_ = r > 0.8f ? GetRandomSpecialName(random) : GenerateName(random.Range(5, 8), nameRandom);
   Happiness_ = random.Range(stats.minInitialHappiness, stats.maxInitialHappiness);
-  MoneyCost_ = CostFor(Happiness_, stats.moneyFactor, randomEvent);
+  MoneyCost_ = CostFor(Happiness_, stats.moneyFactor, costFactor);
 }
 
 std::string EmployeeCV::GetRandomSpecialName(engine::Random& random) {

@@ -13,8 +13,8 @@ namespace cubiklo {
 class EmployeeCV {
  public:
   // `random` draws the values; `nameRandom` is the name generator's own source.
-  // `randomEvent` is the quarterly event in force (7 halves the cost).
-  EmployeeCV(const EmployeeStats& stats, int randomEvent, engine::Random& random, engine::Random& nameRandom);
+  // `costFactor` multiplies the cost (the quarterly event in force may change it).
+  EmployeeCV(const EmployeeStats& stats, float costFactor, engine::Random& random, engine::Random& nameRandom);
 
   [[nodiscard]] float Happiness() const { return Happiness_; }
   [[nodiscard]] int MoneyCost() const { return MoneyCost_; }
@@ -22,11 +22,11 @@ class EmployeeCV {
 
   [[nodiscard]] static const std::vector<std::string>& SpecialNames();
   // The cost of a candidate of this happiness, rounded up in single precision.
-  [[nodiscard]] static int CostFor(float happiness, float moneyFactor, int randomEvent);
+  [[nodiscard]] static int CostFor(float happiness, float moneyFactor, float costFactor);
   [[nodiscard]] static std::string GenerateName(int len, engine::Random& nameRandom);
 
  private:
-  void GetRandomEmployeeStats(const EmployeeStats& stats, int randomEvent, engine::Random& random,
+  void GetRandomEmployeeStats(const EmployeeStats& stats, float costFactor, engine::Random& random,
                               engine::Random& nameRandom);
   [[nodiscard]] static std::string GetRandomSpecialName(engine::Random& random);
 

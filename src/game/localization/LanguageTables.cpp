@@ -9,7 +9,7 @@ const std::vector<LanguageRow>& LanguageRows() {
       {"", "N/A", "N/A", "N/A"},
       {"languageName", "简", "EN", "繁"},
       {"title", "Cubiklo", "Cubiklo", "Cubiklo"},
-      {"play", "开始游戏", "PLAY", "開始游戲"},
+      {"play", "开始游戏", "PLAY", "開始遊戲"},
       {"best", "最高", "BEST -", "最高"},
       {"days", "天", "Days", "天"},
       {"how1", "你是老板！", "You are the boss!", "你是老闆！"},
@@ -20,17 +20,17 @@ const std::vector<LanguageRow>& LanguageRows() {
       {"how3", "你的决策将会使他们", "Your decisions will make them", "你的決策將會使他們"},
       {"how4_1", "如果心情值太低，", "If motivation is too low,", "如果心情值太低，"},
       {"how4_2", "会做疯狂的事。", "will do crazy things.", "會做出瘋狂的事。"},
-      {"how5", "赚钱后发展出更大的办公室！", "Make money to have a bigger office!", "賺錢后發展出更大的辦公室！"},
+      {"how5", "赚钱后发展出更大的办公室！", "Make money to have a bigger office!", "賺錢後發展出更大的辦公室！"},
       {"short", "下一级", "Next level", "下一級"},
       {"expanding", "扩大办公室！", "Expanding Office!", "擴大辦公室！"},
-      {"gameover", "游戏结束", "GAME OVER", "游戲結束"},
+      {"gameover", "游戏结束", "GAME OVER", "遊戲結束"},
       {"reached", "达到", "Reached", "達到"},
       {"playagain", "再玩一次", "PLAY AGAIN", "再玩一次"},
       {"menu", "主菜单", "MENU", "主菜單"},
       {"low", "低", "low", "低"},
       {"normal", "中", "nor\nmal", "中"},
       {"high", "高", "high", "高"},
-      {"intensity", "工作强度", "Work\nintensity", "工作强度"},
+      {"intensity", "工作强度", "Work\nintensity", "工作強度"},
       {"approve", "自动加薪", "Auto\napprove", "自動加薪"},
       {"hire", "自动招聘", "Auto\nhire", "自動招聘"},
       {"instructions1", "批准所有放假申请", "Approve all holiday applications", "批准所有放假申請"},
@@ -75,6 +75,16 @@ const std::vector<LanguageRow>& LanguageRows() {
        "    The IT industry is in recession, and the productivity of every employee is declining",
        "    IT行業不景氣，每個員工生產力下降"},
       {"ok", "好的", "OK", "好的"},
+
+      // ---- Texts of the desktop game, after the original ones ----
+      // The moment a standing order is unlocked.
+      {"unlocked", "已解锁！", "Unlocked!", "已解鎖！"},
+      {"unlockIntensity", "假期申请将按你选的强度自动答复", "Holiday requests are now answered for you",
+       "假期申請將按你選的強度自動答覆"},
+      {"unlockApprove", "不超过设定金额的加薪将自动批准", "Raises up to your amount are now approved for you",
+       "不超過設定金額的加薪將自動批准"},
+      {"unlockHire", "不超过设定金额的应聘者将自动录用", "Candidates up to your amount are now hired for you",
+       "不超過設定金額的應聘者將自動錄用"},
   };
   return rows;
 }

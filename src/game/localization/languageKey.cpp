@@ -1,6 +1,7 @@
 #include "game/localization/languageKey.h"
 
 #include "engine/SceneObject.h"
+#include "engine/WiringFaults.h"
 #include "engine/ui/Text.h"
 #include "game/localization/languages.h"
 
@@ -22,6 +23,8 @@ void languageKey::changeLanguage(int index) {
     mesh->text = text;
   } else if (auto* label = gameObject().GetComponent<engine::Text>()) {
     label->text = text;
+  } else {
+    engine::ReportMissing(*this, "Text or TextMesh");
   }
 }
 

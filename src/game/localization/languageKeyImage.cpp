@@ -1,6 +1,7 @@
 #include "game/localization/languageKeyImage.h"
 
 #include "engine/SceneObject.h"
+#include "engine/WiringFaults.h"
 #include "engine/ui/Image.h"
 #include "game/localization/languages.h"
 
@@ -15,7 +16,7 @@ void languageKeyImage::Start() { changeLanguagesImage(); }
 void languageKeyImage::OnDestroy() { subscription_.Unsubscribe(); }
 
 void languageKeyImage::changeLanguagesImage() {
-  auto* image = gameObject().GetComponent<engine::Image>();
+  auto* image = engine::RequireComponent<engine::Image>(*this, "Image");
   const int language = languages::currentLanguage;
   if (image == nullptr || language < 0 || static_cast<std::size_t>(language) >= sprites.size()) return;
   image->sprite = sprites[static_cast<std::size_t>(language)];

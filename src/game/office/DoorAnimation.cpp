@@ -1,6 +1,7 @@
 #include "game/office/DoorAnimation.h"
 
 #include "engine/SceneObject.h"
+#include "engine/WiringFaults.h"
 #include "game/core/GameMetaManager.h"
 #include "game/employees/EmployeeManager.h"
 
@@ -11,7 +12,7 @@ void DoorAnimation::Start() {
   EmployeeManager& roster = GameMetaManager::Employee();
   createdSubscription_ = roster.OnEmployeeCreated.Subscribe([this] { PlayAnimation(); });
   doorSubscription_ = roster.OnDoorFired.Subscribe([this] { PlayAnimation(); });
-  animatorController_ = gameObject().GetComponent<engine::Animator>();
+  animatorController_ = engine::RequireComponent<engine::Animator>(*this, "Animator");
 }
 
 void DoorAnimation::PlayAnimation() {

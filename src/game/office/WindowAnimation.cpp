@@ -1,6 +1,7 @@
 #include "game/office/WindowAnimation.h"
 
 #include "engine/SceneObject.h"
+#include "engine/WiringFaults.h"
 #include "game/core/GameMetaManager.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/office/WindowPoint.h"
@@ -13,7 +14,7 @@ void WindowAnimation::Start() {
   EmployeeManager& roster = GameMetaManager::Employee();
   openSubscription_ = roster.OnEmployeeWindow.Subscribe([this](WindowPoint* window) { PlayAnimationOpen(window); });
   closeSubscription_ = roster.OnEmployeeClosed.Subscribe([this](WindowPoint* window) { PlayAnimationClose(window); });
-  animatorController_ = gameObject().GetComponent<engine::Animator>();
+  animatorController_ = engine::RequireComponent<engine::Animator>(*this, "Animator");
 }
 
 void WindowAnimation::PlayAnimationOpen(WindowPoint* window) {

@@ -39,7 +39,7 @@ void AddAnimationStates(engine::Animator& animator) {
   animator.AddState({"Idle", 2.4f, true, {}});
   animator.AddState({"Idle2", 3.0f, true, {}});
   animator.AddState({"Idle3", 4.0f, true, {}});
-  animator.AddState({"Jump", 1.0f, false, {{kJumpScreamAt, "InitScream"}, {kJumpEndAt, "DestroyMe"}}});
+  animator.AddState({"Jump", kJumpLength, false, {{kJumpScreamAt, "InitScream"}, {kJumpEndAt, "DestroyMe"}}});
   animator.AddState({"Destroy", 0.5f, true, {}});
   animator.AddState({"Run", 0.45f, true, {}});
 }
@@ -116,7 +116,7 @@ Utils::UI::AnchoredPositionTweener& Floating(SceneObject& canvas, const char* na
 
 }  // namespace
 
-engine::Template Employee(const char* model, std::shared_ptr<const EmployeeStateGraph> stateGraph,
+engine::Template Employee(const char* model, const std::shared_ptr<const EmployeeStateGraph>& stateGraph,
                           const EmployeeAIStats& aiStats) {
   return [model, stateGraph, aiStats](SceneObject& root) {
     root.name = "employee";
@@ -162,7 +162,7 @@ engine::Template Employee(const char* model, std::shared_ptr<const EmployeeState
   };
 }
 
-std::vector<engine::Template> Employees(std::shared_ptr<const EmployeeStateGraph> stateGraph,
+std::vector<engine::Template> Employees(const std::shared_ptr<const EmployeeStateGraph>& stateGraph,
                                         const EmployeeAIStats& aiStats) {
   std::vector<engine::Template> models;
   for (const char* model : kEmployeeModels) models.push_back(Employee(model, stateGraph, aiStats));

@@ -6,7 +6,11 @@
 #include "game/bridges/Twitter.h"
 #include "game/camera/CameraManager.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/ui/CandidatePanel.h"
+#include "game/ui/GameOverPanel.h"
 #include "game/ui/GameUIController.h"
+#include "game/ui/HudDisplay.h"
+#include "game/ui/StandingOrderControls.h"
 #include "game/utils/ui/AnchoredPositionTweener.h"
 #include "game/utils/ui/ColorAlfaTweener.h"
 #include "game/utils/ui/RotationTweener.h"
@@ -40,7 +44,7 @@ Utils::UI::Tweener& FloatAway(SceneObject& notice, Vec2 from, Vec2 to, float sec
   return move;
 }
 
-void BuildMoney(SceneObject& canvas, GameUIController& hud) {
+void BuildMoney(SceneObject& canvas, HudDisplay& hud) {
   SceneObject& card = Element(canvas, "money", {0, 1}, {190, -58}, {340, 84});
   AddImage(card, palette::kPanel, "panel");
   AddImage(Element(card, "coin", {0, 0.5f}, {46, 0}, {52, 52}), palette::kSun, "coin");
@@ -79,7 +83,7 @@ void BuildMoney(SceneObject& canvas, GameUIController& hud) {
   hud.expandTweener = FloatAway(expand, {190, -222}, {190, -262}, 2.4f);
 }
 
-void BuildDays(SceneObject& canvas, GameUIController& hud) {
+void BuildDays(SceneObject& canvas, HudDisplay& hud) {
   SceneObject& card = Element(canvas, "days", {1, 1}, {-110, -72}, {170, 112});
   AddImage(card, palette::kWhite, "calendar");
   engine::Text& days = AddText(Element(card, "Text", {0.5f, 0.5f}, {0, -4}, {150, 60}), "0", 46, palette::kInk);
@@ -108,7 +112,7 @@ void BuildDays(SceneObject& canvas, GameUIController& hud) {
   hud.dailyTaxTweener = FloatAway(tax, {-110, -152}, {-110, -200}, 1.6f);
 }
 
-void BuildCandidate(SceneObject& canvas, GameUIController& hud) {
+void BuildCandidate(SceneObject& canvas, CandidatePanel& hud) {
   SceneObject& panel = Element(canvas, "cv", {0.5f, 0}, {0, 112}, {520, 176});
   AddImage(panel, palette::kPanel, "panel", true);
   hud.cvGameObject = panel;
@@ -138,7 +142,7 @@ void BuildCandidate(SceneObject& canvas, GameUIController& hud) {
   hud.cvMoneyBalanceObject = notice;
 }
 
-void BuildGameOver(SceneObject& canvas, GameUIController& hud) {
+void BuildGameOver(SceneObject& canvas, GameOverPanel& hud) {
   SceneObject& panel = Stretched(canvas, "gameOver");
   AddImage(panel, palette::kDim, {}, true).cornerRadius = 0.0f;
   SceneObject& card = Element(panel, "bg", {0.5f, 0.5f}, {0, 0}, {640, 440});
@@ -157,7 +161,7 @@ void BuildGameOver(SceneObject& canvas, GameUIController& hud) {
   hud.gameOverMenuButton =
       AddButton(Element(card, "menu", {0.5f, 0}, {130, 120}, {230, 80}), palette::kSun, "menu", 30);
   SceneObject& share = Element(card, "share", {0.5f, 0}, {0, 42}, {200, 56});
-  engine::Ref<GameUIController> owner(hud);
+  engine::Ref<GameOverPanel> owner(hud);
   AddButton(share, engine::Color::Hex(0x4A9BE0), "", 0).AddListener([owner] {
     if (owner) owner->OnGameOverTweetButtonClick();
   });
@@ -176,8 +180,8 @@ engine::Button& IconButton(SceneObject& parent, const char* name, Vec2 anchor, V
   return button;
 }
 
-template <class F>
-void Bind(engine::Button& button, const engine::Ref<GameUIController>& hud, F action) {
+template <class T, class F>
+void Bind(engine::Button& button, const engine::Ref<T>& hud, F action) {
   button.AddListener([hud, action] {
     if (hud) action(*hud.Get());
   });
@@ -193,8 +197,8 @@ engine::Slider& AddSlider(SceneObject& parent, Vec2 at, engine::Color color) {
   return slider;
 }
 
-void BuildControls(SceneObject& canvas, GameUIController& hud, CameraManager* camera) {
-  const engine::Ref<GameUIController> self(hud);
+void BuildControls(SceneObject& canvas, StandingOrderControls& hud, CameraManager* camera) {
+  const engine::Ref<StandingOrderControls> self(hud);
 
   // Work intensity: three levels across the top, behind their unlock button.
   SceneObject& top = Element(canvas, "topGameobject", {0.5f, 1}, {0, -58}, {430, 96});
@@ -209,11 +213,11 @@ void BuildControls(SceneObject& canvas, GameUIController& hud, CameraManager* ca
     SceneObject& mark = Element(level, "mark", {1, 1}, {-8, -8}, {30, 30});
     AddImage(mark, palette::kWhite, "check");
     mark.SetActive(false);
-    Bind(button, self, [i](GameUIController& h) { h.changeWorkLevel(i + 1); });
+    Bind(button, self, [i](StandingOrderControls& h) { h.changeWorkLevel(i + 1); });
     hud.levels.emplace_back(level);
   }
   top.SetActive(false);
-  hud.topGameobject = top;
+  hud.group(ControlGroup::Intensity).controls = top;
 
   // Automatic raises: a slider for the largest raise granted without asking.
   SceneObject& bottom = Element(canvas, "bottomGameobject", {0, 0}, {150, 84}, {260, 130});
@@ -224,7 +228,7 @@ void BuildControls(SceneObject& canvas, GameUIController& hud, CameraManager* ca
     if (self) self->changeYellowSlider(v);
   });
   bottom.SetActive(false);
-  hud.bottomGameobject = bottom;
+  hud.group(ControlGroup::Raises).controls = bottom;
 
   // Automatic hiring: a slider for the highest cost hired without asking.
   SceneObject& left = Element(canvas, "leftGameobject", {0, 0.5f}, {150, 40}, {260, 130});
@@ -235,21 +239,21 @@ void BuildControls(SceneObject& canvas, GameUIController& hud, CameraManager* ca
     if (self) self->changeRedSlider(v);
   });
   left.SetActive(false);
-  hud.leftGameobject = left;
+  hud.group(ControlGroup::Hiring).controls = left;
 
   // The unlock buttons stand where their groups will be; they come on at office size 5.
   engine::Button& topUnlock =
       IconButton(canvas, "topButton", {0.5f, 1}, {0, -58}, {150, 96}, palette::kTeal, "lock", "intensity");
-  Bind(topUnlock, self, [](GameUIController& h) { h.showInstructions(1); });
+  Bind(topUnlock, self, [](StandingOrderControls& h) { h.showInstructions(ControlGroup::Intensity); });
   engine::Button& bottomUnlock =
       IconButton(canvas, "bottomButton", {0, 0}, {100, 84}, {150, 96}, palette::kSun, "lock", "approve");
-  Bind(bottomUnlock, self, [](GameUIController& h) { h.showInstructions(2); });
+  Bind(bottomUnlock, self, [](StandingOrderControls& h) { h.showInstructions(ControlGroup::Raises); });
   engine::Button& leftUnlock =
       IconButton(canvas, "leftButton", {0, 0.5f}, {100, 40}, {150, 96}, palette::kCoral, "lock", "hire");
-  Bind(leftUnlock, self, [](GameUIController& h) { h.showInstructions(3); });
-  hud.topButton = topUnlock.gameObject();
-  hud.bottomButton = bottomUnlock.gameObject();
-  hud.leftButton = leftUnlock.gameObject();
+  Bind(leftUnlock, self, [](StandingOrderControls& h) { h.showInstructions(ControlGroup::Hiring); });
+  hud.group(ControlGroup::Intensity).unlock = topUnlock.gameObject();
+  hud.group(ControlGroup::Raises).unlock = bottomUnlock.gameObject();
+  hud.group(ControlGroup::Hiring).unlock = leftUnlock.gameObject();
 
   // The request list: shown while some kind of request still needs the player.
   SceneObject& right = Element(canvas, "right", {1, 0.5f}, {-150, 20}, {270, 420});
@@ -259,22 +263,24 @@ void BuildControls(SceneObject& canvas, GameUIController& hud, CameraManager* ca
   hud.showUnified = list;
   Element(right, "hideUnified", {0.5f, 1}, {0, -20}, {250, 10}).SetActive(false);
 
-  for (SceneObject* edge : {hud.topButton.Get(), hud.bottomButton.Get(), hud.leftButton.Get(), &right})
+  for (SceneObject* edge : {&topUnlock.gameObject(), &bottomUnlock.gameObject(), &leftUnlock.gameObject(), &right})
     edge->SetActive(false);
   if (camera != nullptr) {
-    camera->topButton = hud.topButton;
-    camera->bottomButton = hud.bottomButton;
-    camera->leftButton = hud.leftButton;
+    camera->topButton = topUnlock.gameObject();
+    camera->bottomButton = bottomUnlock.gameObject();
+    camera->leftButton = leftUnlock.gameObject();
     camera->right = right;
   }
-
-  engine::Button& pause =
-      IconButton(canvas, "pause", {1, 1}, {-236, -60}, {72, 72}, palette::kInkSoft, "pause", nullptr);
-  Bind(pause, self, [](GameUIController& h) { h.pauseButton(); });
 }
 
-void BuildInstructions(SceneObject& canvas, GameUIController& hud) {
-  const engine::Ref<GameUIController> self(hud);
+void BuildPause(SceneObject& canvas, HudDisplay& hud) {
+  engine::Button& pause =
+      IconButton(canvas, "pause", {1, 1}, {-236, -60}, {72, 72}, palette::kInkSoft, "pause", nullptr);
+  Bind(pause, engine::Ref<HudDisplay>(hud), [](HudDisplay& h) { h.pauseButton(); });
+}
+
+void BuildInstructions(SceneObject& canvas, StandingOrderControls& hud) {
+  const engine::Ref<StandingOrderControls> self(hud);
   SceneObject& panel = Stretched(canvas, "instructions");
   AddImage(panel, palette::kDim, {}, true).cornerRadius = 0.0f;
   SceneObject& bg = Element(panel, "bg", {0.5f, 0.5f}, {0, 0}, {760, 480});
@@ -312,7 +318,7 @@ void BuildInstructions(SceneObject& canvas, GameUIController& hud) {
   SceneObject& close = Element(bg, "close", {0.5f, 0}, {130, 64}, {180, 80});
   engine::Button& closeButton = AddButton(close, palette::kCoral, "", 0);
   AddImage(Element(close, "icon", {0.5f, 0.5f}, {0, 0}, {36, 36}), palette::kWhite, "cross");
-  Bind(closeButton, self, [](GameUIController& h) { h.closeInstructions(); });
+  Bind(closeButton, self, [](StandingOrderControls& h) { h.closeInstructions(); });
   panel.AddComponent<engine::ClosablePanel>().closeButton = closeButton;
   panel.SetActive(false);
   hud.instructions = panel;
@@ -322,13 +328,24 @@ void BuildInstructions(SceneObject& canvas, GameUIController& hud) {
 
 GameUIController& BuildHud(SceneObject& canvas, CameraManager* camera) {
   auto& hud = canvas.AddComponent<GameUIController>();
+  // The parts start in this order, so each hears the managers' events where the HUD always has.
+  auto& display = canvas.AddComponent<HudDisplay>();
+  auto& candidate = canvas.AddComponent<CandidatePanel>();
+  auto& gameOver = canvas.AddComponent<GameOverPanel>();
+  auto& orders = canvas.AddComponent<StandingOrderControls>();
+  hud.display = display;
+  hud.candidatePanel = candidate;
+  hud.gameOverPanel = gameOver;
+  hud.standingOrders = orders;
+  orders.candidatePanel = candidate;
   canvas.AddComponent<Twitter>();
-  BuildMoney(canvas, hud);
-  BuildDays(canvas, hud);
-  BuildCandidate(canvas, hud);
-  BuildControls(canvas, hud, camera);
-  BuildInstructions(canvas, hud);
-  BuildGameOver(canvas, hud);
+  BuildMoney(canvas, display);
+  BuildDays(canvas, display);
+  BuildCandidate(canvas, candidate);
+  BuildControls(canvas, orders, camera);
+  BuildPause(canvas, display);
+  BuildInstructions(canvas, orders);
+  BuildGameOver(canvas, gameOver);
   return hud;
 }
 

@@ -39,7 +39,7 @@ SceneObject& Marker(SceneObject& parent, const char* name, Vec3 position, float 
 // The outer wall runs along the cell's edge at local x = -0.5.
 void WallFootprint(SceneObject& o) { Obstacle(o, {-0.46f, 0.0f}, {0.08f, 1.0f}); }
 
-engine::Template Furniture(const char* model, Vec2 center, Vec2 size, std::vector<Vec3> spots) {
+engine::Template Furniture(const char* model, Vec2 center, Vec2 size, const std::vector<Vec3>& spots) {
   return [=](SceneObject& root) {
     root.name = model;
     Model(root, model);

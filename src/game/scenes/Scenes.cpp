@@ -34,7 +34,7 @@ OfficeGenerator& AddOfficeGenerator(engine::Scene& scene) {
   return generator;
 }
 
-void RegisterScenes(engine::World& world, std::shared_ptr<const Tuning> tuning) {
+void RegisterScenes(engine::World& world, const std::shared_ptr<const Tuning>& tuning) {
   world.RegisterScene(kMainMenuSceneIndex, "MainMenu", [tuning](engine::Scene& s) { BuildMainMenuScene(s, *tuning); });
   world.RegisterScene(kGameSceneIndex, kGameSceneName, [tuning](engine::Scene& s) { BuildGameScene(s, *tuning); });
 }
@@ -63,6 +63,7 @@ void BuildGameScene(engine::Scene& scene, const Tuning& tuning) {
   meta.employeeGenerator = employeeGenerator;
   meta.employeeStats = tuning.employeeStats;
   meta.cvGenerationStats = tuning.cvGenerationStats;
+  meta.quarterlyEvents = tuning.quarterlyEvents;
   auto& clock = root.AddComponent<TimeManager>();
   clock.gameStats = tuning.gameStats;
   auto& camera = root.AddComponent<CameraManager>();
@@ -73,6 +74,9 @@ void BuildGameScene(engine::Scene& scene, const Tuning& tuning) {
   engine::SceneObject& canvas = ui::ScreenCanvas(scene, "Canvas", 10);
   BuildHud(canvas, &camera);
   clock.randomEvent = BuildQuarterlyPanel(canvas, clock);
+  meta.panels = {clock.randomEvent, engine::Ref<engine::SceneObject>(canvas.Find("instructions")),
+                 engine::Ref<engine::SceneObject>(canvas.Find("cv")),
+                 engine::Ref<engine::SceneObject>(canvas.Find("gameOver"))};
 #ifndef NDEBUG
   // Debug builds watch the game's rules every frame and log the first break of each.
   scene.CreateObject("InvariantChecker").AddComponent<InvariantChecker>();

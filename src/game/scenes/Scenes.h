@@ -12,7 +12,7 @@ inline constexpr int kMainMenuSceneIndex = 0;
 inline constexpr int kGameSceneIndex = 1;
 inline constexpr const char* kGameSceneName = "Game";
 
-void RegisterScenes(engine::World& world, std::shared_ptr<const Tuning> tuning);
+void RegisterScenes(engine::World& world, const std::shared_ptr<const Tuning>& tuning);
 
 class OfficeGenerator;
 // The office generator with the game's templates, on a new root object "Office".

@@ -31,9 +31,33 @@ std::string Number(double v) {
   return out.str();
 }
 
+std::string OneLine(std::string_view message) {
+  std::string out;
+  out.reserve(message.size());
+  for (const char ch : message) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '\n') {
+      out += "\\n";
+    } else if (ch == '\r') {
+      out += "\\r";
+    } else if ((byte < 0x20 && ch != '\t') || byte == 0x7f) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xf];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
+TuningError::TuningError(std::string_view message) : std::runtime_error(OneLine(message)) {}
+
 void TableReader::Fail(const std::string& key, const std::string& reason) const {
+  if (Overridden(key)) throw TuningError("--set " + table_ + "." + key + ": " + reason);
   throw TuningError(file_ + ": " + table_ + "." + key + ": " + reason);
 }
 

@@ -9,13 +9,17 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cubiklo {
 
 class TuningError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // Messages quote names and strings from the file and the command line, which may hold
+  // control characters (a NUL, a line break): escaped here, they can neither cut the
+  // message short nor split it over lines.
+  explicit TuningError(std::string_view message);
 };
 
 class TableReader {
@@ -40,6 +44,10 @@ class TableReader {
   // Every key of the table must have been read: an unknown key is a typo, never ignored.
   void Finish() const;
 
+  // Keys whose values came from --set: their failures blame the override, not the file.
+  void SetOverridden(std::set<std::string> keys) { overridden_ = std::move(keys); }
+  [[nodiscard]] bool Overridden(const std::string& key) const { return overridden_.contains(key); }
+
   [[nodiscard]] const std::string& file() const { return file_; }
   [[nodiscard]] const std::string& table() const { return table_; }
 
@@ -49,6 +57,7 @@ class TableReader {
   std::string table_;
   const toml::table* values_;
   std::set<std::string> read_;
+  std::set<std::string> overridden_;
 };
 
 }  // namespace cubiklo

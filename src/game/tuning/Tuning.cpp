@@ -2,11 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string_view>
 
+#include "engine/FileText.h"
 #include "game/employees/behaviour/StateGraphLoader.h"
 
 namespace cubiklo {
@@ -29,10 +30,13 @@ OfficeStats ReadOfficeStats(TableReader& in) {
   return s;
 }
 
-// A pair of bounds that must come in order.
+// A pair of bounds that must come in order; an override that broke the order is the one
+// to blame.
 void RequireOrdered(const TableReader& in, double low, double high, const std::string& lowKey,
                     const std::string& highKey) {
-  in.Require(low <= high, lowKey, "must not be greater than " + highKey);
+  if (low <= high) return;
+  if (in.Overridden(highKey) && !in.Overridden(lowKey)) in.Fail(highKey, "must not be less than " + lowKey);
+  in.Fail(lowKey, "must not be greater than " + highKey);
 }
 
 EmployeeStats ReadEmployeeStats(TableReader& in) {
@@ -74,6 +78,37 @@ EmployeeCVGenerationStats ReadCVGenerationStats(TableReader& in) {
   return s;
 }
 
+// One event: its marker, and only the effects it has; an effect left out leaves the game as tuned.
+QuarterlyEvent ReadQuarterlyEvent(const TableReader& events, const std::string& key, const toml::table& table) {
+  TableReader in(events.file(), events.table() + "." + key, table);
+  // An event given whole by --set is the override's to answer for, key by key.
+  if (events.Overridden(key)) {
+    std::set<std::string> keys;
+    for (const auto& [name, value] : table) keys.insert(std::string(name.str()));
+    in.SetOverridden(std::move(keys));
+  }
+  QuarterlyEvent e;
+  const std::string marker = in.String("marker");
+  in.Require(marker == "up" || marker == "down", "marker", "must be \"up\" or \"down\" (got \"" + marker + "\")");
+  e.goodNews = marker == "up";
+  if (table.contains("earningsPerTick")) e.earningsPerTick = in.Int("earningsPerTick", -1000000, 1000000);
+  if (table.contains("payRaiseProbability")) e.payRaiseProbability = in.Float("payRaiseProbability", 0.0, 1.0);
+  if (table.contains("refusalPenalty")) e.refusalPenalty = in.Float("refusalPenalty", 0.0, 1.0);
+  if (table.contains("hiringCostFactor")) e.hiringCostFactor = in.Float("hiringCostFactor", 0.0, 1e6);
+  if (table.contains("moneyOnClose")) e.moneyOnClose = in.Int("moneyOnClose");
+  in.Finish();
+  return e;
+}
+
+QuarterlyEvents ReadQuarterlyEvents(TableReader& in) {
+  QuarterlyEvents events;
+  for (int number = 1; number <= QuarterlyEvents::kCount; ++number) {
+    const std::string key = "event" + std::to_string(number);
+    events.Edit(number) = ReadQuarterlyEvent(in, key, in.Table(key));
+  }
+  return events;
+}
+
 struct TableSchema {
   const char* name;
   std::function<void(TableReader&, Tuning&)> read;
@@ -88,6 +123,7 @@ const std::vector<TableSchema>& Schema() {
       {"EmployeeCVGenerationStats",
        [](TableReader& in, Tuning& t) { t.cvGenerationStats = ReadCVGenerationStats(in); }},
       {"StateGraph", [](TableReader& in, Tuning& t) { t.stateGraph = ReadStateGraph(in); }},
+      {"QuarterlyEvents", [](TableReader& in, Tuning& t) { t.quarterlyEvents = ReadQuarterlyEvents(in); }},
   };
   return schema;
 }
@@ -98,6 +134,9 @@ bool KnownTable(std::string_view name) {
   }
   return false;
 }
+
+// The shipped file is a few kilobytes; anything near this is a mistake (or /dev/zero).
+constexpr std::size_t kMaxTuningBytes = 1024 * 1024;
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
@@ -139,33 +178,15 @@ Tuning ReadTuning(const std::string& text, const std::string& fileName, const st
     const toml::table* table = doc[schema.name].as_table();
     if (table == nullptr) throw TuningError(fileName + ": [" + schema.name + "]: missing table");
     TableReader reader(fileName, schema.name, *table);
+    std::set<std::string> overridden;
+    for (const TuningOverride& o : overrides) {
+      if (o.table == schema.name) overridden.insert(o.key);
+    }
+    reader.SetOverridden(std::move(overridden));
     schema.read(reader, tuning);
     reader.Finish();
   }
   return tuning;
-}
-
-// Messages quote names from the file and the command line, and a quoted TOML key or string
-// may hold a line break: written as an escape, it cannot split the one-line message.
-std::string OneLine(std::string_view message) {
-  std::string out;
-  out.reserve(message.size());
-  for (const char ch : message) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (ch == '\n') {
-      out += "\\n";
-    } else if (ch == '\r') {
-      out += "\\r";
-    } else if ((byte < 0x20 && ch != '\t') || byte == 0x7f) {
-      constexpr char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xf];
-    } else {
-      out += ch;
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -174,26 +195,20 @@ TuningOverride ParseOverride(const std::string& text) {
   const std::size_t eq = text.find('=');
   const std::size_t dot = text.find('.');
   if (eq == std::string::npos || dot == std::string::npos || dot > eq || dot == 0 || dot + 1 == eq) {
-    throw TuningError(OneLine("--set " + text + ": expected Table.Key=VALUE"));
+    throw TuningError("--set " + text + ": expected Table.Key=VALUE");
   }
   return {text.substr(0, dot), text.substr(dot + 1, eq - dot - 1), text.substr(eq + 1)};
 }
 
 Tuning LoadTuningText(const std::string& text, const std::string& fileName,
                       const std::vector<TuningOverride>& overrides) {
-  try {
-    return ReadTuning(text, fileName, overrides);
-  } catch (const TuningError& e) {
-    throw TuningError(OneLine(e.what()));
-  }
+  return ReadTuning(text, fileName, overrides);
 }
 
 Tuning LoadTuningFile(const std::string& path, const std::vector<TuningOverride>& overrides) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw TuningError(OneLine(path + ": cannot be read"));
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return LoadTuningText(buffer.str(), FileName(path), overrides);
+  const engine::FileTextResult read = engine::FileText::Read(path, kMaxTuningBytes);
+  if (!read.ok()) throw TuningError(path + ": " + read.error);
+  return LoadTuningText(read.text, FileName(path), overrides);
 }
 
 std::string DefaultTuningPath() {

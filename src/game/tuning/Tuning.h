@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/core/GameStats.h"
+#include "game/core/QuarterlyEvents.h"
 #include "game/employees/EmployeeStats.h"
 #include "game/employees/behaviour/EmployeeAIStats.h"
 #include "game/employees/behaviour/StateGraph.h"
@@ -22,6 +23,7 @@ struct Tuning {
   EmployeeAIStats employeeAIStats;
   EmployeeCVGenerationStats cvGenerationStats;
   StateGraph stateGraph;
+  QuarterlyEvents quarterlyEvents;
 };
 
 // "Table.Key=VALUE" with VALUE in TOML syntax.

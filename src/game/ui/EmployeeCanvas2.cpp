@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Time.h"
+#include "engine/WiringFaults.h"
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameMetaManager.h"
@@ -19,8 +20,6 @@ void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
 void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
   if (engine::Text* t = label.Get(); t != nullptr && t->text != text) t->text = text;
 }
-
-EmployeeManager* Roster() { return GameMetaManager::Instance() != nullptr ? &GameMetaManager::Employee() : nullptr; }
 
 // Moves `object` under `parent` keeping its place in the canvas, so it slides on from there.
 void Reparent(engine::SceneObject& object, engine::SceneObject& parent) {
@@ -54,7 +53,8 @@ void EmployeeCanvas2::EnableUI(RequestType requestType, const std::string& text)
     if (requestType == RequestType::Holidays) {
       EnableHolidays(text);
     } else {
-      EnablePayRaise(text);
+      // Amounts read as money, as over the employee's head: 30 dollars read $30.
+      EnablePayRaise("$" + text);
     }
   });
 }
@@ -84,7 +84,7 @@ void EmployeeCanvas2::EnableHolidays(const std::string& text) {
 void EmployeeCanvas2::Update() {
   engine::SceneObject* list = showParent_.Get();
   if (list == nullptr || gameObject().parent() != list) return;
-  auto* rect = gameObject().GetComponent<engine::RectTransform>();
+  auto* rect = engine::RequireComponent<engine::RectTransform>(*this, "RectTransform");
   if (rect == nullptr) return;
   std::size_t slot = 0;
   while (slot < list->childCount() && &list->child(slot) != &gameObject()) ++slot;
@@ -99,7 +99,7 @@ bool EmployeeCanvas2::HasRequest() const { return InList() || byStandingOrder_; 
 
 void EmployeeCanvas2::AcceptRequest() {
   if (HasRequest()) {
-    if (EmployeeManager* roster = Roster()) roster->OnAnswerYay.Raise();
+    if (EmployeeManager* roster = GameMetaManager::Roster()) roster->OnAnswerYay.Raise();
     OnRequestAnswered.Raise(true);
   }
   hide();
@@ -107,7 +107,7 @@ void EmployeeCanvas2::AcceptRequest() {
 
 void EmployeeCanvas2::DeclineRequest() {
   if (HasRequest()) {
-    if (EmployeeManager* roster = Roster()) roster->OnAnswerCry.Raise();
+    if (EmployeeManager* roster = GameMetaManager::Roster()) roster->OnAnswerCry.Raise();
     OnRequestAnswered.Raise(false);
   }
   hide();

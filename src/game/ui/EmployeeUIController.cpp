@@ -22,8 +22,6 @@ void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
   if (engine::Text* t = label.Get(); t != nullptr && t->text != text) t->text = text;
 }
 
-EmployeeManager* Roster() { return GameMetaManager::Instance() != nullptr ? &GameMetaManager::Employee() : nullptr; }
-
 }  // namespace
 
 void EmployeeUIController::Awake() {
@@ -84,13 +82,13 @@ void EmployeeUIController::CloseRequest() {
 }
 
 void EmployeeUIController::AcceptRequest() {
-  if (EmployeeManager* roster = Roster()) roster->OnAnswerYay.Raise();
+  if (EmployeeManager* roster = GameMetaManager::Roster()) roster->OnAnswerYay.Raise();
   SetShown(happyFace, true);
   OnRequestAnswered.Raise(true);
 }
 
 void EmployeeUIController::DeclineRequest() {
-  if (EmployeeManager* roster = Roster()) roster->OnAnswerCry.Raise();
+  if (EmployeeManager* roster = GameMetaManager::Roster()) roster->OnAnswerCry.Raise();
   SetShown(angryFace, true);
   OnRequestAnswered.Raise(false);
 }

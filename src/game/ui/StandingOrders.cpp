@@ -7,8 +7,8 @@
 namespace cubiklo {
 
 StandingOrderVerdict StandingOrdersFor(RequestType requestType, std::string_view text) {
-  GameMetaManager* root = GameMetaManager::Instance();
-  if (root == nullptr) return StandingOrderVerdict::Show;
+  if (GameMetaManager::Instance() == nullptr) return StandingOrderVerdict::Show;
+  ManagementSettings* root = &GameMetaManager::Settings();
   if (requestType == RequestType::Holidays) {
     switch (root->workLevel) {
       case 0:

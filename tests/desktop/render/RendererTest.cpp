@@ -240,7 +240,7 @@ TEST_F(RendererTest, OfficeAndMenuShowWhereTheyShould) {
 // Every named picture on a card, in the game's colours, plus the pieces that react.
 TEST_F(RendererTest, PicturesDrawnInCodeShowAndReact) {
   constexpr Color kSun = Color::Hex(0xF5B841);
-  constexpr Color kCoral = Color::Hex(0xE8705F);
+  static constexpr Color kCoral = Color::Hex(0xE8705F);
   engine::World world;
   std::vector<SceneObject*> cells;
   SceneObject* plain = nullptr;
@@ -258,8 +258,10 @@ TEST_F(RendererTest, PicturesDrawnInCodeShowAndReact) {
     for (const std::string_view name :
          {"arrow_up", "arrow_down", "circle", "coin", "calendar", "face_happy", "face_angry", "heart", "palm", "check",
           "cross", "lock", "play", "pause", "gear", "speech", "star", "money_bag"}) {
-      const float x = -540.0f + static_cast<float>(n % 9) * 135.0f;
-      const float y = 220.0f - static_cast<float>(n / 9) * 150.0f;
+      const int column = n % 9;
+      const int row = n / 9;
+      const float x = -540.0f + static_cast<float>(column) * 135.0f;
+      const float y = 220.0f - static_cast<float>(row) * 150.0f;
       SceneObject& cell = Element(card, std::string(name).c_str(), {0.5f, 0.5f}, {x, y}, {110, 110});
       auto& image = cell.AddComponent<engine::Image>();
       image.sprite = std::string(name);

@@ -11,26 +11,6 @@
 namespace cubiklo::desktop {
 namespace {
 
-TEST(StateDumpQuote, EscapesWhatJsonCannotHoldAsIs) {
-  struct Case {
-    const char* text;
-    const char* quoted;
-  };
-  const Case cases[] = {{"play", "\"play\""},    {"say \"hi\"", "\"say \\\"hi\\\"\""},
-                        {"a\\b", "\"a\\\\b\""},  {"one\ntwo\tthree\r", "\"one\\ntwo\\tthree\\r\""},
-                        {"\x01", "\"\\u0001\""}, {"开始", "\"开始\""}};
-  for (const Case& c : cases) EXPECT_EQ(StateDump::Quote(c.text), c.quoted) << c.text;
-}
-
-TEST(StateDumpFloat, AlwaysReadsAsAFloat) {
-  struct Case {
-    double value;
-    const char* text;
-  };
-  const Case cases[] = {{1.0, "1.0"}, {0.0, "0.0"}, {0.5, "0.5"}, {2.25, "2.25"}, {1e-7, "1e-07"}, {-3.0, "-3.0"}};
-  for (const Case& c : cases) EXPECT_EQ(StateDump::Float(c.value), c.text) << c.value;
-}
-
 class StateDumpTest : public testsupport::GameFixture {};
 
 TEST_F(StateDumpTest, GameSceneHasItsFiguresInTheAgreedKeysAndOrder) {
@@ -49,7 +29,7 @@ TEST_F(StateDumpTest, GameSceneHasItsFiguresInTheAgreedKeysAndOrder) {
   EXPECT_NE(m[4].str().find("\"money\""), std::string::npos) << json;
 
   AdvanceDays(2);
-  world->time.timeScale = 0.0f;
+  world->timeControl.Hold("test");
   const std::string later = StateDump::ToJson(*world);
   EXPECT_NE(later.find("\"daysPassed\":2,"), std::string::npos) << later;
   EXPECT_NE(later.find("\"timeScale\":0.0}"), std::string::npos) << later;

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LanguageCase{"SimplifiedChinese", Language::SimplifiedChinese, "开始游戏扩大办公室！你是老板"},
                     LanguageCase{"English", Language::English, "PLAY AGAIN Expanding Office! 200$ 简繁开始"},
                     LanguageCase{"TraditionalChinese", Language::TraditionalChinese,
-                                 "開始游戲擴大辦公室！你是老闆，工作强度"}),
+                                 "開始遊戲擴大辦公室！你是老闆，工作強度"}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
 
 TEST(FontFinder, EnglishPrefersDejaVuSansAndFallsBackToCjk) {

@@ -68,11 +68,12 @@ TEST_F(LoseRuleTest, ZeroMoneyIsNotADebt) {
 TEST_F(LoseRuleTest, ReloadingTheSceneGivesAFreshRootAndOldObjectsHearNothing) {
   StartInDebt(5, -10);
   AdvanceDays(2);
+  loseSubscription.Unsubscribe();
   const std::size_t listenersOfOneGame = GameMetaManager::OnLoseGame.SubscriberCount();
   engine::Ref<GameMetaManager> first(GameMetaManager::Instance());
   engine::Ref<TimeManager> firstClock(&GameMetaManager::Time());
-  first->workLevel = 3;
-  first->randomEvent = 7;
+  GameMetaManager::Settings().workLevel = 3;
+  GameMetaManager::Settings().randomEvent = 7;
   world->LoadScene(kGameSceneName);
   AdvanceFrames(2);
   ASSERT_FALSE(first);
@@ -80,12 +81,42 @@ TEST_F(LoseRuleTest, ReloadingTheSceneGivesAFreshRootAndOldObjectsHearNothing) {
   GameMetaManager* second = GameMetaManager::Instance();
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(GameMetaManager::DaysWithNegativeMoney(), 0);
-  EXPECT_EQ(second->workLevel, 0);
-  EXPECT_EQ(second->randomEvent, 0);
-  EXPECT_TRUE(second->isHoliday);
+  EXPECT_EQ(GameMetaManager::Settings().workLevel, 0);
+  EXPECT_EQ(GameMetaManager::Settings().randomEvent, 0);
+  EXPECT_TRUE(GameMetaManager::Settings().isHoliday);
   EXPECT_EQ(Days(), 0);
   // Every handler of the torn-down game is gone: the new game has exactly as many.
   EXPECT_EQ(GameMetaManager::OnLoseGame.SubscriberCount(), listenersOfOneGame);
+}
+
+TEST_F(LoseRuleTest, AHandlerLeftBehindByAnEndedGameNeverRunsInTheNextOne) {
+  StartInDebt(0, -10);
+  // Somebody of the first game holds on to its subscriptions past the game's end.
+  int staleLosses = 0;
+  int staleClicks = 0;
+  engine::Subscription staleLose = GameMetaManager::OnLoseGame.Subscribe([&] { ++staleLosses; });
+  engine::Subscription staleClick = GameMetaManager::OnUIButtonClicked.Subscribe([&] { ++staleClicks; });
+  engine::Subscription firstGame = std::move(loseSubscription);
+  world->LoadScene(kGameSceneName);
+  AdvanceFrames(2);
+  EXPECT_FALSE(staleLose.Active());
+
+  losses = 0;
+  loseSubscription = GameMetaManager::OnLoseGame.Subscribe([this] { ++losses; });
+  GameMetaManager::OnUIButtonClicked.Raise();
+  AdvanceDays(1);
+  EXPECT_EQ(losses, 1) << "the second game is lost and heard";
+  EXPECT_EQ(staleLosses, 0);
+  EXPECT_EQ(staleClicks, 0);
+
+  // Listeners from outside any game (a host) hear every game.
+  LoadMainMenu();
+  int hostLosses = 0;
+  engine::Subscription host = GameMetaManager::OnLoseGame.Subscribe([&] { ++hostLosses; });
+  world->LoadScene(kGameSceneName);
+  AdvanceFrames(2);
+  AdvanceDays(1);
+  EXPECT_EQ(hostLosses, 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "game/core/GameMetaManager.h"
 #include "game/core/InvariantChecker.h"
+#include "game/core/PauseRequests.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/office/OfficeDesk.h"
 #include "game/office/OfficeManager.h"
@@ -47,8 +48,10 @@ TEST_F(InvariantCheckerTest, EachBrokenRuleIsNamed) {
          ASSERT_NE(free, desks.end());
          (*free)->Filled = true;
        }},
-      {"the game is paused with no pausing panel open and the pause button off",
-       [](engine::World& w) { w.time.timeScale = 0.0f; }},
+      {"the quarterly panel's pause holds with the panel closed",
+       [](engine::World& w) { w.timeControl.Hold(pause::kQuarterlyPanel); }},
+      {"the instructions panel's pause holds with the panel closed",
+       [](engine::World& w) { w.timeControl.Hold(pause::kInstructionsPanel); }},
   };
   for (const Sabotage& c : cases) {
     StartBusyGame();
@@ -59,16 +62,16 @@ TEST_F(InvariantCheckerTest, EachBrokenRuleIsNamed) {
   }
 }
 
-TEST_F(InvariantCheckerTest, APauseHeldByAPanelIsNoBreak) {
+TEST_F(InvariantCheckerTest, APauseHeldByAnOpenPanelOrTheButtonIsNoBreak) {
   StartBusyGame();
   engine::SceneObject* instructions = world->FindPath("Canvas/instructions");
   ASSERT_NE(instructions, nullptr);
   instructions->SetActive(true);
-  world->time.timeScale = 0.0f;
+  world->timeControl.Hold(pause::kInstructionsPanel);
+  world->timeControl.Hold(pause::kPauseButton);
   EXPECT_EQ(Broken(), std::vector<std::string>{});
   instructions->SetActive(false);
-  EXPECT_EQ(Broken(),
-            std::vector<std::string>{"the game is paused with no pausing panel open and the pause button off"});
+  EXPECT_EQ(Broken(), std::vector<std::string>{"the instructions panel's pause holds with the panel closed"});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameMetaManager.h"
+#include "game/core/PauseRequests.h"
 #include "game/core/TimeManager.h"
 #include "game/localization/languages.h"
 #include "support/GameFixture.h"
@@ -37,10 +38,10 @@ TEST_F(TimeManagerTest, ADayPassesEveryDayLengthOfUnpausedGameTime) {
   EXPECT_EQ(Days(), 0);
   AdvanceSeconds(0.1);
   EXPECT_EQ(Days(), 1);
-  world->time.timeScale = 0.0f;
+  world->timeControl.Hold(pause::kPauseButton);
   AdvanceFrames(6000);
   EXPECT_EQ(Days(), 1) << "paused time does not count";
-  world->time.timeScale = 1.0f;
+  world->timeControl.Release(pause::kPauseButton);
   AdvanceSeconds(10.0);
   EXPECT_EQ(Days(), 2);
   EXPECT_EQ(dayEvents, 2);
@@ -80,7 +81,7 @@ TEST_F(TimeManagerTest, ClosingPutsTheEventInForceWithItsMoney) {
     EXPECT_FALSE(Panel().Find("bg/up")->activeSelf());
     EXPECT_FALSE(Panel().Find("bg/down")->activeSelf());
     EXPECT_EQ(world->time.timeScale, 1.0f);
-    EXPECT_EQ(GameMetaManager::Instance()->randomEvent, index);
+    EXPECT_EQ(GameMetaManager::Settings().randomEvent, index);
     const int expected = index == 6 ? 200 : index == 4 ? -200 : 0;
     EXPECT_EQ(Money() - before, expected);
   }

@@ -200,6 +200,23 @@ TEST_F(RageTest, AJumpCostsItsPriceOnceAndRemovesTheEmployeeThroughItsAnimation)
   EXPECT_EQ(world->FindObject("employeeUI1", true), nullptr);
 }
 
+// The scream bubble comes up a second into the jump; the jumper must stay long enough for it
+// to be read before the animation removes them.
+TEST_F(RageTest, TheScreamBubbleIsSeenBeforeTheJumperLeaves) {
+  EmployeeController* e = HireAndEnrage(false);
+  ASSERT_NE(e, nullptr);
+  engine::Ref<EmployeeController> employee(e);
+  engine::Ref<engine::SceneObject> ahh(Movement(e).ahh);
+  ASSERT_TRUE(ahh) << "the employee's UI has no scream bubble";
+  double seen = 0.0;
+  for (int frame = 0; frame < 60 * 30 && employee; ++frame) {
+    world->Tick(kSixteenth);
+    if (employee && ahh && ahh->activeInHierarchy()) seen += kSixteenth;
+  }
+  EXPECT_FALSE(employee) << "the jumper never left";
+  EXPECT_GE(seen, 0.3) << "the scream was on screen for " << seen << " s";
+}
+
 TEST_F(RageTest, ASmashCostsEverySecondUntilFiredAndNothingAfter) {
   EmployeeController* e = HireAndEnrage(true);
   ASSERT_NE(e, nullptr);

@@ -36,7 +36,8 @@ class EmployeeFixture : public testsupport::GameFixture {
   void UntilMoneyTick();
 
   static EmployeeManager& Roster() { return GameMetaManager::Employee(); }
-  static GameMetaManager& Root() { return *GameMetaManager::Instance(); }
+  // The management settings of the running game.
+  static ManagementSettings& Root() { return GameMetaManager::Settings(); }
   static EmployeeStateController& Machine(EmployeeController* e) { return *e->GetEmployeeStateController(); }
   static EmployeeMovementController& Movement(EmployeeController* e) { return *e->GetEmployeeMovementController(); }
   // The state of the employee's graph with that name.

@@ -29,13 +29,16 @@ TEST_F(RosterTest, HiringChargesEvenIntoDebtAndGivesTheOldestFreeDesk) {
   EmployeeController* hired = nullptr;
   OfficeDesk* hiredAt = nullptr;
   engine::Subscription s1 = Roster().OnEmployeeCreated.Subscribe([&] { ++created; });
-  engine::Subscription s2 = Roster().OnHired.Subscribe([&](EmployeeController* e, OfficeDesk* d) {
+  int cost = -1;
+  engine::Subscription s2 = Roster().OnHired.Subscribe([&](EmployeeController* e, OfficeDesk* d, int paid) {
     hired = e;
     hiredAt = d;
+    cost = paid;
   });
   ASSERT_EQ(Money(), 0);
   EXPECT_TRUE(Roster().TryCreateNewEmployee(7, 0.6f));
   EXPECT_EQ(Money(), -7);
+  EXPECT_EQ(cost, 7);
   ASSERT_EQ(Roster().CurrentEmployees(), 1);
   EmployeeController* e = Roster().EmployeeList().front();
   EXPECT_EQ(created, 1);

@@ -204,7 +204,7 @@ TEST_F(MovementTest, HolidaysWalkOutHideTheModelAndStopNavigating) {
 }
 
 // An employee model without an animation controller: everything else as shipped.
-engine::Template Unanimated(std::shared_ptr<const EmployeeStateGraph> graph, EmployeeAIStats stats) {
+engine::Template Unanimated(const std::shared_ptr<const EmployeeStateGraph>& graph, const EmployeeAIStats& stats) {
   return [graph, stats](engine::SceneObject& root) {
     root.name = "employee";
     auto& controller = root.AddComponent<EmployeeController>();

@@ -66,17 +66,19 @@ TEST(EmployeeCVTest, TwoLetterFirstEntriesAreBothCapitals) {
   EXPECT_EQ(starts, (std::set<std::string>{"SH", "ZH"}));
 }
 
-TEST(EmployeeCVTest, CostRoundsUpAndHalvesUnderCampusRecruiting) {
+TEST(EmployeeCVTest, CostRoundsUpAfterTheQuarterlyFactor) {
   struct Case {
     float happiness;
     float factor;
-    int event;
+    float costFactor;
     int cost;
   };
-  const Case cases[] = {{0.5f, 100, 0, 50}, {0.5f, 100, 7, 25}, {0.333f, 100, 0, 34}, {1.0f, 1, 0, 1},
-                        {0.0f, 100, 0, 0},  {0.01f, 1, 0, 1},   {0.75f, 120, 3, 90}};
+  const Case cases[] = {{0.5f, 100, 1, 50}, {0.5f, 100, 0.5f, 25}, {0.333f, 100, 1, 34}, {1.0f, 1, 1, 1},
+                        {0.0f, 100, 1, 0},  {0.01f, 1, 1, 1},      {0.75f, 120, 1, 90},  {0.75f, 1, 0.5f, 1},
+                        {0.5f, 100, 0, 0},  {0.5f, 100, 3, 150}};
   for (const Case& c : cases) {
-    EXPECT_EQ(EmployeeCV::CostFor(c.happiness, c.factor, c.event), c.cost) << c.happiness << " x " << c.factor;
+    EXPECT_EQ(EmployeeCV::CostFor(c.happiness, c.factor, c.costFactor), c.cost)
+        << c.happiness << " x " << c.factor << " x " << c.costFactor;
   }
 }
 
@@ -89,10 +91,10 @@ TEST(EmployeeCVTest, ValuesStayWithinTheirRanges) {
   engine::Random names(6);
   int special = 0;
   for (int i = 0; i < 2000; ++i) {
-    EmployeeCV cv(stats, 0, random, names);
+    EmployeeCV cv(stats, 1.0f, random, names);
     ASSERT_GE(cv.Happiness(), 0.4f);
     ASSERT_LE(cv.Happiness(), 0.6f);
-    ASSERT_EQ(cv.MoneyCost(), EmployeeCV::CostFor(cv.Happiness(), 50.0f, 0));
+    ASSERT_EQ(cv.MoneyCost(), EmployeeCV::CostFor(cv.Happiness(), 50.0f, 1.0f));
     ASSERT_FALSE(cv.Name().empty());
     const auto& list = EmployeeCV::SpecialNames();
     special += std::find(list.begin(), list.end(), cv.Name()) != list.end() ? 1 : 0;

@@ -12,9 +12,12 @@ namespace cubiklo {
 namespace {
 
 TEST(LanguageTables, EveryKeyInEveryLanguage) {
-  EXPECT_EQ(LanguageRows().size(), 45u);
+  // The 45 original keys come first, "ok" last of them; the desktop's own texts follow.
+  ASSERT_GE(LanguageRows().size(), 45u);
+  EXPECT_EQ(LanguageRows()[44].key, "ok");
   for (const auto* table : {&languages::cn(), &languages::en(), &languages::tw()}) {
-    EXPECT_EQ(table->size(), 45u);
+    // As many entries as rows: no key is written twice.
+    EXPECT_EQ(table->size(), LanguageRows().size());
     for (const LanguageRow& row : LanguageRows()) EXPECT_TRUE(table->contains(std::string(row.key))) << row.key;
   }
 }
@@ -32,7 +35,11 @@ TEST(LanguageTables, GetTextLooksUpExactTexts) {
       {0, "", "N/A"},
       {2, "", "N/A"},
       {0, "play", "开始游戏"},
-      {2, "play", "開始游戲"},
+      {2, "play", "開始遊戲"},
+      // Traditional readers write these words with their own characters.
+      {2, "gameover", "遊戲結束"},
+      {2, "intensity", "工作強度"},
+      {2, "how5", "賺錢後發展出更大的辦公室！"},
       {1, "best", "BEST -"},
       {1, "event6", "    Get foreign investment, increase 200$"},
       {0, "instructions4", "滑动滑块以调整金额\n然后可以自动批准该金额以下的加薪申请"},
@@ -86,7 +93,7 @@ TEST_F(LanguagesComponentTest, KeyedTextDrawsOnFirstFrameAndFollowsChanges) {
   world.Tick(0.016f);
   EXPECT_EQ(text->text, "PLAY");
   languages::changeLanguages.Raise(languages::TW);
-  EXPECT_EQ(text->text, "開始游戲");
+  EXPECT_EQ(text->text, "開始遊戲");
   world.Destroy(label);
   world.Tick(0.016f);
   languages::changeLanguages.Raise(languages::CN);  // a destroyed text hears nothing

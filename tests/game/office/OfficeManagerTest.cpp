@@ -15,7 +15,7 @@ using testsupport::GameFixture;
 // A generator whose templates place nothing but the markers the manager reads.
 class OfficeLookupTest : public ::testing::Test {
  protected:
-  OfficeManager Make(int size, OfficeStats stats) {
+  OfficeManager Make(int size, const OfficeStats& stats) {
     generator = &AddOfficeGenerator(*world.activeScene());
     return OfficeManager(size, *generator, stats);
   }

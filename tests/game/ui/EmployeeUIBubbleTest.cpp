@@ -75,7 +75,7 @@ TEST_F(BubbleTest, ARequestFromSizeFiveWaitsInItsBubbleAndItsAnswerReachesTheEmp
   ASSERT_NE(e, nullptr);
   EmployeeCanvas2* bubble = e->employeeCanvas2();
   EXPECT_TRUE(bubble->InList());
-  EXPECT_EQ(bubble->payRaiseText->text, "12");
+  EXPECT_EQ(bubble->payRaiseText->text, "$12") << "an amount reads as money";
   EXPECT_EQ(e->GetEmployeeUIController()->activeObject(), nullptr) << "the world-space UI stays quiet";
   int answered = -1;
   engine::Subscription s =

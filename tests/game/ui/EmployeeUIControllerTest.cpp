@@ -114,9 +114,8 @@ TEST_P(StandingOrderTest, AutomaticRaisesGrantUpToTheAmountAndRefuseAbove) {
     const Seen seen = Ask(e, RequestType::PayRaise, c.asked);
     EXPECT_EQ(seen.shown, c.shown);
     EXPECT_EQ(seen.answers, c.answers);
-    // The world-space sign carries the dollar sign itself; the bubble shows the bare amount.
     if (c.shown) {
-      EXPECT_EQ(seen.text, GetParam() == Which::World ? "$40" : "40");
+      EXPECT_EQ(seen.text, "$40");
     }
   }
 }

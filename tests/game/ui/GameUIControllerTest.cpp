@@ -8,6 +8,8 @@
 #include "game/hiring/CVManager.h"
 #include "game/localization/languages.h"
 #include "game/ui/GameUIController.h"
+#include "game/ui/HudDisplay.h"
+#include "game/ui/StandingOrderControls.h"
 #include "support/GameFixture.h"
 
 namespace cubiklo {
@@ -29,21 +31,21 @@ TEST(GameUIControllerTest, ProgressBarFillCountsUpToGrowthAndDownToLosing) {
       {-5, 100, 1, 0, 0.0f},
   };
   for (const Case& c : cases) {
-    EXPECT_FLOAT_EQ(GameUIController::ProgressFill(c.money, c.target, c.negativeDays, c.maxDays), c.fill)
+    EXPECT_FLOAT_EQ(HudDisplay::ProgressFill(c.money, c.target, c.negativeDays, c.maxDays), c.fill)
         << c.money << "/" << c.target << " negative " << c.negativeDays << "/" << c.maxDays;
   }
 }
 
 TEST(GameUIControllerTest, SliderRangesTruncateAndRoundTheFactor) {
-  EXPECT_EQ(GameUIController::RaiseFor(0.5f, 50), 25);
-  EXPECT_EQ(GameUIController::RaiseFor(0.99f, 50), 49);
-  EXPECT_EQ(GameUIController::RaiseFor(1.0f, 50), 50);
-  EXPECT_EQ(GameUIController::RaiseFor(0.0f, 50), 0);
-  EXPECT_EQ(GameUIController::RaiseFor(2.0f, 50), 50);
-  EXPECT_EQ(GameUIController::RecruitFor(1.0f, 12.5f), 12);
-  EXPECT_EQ(GameUIController::RecruitFor(1.0f, 13.5f), 14);
-  EXPECT_EQ(GameUIController::Format("$ {0}", "-35"), "$ -35");
-  EXPECT_EQ(GameUIController::Format("CV: {0}", "Marely"), "CV: Marely");
+  EXPECT_EQ(StandingOrderControls::RaiseFor(0.5f, 50), 25);
+  EXPECT_EQ(StandingOrderControls::RaiseFor(0.99f, 50), 49);
+  EXPECT_EQ(StandingOrderControls::RaiseFor(1.0f, 50), 50);
+  EXPECT_EQ(StandingOrderControls::RaiseFor(0.0f, 50), 0);
+  EXPECT_EQ(StandingOrderControls::RaiseFor(2.0f, 50), 50);
+  EXPECT_EQ(StandingOrderControls::RecruitFor(1.0f, 12.5f), 12);
+  EXPECT_EQ(StandingOrderControls::RecruitFor(1.0f, 13.5f), 14);
+  EXPECT_EQ(HudDisplay::Format("$ {0}", "-35"), "$ -35");
+  EXPECT_EQ(HudDisplay::Format("CV: {0}", "Marely"), "CV: Marely");
 }
 
 class HudTest : public testsupport::GameFixture {
@@ -64,6 +66,10 @@ TEST_F(HudTest, MoneyShortfallAndDaysAreDrawn) {
   EXPECT_EQ(TextAt("Canvas/money/Text"), "$ 105");
   GameMetaManager::Money().RemoveMoney(140);
   EXPECT_EQ(TextAt("Canvas/money/Text"), "$ -35");
+  EXPECT_EQ(TextAt("Canvas/short/Text"), "435 \uFF04");
+  // Past the target before the day ends, nothing more is needed: never a negative amount.
+  GameMetaManager::Money().AddMoney(1000);
+  EXPECT_EQ(TextAt("Canvas/short/Text"), "0 \uFF04");
 }
 
 TEST_F(HudTest, BestResultKeepsTheLongestRun) {
@@ -97,8 +103,8 @@ TEST_F(HudTest, AutomaticHiringAcceptsUpToTheLimit) {
   const int cost = GameMetaManager::CVs().PendingCV()->MoneyCost();
   for (const int margin : {0, -1}) {
     StartGame(flags);
-    GameMetaManager::Instance()->isAutoRecruit = true;
-    GameMetaManager::Instance()->recruitMoney = cost + margin;
+    GameMetaManager::Settings().isAutoRecruit = true;
+    GameMetaManager::Settings().recruitMoney = cost + margin;
     AdvanceDays(1);
     EXPECT_EQ(GameMetaManager::Employee().CurrentEmployees(), margin == 0 ? 1 : 0) << "limit " << cost + margin;
     EXPECT_EQ(GameMetaManager::CVs().PendingCV(), nullptr);
@@ -129,7 +135,7 @@ TEST_F(HudTest, InstructionsPauseAfterADelayAndClosingEarlyCancelsIt) {
   EXPECT_EQ(TextAt("Canvas/instructions/bg/title/Text"), languages::getText(languages::currentLanguage, "approve"));
   AdvanceSeconds(0.3);
   Click("Canvas/instructions/bg/playVideo");  // too early: the pause has not set in
-  EXPECT_FALSE(GameMetaManager::Instance()->isAutoRise);
+  EXPECT_FALSE(GameMetaManager::Settings().isAutoRise);
   Click("Canvas/instructions/bg/close");
   AdvanceSeconds(1.0);
   EXPECT_EQ(world->time.timeScale, 1.0f);
@@ -140,7 +146,7 @@ TEST_F(HudTest, WorkLevelsToggleAndTheRequestListFollowsTheStandingOrders) {
   StartGame({"GameStats.OfficeInitialSize=5"});
   AdvanceSeconds(2.0);
   GameUIController& hud = Hud();
-  GameMetaManager* root = GameMetaManager::Instance();
+  ManagementSettings* root = &GameMetaManager::Settings();
   hud.changeWorkLevel(2);
   EXPECT_EQ(root->workLevel, 2);
   hud.changeWorkLevel(2);
@@ -171,7 +177,7 @@ TEST_F(HudTest, LateOrRepeatedVideoCompletionsDoNoHarm) {
   Click("Canvas/instructions/bg/playVideo");
   Click("Canvas/instructions/bg/close");
   bridge->SDKCallBack();  // the video's completion arrives after all
-  EXPECT_FALSE(GameMetaManager::Instance()->isAutoRise);
+  EXPECT_FALSE(GameMetaManager::Settings().isAutoRise);
   EXPECT_FALSE(world->FindPath("Canvas/bottomGameobject")->activeSelf());
   EXPECT_EQ(world->time.timeScale, 1.0f);
 
@@ -180,7 +186,7 @@ TEST_F(HudTest, LateOrRepeatedVideoCompletionsDoNoHarm) {
   hud.showInstructions(2);
   AdvanceFrames(45);
   Click("Canvas/instructions/bg/playVideo");
-  EXPECT_TRUE(GameMetaManager::Instance()->isAutoRise);
+  EXPECT_TRUE(GameMetaManager::Settings().isAutoRise);
   EXPECT_TRUE(world->FindPath("Canvas/bottomGameobject")->activeSelf());
   Click("Canvas/pause");
   bridge->SDKCallBack();

@@ -4,6 +4,7 @@
 
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
+#include "engine/WiringFaults.h"
 #include "game/core/GameMetaManager.h"
 #include "game/employees/EmployeeController.h"
 #include "game/employees/EmployeeManager.h"
@@ -11,18 +12,6 @@
 #include "game/ui/EmployeeUIController.h"
 
 namespace cubiklo {
-namespace {
-
-// Quarterly event 5 makes every refusal hurt more.
-constexpr int kHarshRefusalsEvent = 5;
-constexpr float kHarshRefusalHappiness = 0.6f;
-
-int RandomEvent() {
-  const GameMetaManager* root = GameMetaManager::Instance();
-  return root != nullptr ? root->randomEvent : 0;
-}
-
-}  // namespace
 
 const EmployeeStats& EmployeeStateController::EmployeeStats() const {
   static const cubiklo::EmployeeStats defaults;
@@ -51,7 +40,7 @@ void EmployeeStateController::UpdateState2(const State* nextState) {
   currentState = nextState;
   ResetTimes();
 
-  auto* controller = gameObject().GetComponent<EmployeeController>();
+  auto* controller = engine::RequireComponent<EmployeeController>(*this, "EmployeeController");
   if (controller == nullptr) return;
   // The force-work button belongs to one procrastination episode: an employee that went back
   // by itself must not leave a button behind that would only cost happiness.
@@ -80,7 +69,8 @@ void EmployeeStateController::AcceptRequest() {
 void EmployeeStateController::DenyRequest() {
   ForceWork = true;
   // No clamp: a string of refusals takes happiness below 0.
-  Happiness -= RandomEvent() == kHarshRefusalsEvent ? kHarshRefusalHappiness : employeeAIStats.requestDeniedHappiness;
+  // The quarterly event in force may make every refusal hurt more.
+  Happiness -= GameMetaManager::QuarterlyEventInForce().refusalPenalty.value_or(employeeAIStats.requestDeniedHappiness);
 }
 
 }  // namespace cubiklo

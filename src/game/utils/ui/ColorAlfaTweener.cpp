@@ -2,10 +2,11 @@
 
 #include "engine/Math.h"
 #include "engine/SceneObject.h"
+#include "engine/WiringFaults.h"
 
 namespace cubiklo::Utils::UI {
 
-void ColorAlfaTweener::Awake() { colorComponent = gameObject().GetComponent<engine::Graphic>(); }
+void ColorAlfaTweener::Awake() { colorComponent = engine::RequireComponent<engine::Graphic>(*this, "Graphic"); }
 
 void ColorAlfaTweener::UpdateTransform(float curveValue) {
   engine::Graphic* graphic = colorComponent.Get();

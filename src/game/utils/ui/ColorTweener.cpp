@@ -1,10 +1,11 @@
 #include "game/utils/ui/ColorTweener.h"
 
 #include "engine/SceneObject.h"
+#include "engine/WiringFaults.h"
 
 namespace cubiklo::Utils::UI {
 
-void ColorTweener::Awake() { colorComponent = gameObject().GetComponent<engine::Graphic>(); }
+void ColorTweener::Awake() { colorComponent = engine::RequireComponent<engine::Graphic>(*this, "Graphic"); }
 
 void ColorTweener::UpdateTransform(float curveValue) {
   engine::Graphic* graphic = colorComponent.Get();

@@ -107,8 +107,7 @@ TEST(StateGraphLoaderTest, TheStartStateCanBeOverriddenFromTheCommandLineButMust
     (void)LoadTuningFile(DefaultTuningPath(), {ParseOverride("StateGraph.startState=\"procrastinate\"")});
     ADD_FAILURE() << "accepted";
   } catch (const TuningError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "tuning.toml: StateGraph.startState: state \"procrastinate\" has no WorkingAction");
+    EXPECT_EQ(std::string(e.what()), "--set StateGraph.startState: state \"procrastinate\" has no WorkingAction");
   }
 }
 

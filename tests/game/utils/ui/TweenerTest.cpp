@@ -276,12 +276,12 @@ TEST_F(TweenerTest, ZeroTimeScaleFreezesDelayAndProgress) {
     t.duration = 1.0f;
   });
   Frames(16);
-  world.time.timeScale = 0.0f;
+  world.timeControl.Hold("test");
   Frames(500);
   EXPECT_EQ(tween.ValueCount(), 1u) << "the delay stands still";
-  world.time.timeScale = 1.0f;
+  world.timeControl.Release("test");
   Frames(16 + 20);
-  world.time.timeScale = 0.0f;
+  world.timeControl.Hold("test");
   // The first paused frame shows the progress counted up to the last running frame.
   Frames(1);
   const float value = tween.LastValue();
@@ -290,7 +290,7 @@ TEST_F(TweenerTest, ZeroTimeScaleFreezesDelayAndProgress) {
   EXPECT_FLOAT_EQ(tween.LastValue(), value);
   EXPECT_FLOAT_EQ(tween.CurrentTime(), progress);
   EXPECT_TRUE(tween.FinishFrames().empty());
-  world.time.timeScale = 1.0f;
+  world.timeControl.Release("test");
   Frames(64 - 20 - 1);
   EXPECT_TRUE(tween.FinishFrames().empty());
   Frames(1);
