@@ -181,7 +181,8 @@ void BM_IdleGrowthTo300(benchmark::State& state) {
                                                          {cubiklo::ParseOverride("GameStats.InitialMoney=2000000000")});
   cubiklo::sim::SimOptions options;
   options.policy = "idle";
-  options.days = 297;
+  // Size 300 comes with the day-297 step; the day after it is taken.
+  options.days = 298;
   std::map<int, double> kbPerDesk;
   options.beforeFrame = [&](engine::World&) {
     const int size = cubiklo::GameMetaManager::Office().CurrentSize();
