@@ -485,7 +485,7 @@ TEST_F(GameWindowTest, HelpListsEveryFlag) {
   EXPECT_EQ(run.exitCode, 0);
   for (const char* flag :
        {"--seed", "--prefs-dir", "--tuning", "--set", "--width", "--height", "--fullscreen", "--ui-scale", "--script",
-        "--screenshot-dir", "--stats", "--fixed-dt", "--benchmark-frames"}) {
+        "--screenshot-dir", "--stats", "--fixed-dt", "--benchmark-frames", "--staffed"}) {
     EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
   }
 }

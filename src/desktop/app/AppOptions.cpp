@@ -103,6 +103,7 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
           ->type_name("N")
           ->check(CLI::Range(1, AppOptions::kMaxBenchmarkFrames));
 
+  app.add_flag("--staffed", o.staffed, "fill every desk with a new hire on the first day (for benchmarks)");
   app.set_version_flag("--version", std::string{}, "print the version, the commit and the data folder");
   app.footer(
       "Environment:\n  CUBIKLO_ASSETS  the folder of the game's data (tuning.toml); by default the game looks in\n"

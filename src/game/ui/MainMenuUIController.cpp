@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/WiringFaults.h"
 #include "engine/World.h"
 #include "game/localization/languages.h"
 
@@ -24,7 +25,7 @@ void MainMenuUIController::Start() {
 }
 
 void MainMenuUIController::ShowTitle() {
-  if (!title) return;
+  if (!title) return engine::ReportMissing(*this, "title");
   for (std::size_t i = 0; i < title->childCount(); ++i) {
     title->child(i).SetActive(static_cast<int>(i) == languages::currentLanguage);
   }
