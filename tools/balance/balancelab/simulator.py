@@ -4,7 +4,7 @@ import os
 import re
 import subprocess
 
-from .task import file_sha256
+from .game import file_sha256
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 DEFAULT_SIM = os.path.join(REPO, "build", "release", "apps", "sim", "cubiklo-sim")
