@@ -192,16 +192,21 @@ def cmd_soak(args):
     shown = simulator.resolve(args.sim)
     runs = [sweep.make_run("soak", [], "random", seed, args.days, check=True, random_tuning=True, trace=False)
              for seed in range(args.first, args.first + args.seeds)]
+    env = make_sanitizer_env()
     with tempfile.TemporaryDirectory(prefix="balance-soak-") as tmp:
         sim = shown
         if not args.scheduler:
             # A copy: rebuilding the simulator during a long soak must not fail the seeds after.
+            # The copy looks for its game data next to itself, so it is told where the original's is.
+            data = simulator.data_folder(shown)
+            if data and "CUBIKLO_ASSETS" not in os.environ:
+                env["CUBIKLO_ASSETS"] = data
             sim = os.path.join(tmp, "cubiklo-sim")
             shutil.copy2(shown, sim)
         info = simulator.identify(sim)
         out = args.out or os.path.join(tmp, "soak.results.jsonl")
         results = _open_results(out, _header("soak", info), compare_text=False)
-        failed, stopped = execute(runs, results, args, sim, info["simulatorSha256"], make_sanitizer_env())
+        failed, stopped = execute(runs, results, args, sim, info["simulatorSha256"], env)
         code = _report_unrun(failed, stopped, out)
         if stopped:
             return code
