@@ -290,9 +290,11 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
 
   std::uint64_t pausedFrames = 0;
   while (!result.lost && GameView(world).Day() < options.days) {
-    if (options.stopSignal != nullptr && options.stopSignal->load() != 0) {
-      result.stoppedBySignal = options.stopSignal->load();
-      break;
+    if (options.stopRequested) {
+      if (const int signal = options.stopRequested(); signal != 0) {
+        result.stoppedBySignal = signal;
+        break;
+      }
     }
     if (!trace.error().empty()) break;
     if (options.staffed && GameView(world).Day() == 0) {

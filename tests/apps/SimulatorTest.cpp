@@ -173,6 +173,8 @@ TEST_F(SimulatorTest, BadInputAndFailedWritesExitWithOneLine) {
        "cubiklo-sim: /nonexistent/tuning.toml: cannot be read: No such file or directory\n"},
       {"--tuning DIR", 2, "cubiklo-sim: DIR: is a directory, not a file\n"},
       {"--tuning /dev/zero", 2, "cubiklo-sim: /dev/zero: is larger than 1 MiB, more than such a file ever needs\n"},
+      {"--set 'QuarterlyEvents.event5={marker=\"down\",refusalPenalty=2}'", 2,
+       "cubiklo-sim: --set QuarterlyEvents.event5.refusalPenalty: must be between 0 and 1 (got 2)\n"},
       {"--trace /dev/full", 1, "cubiklo-sim: --trace /dev/full: No space left on device\n"},
       {"", 1, "cubiklo-sim: cannot write the summary: stdout: No space left on device\n", "/dev/full"},
   };

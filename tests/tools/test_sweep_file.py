@@ -27,7 +27,7 @@ BAD = [
     ("a setting the game does not have", 'seeds = [1]\n[variants.a]\n"GameStats.Nope" = 3\n',
      "variant 'a': --set GameStats.Nope: unknown key Nope"),
     ("a value outside its range", 'seeds = [1]\n[variants.short]\n"GameStats.DayDurationInSeconds" = -5\n',
-     "variant 'short': --set GameStats.DayDurationInSeconds: must be between"),
+     "variant 'short': --set GameStats.DayDurationInSeconds: must be between 1 and 86400 (got -5)"),
     ("a value of the wrong type", 'seeds = [1]\n[variants.x]\n"GameStats.InitialMoney" = "lots"\n',
      "expected an integer"),
 ]

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
+#include "desktop/app/DisplayCheck.h"
 #include "desktop/app/HostStandIn.h"
+#include "desktop/app/LoadedLibraries.h"
+#include "desktop/app/PngFile.h"
 #include "desktop/app/PrefsLocation.h"
 #include "desktop/app/ProcessStats.h"
 #include "desktop/app/SdlAudioDevice.h"
@@ -18,6 +20,8 @@
 #include "desktop/script/GlyphCheck.h"
 #include "desktop/script/StateDump.h"
 #include "engine/Log.h"
+#include "engine/OutputFile.h"
+#include "engine/StopSignals.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClosablePanel.h"
@@ -79,8 +83,13 @@ App::~App() {
 }
 
 bool App::Open(std::string& error) {
+  error = DisplayCheck::Missing();
+  if (!error.empty()) return false;
   // A click that brings the window to the front also counts as a click.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // SDL's own handlers would turn a signal into a plain quit; ours tell which it was.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  engine::StopSignals::Catch();
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     error = std::string("SDL: ") + SDL_GetError();
     return false;
@@ -108,6 +117,7 @@ bool App::Open(std::string& error) {
     error = "renderer: " + error;
     return false;
   }
+  LoadedLibraries::PinForLeakReports();
 
   InstallPlatform();
   RegisterScenes(*world_, tuning_);
@@ -175,7 +185,7 @@ int App::Run() {
   Uint64 previous = start;
   double nextFrame = 0.0;
   bool obscured = false;
-  while (!quit_) {
+  while (!quit_ && engine::StopSignals::Received() == 0) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
     const double now = static_cast<double>(frameStart - start) / frequency;
     const double dt = static_cast<double>(frameStart - previous) / frequency;
@@ -224,13 +234,31 @@ int App::Run() {
 
   SaveWindowSize();
   if (options_.stats) std::fputs(stats_.Report().c_str(), stderr);
+  return Finish();
+}
+
+int App::Finish() {
+  int code = 0;
   if (benchmark_) {
     const std::string line =
         Benchmark::Json(benchmark_->Summarise(), startupSeconds_.value_or(0.0) * 1e3, ProcessStats::PeakRssMb());
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    if (const std::string error = engine::OutputFile::WriteStdout(line + "\n"); !error.empty()) {
+      std::fprintf(stderr, "cubiklo: cannot write the benchmark line: %s\n", error.c_str());
+      code = 1;
+    }
   }
-  return runner_ && runner_->failures() > 0 ? 1 : 0;
+  if (!runner_) return code;
+  const int signal = engine::StopSignals::Received();
+  // A benchmark ends the run by design; anything else that ends it early is reported.
+  if (!benchmark_ || !benchmark_->done()) {
+    if (signal != 0) {
+      runner_->CutShort("stopped by " + engine::StopSignals::Name(signal));
+    } else if (closedByPlayer_) {
+      runner_->CutShort("the window was closed");
+    }
+  }
+  if (signal != 0 && runner_->failures() > 0) return 128 + signal;
+  return runner_->failures() > 0 ? 1 : code;
 }
 
 void App::Measure(double frameSeconds) {
@@ -295,6 +323,7 @@ void App::PollEvents() {
   while (SDL_PollEvent(&event) != 0) {
     if (event.type == SDL_QUIT) {
       quit_ = true;
+      closedByPlayer_ = true;
       continue;
     }
     if (event.type == SDL_WINDOWEVENT) {
@@ -367,9 +396,14 @@ std::string App::CurrentSceneName() const {
 }
 
 void App::SaveWindowSize() {
-  // Only a size the player chose is remembered; --width and --height last one run.
+  // Only a size the player chose is remembered; --width and --height last one run. A size
+  // the next start would refuse anyway (a window system's odd one) is not stored.
   if (!resizedByPlayer_ || !window_) return;
   const WindowSize size = window_->WindowedSize();
+  if (size.width < AppOptions::kMinWidth || size.width > AppOptions::kMaxSide || size.height < AppOptions::kMinHeight ||
+      size.height > AppOptions::kMaxSide) {
+    return;
+  }
   world_->prefs().SetInt(kWidthKey, size.width);
   world_->prefs().SetInt(kHeightKey, size.height);
 }
@@ -379,8 +413,8 @@ void App::TakeScreenshots(WindowSize pixels) {
   const std::vector<unsigned char> rgba = renderer_->ReadPixels(pixels.width, pixels.height);
   for (const PendingShot& shot : shots_) {
     const std::filesystem::path path = std::filesystem::path(options_.screenshotDir) / shot.fileName;
-    if (!WritePng(path.string(), pixels.width, pixels.height, rgba)) {
-      if (runner_) runner_->Fail(shot.line, "screenshot: cannot write " + path.string());
+    if (const std::string error = PngFile::Write(path.string(), pixels.width, pixels.height, rgba); !error.empty()) {
+      if (runner_) runner_->Fail(shot.line, "screenshot: cannot write " + error);
       continue;
     }
     engine::LogInfo("screenshot: " + path.string() + " (" + std::to_string(pixels.width) + "x" +
@@ -447,10 +481,10 @@ std::string App::Dump(const std::string& fileName) {
   std::error_code ec;
   std::filesystem::create_directories(options_.screenshotDir, ec);
   const std::filesystem::path path = std::filesystem::path(options_.screenshotDir) / fileName;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << StateDump::ToJson(*world_);
-  out.close();
-  if (!out) return "cannot write " + path.string();
+  if (const std::string error = engine::OutputFile::WriteWhole(path.string(), StateDump::ToJson(*world_));
+      !error.empty()) {
+    return "cannot write " + error;
+  }
   return {};
 }
 
@@ -465,13 +499,11 @@ std::string App::CheckGlyphs(const std::string& fileName) {
   std::error_code ec;
   std::filesystem::create_directories(options_.screenshotDir, ec);
   const std::filesystem::path path = std::filesystem::path(options_.screenshotDir) / fileName;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << report.ToJson();
-  out.close();
+  const std::string error = engine::OutputFile::WriteWhole(path.string(), report.ToJson());
   engine::LogInfo("check-glyphs: " + std::to_string(report.texts.size()) + " texts in language " +
                   std::to_string(report.language) + ", " + std::to_string(report.MissingCount()) +
                   " characters missing from the fonts");
-  if (!out) return "cannot write " + path.string();
+  if (!error.empty()) return "cannot write " + error;
   return report.Failure();
 }
 
@@ -483,6 +515,8 @@ std::string App::SetLanguage(int language) {
   languages::changeLanguages.Raise(language);
   return {};
 }
+
+bool App::SceneLoading() const { return world_->IsSceneLoadQueued(); }
 
 std::optional<int> App::DaysPassed() const {
   const GameView game(*world_);

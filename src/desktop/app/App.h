@@ -74,6 +74,8 @@ class App final : private ScriptTarget {
   void ChangeUiScale(int delta);
   void TakeScreenshots(WindowSize pixels);
   void SaveWindowSize();
+  // After the frame loop: a script the run left unfinished, the benchmark line. The exit code.
+  [[nodiscard]] int Finish();
   [[nodiscard]] RenderSettings Settings() const;
   [[nodiscard]] std::string CurrentSceneName() const;
 
@@ -86,6 +88,7 @@ class App final : private ScriptTarget {
   std::string CheckGlyphs(const std::string& fileName) override;
   std::string SetLanguage(int language) override;
   [[nodiscard]] std::optional<int> DaysPassed() const override;
+  [[nodiscard]] bool SceneLoading() const override;
   void Quit() override { quit_ = true; }
 
   struct PendingShot {
@@ -119,6 +122,7 @@ class App final : private ScriptTarget {
   bool redraw_ = true;  // the window needs drawing whatever changed
   int idleFrames_ = 0;  // frames in a row that drew nothing
   bool quit_ = false;
+  bool closedByPlayer_ = false;  // the window's close button, not the script's quit
   bool sdlStarted_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "game/ui/MainMenuUIController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/WiringFaults.h"
@@ -20,9 +21,11 @@ void MainMenuUIController::Awake() {
 }
 
 void MainMenuUIController::Start() {
-  if (BestScore) BestScore->text = std::to_string(world().prefs().GetInt(kBestKey, 0));
+  if (BestScore) BestScore->text = std::to_string(ShownBest(world().prefs().GetInt(kBestKey, 0)));
   ShowTitle();
 }
+
+int MainMenuUIController::ShownBest(int stored) { return std::clamp(stored, 0, kMaxShownBest); }
 
 void MainMenuUIController::ShowTitle() {
   if (!title) return engine::ReportMissing(*this, "title");
