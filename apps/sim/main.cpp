@@ -9,6 +9,7 @@
 #include <new>
 
 #include "Simulator.h"
+#include "VersionText.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
 #include "engine/OutputFile.h"
@@ -34,7 +35,7 @@ CLI::Validator NonEmpty(const std::string& what) {
 int Run(int argc, char** argv) {
   using namespace cubiklo;
   sim::SimOptions options;
-  std::string tuningPath = DefaultTuningPath();
+  std::string tuningPath;  // empty: the shipped one
   std::vector<std::string> sets;
   std::string seedText;
   std::string stepText;
@@ -52,7 +53,8 @@ int Run(int argc, char** argv) {
           },
           ""));
   app.add_option("--policy", options.policy, "player policy: idle, attentive, random or auto");
-  app.add_option("--tuning", tuningPath, "tuning file (default: tuning.toml in $CUBIKLO_ASSETS, else the shipped one)")
+  app.add_option("--tuning", tuningPath,
+                 "tuning file (default: tuning.toml of the game's data folder; CUBIKLO_ASSETS names that folder)")
       ->type_name("FILE")
       ->check(NonEmpty("file name"));
   app.add_option("--set", sets, "override a tuning value: Table.Key=VALUE (TOML syntax), repeatable");
@@ -78,14 +80,20 @@ int Run(int argc, char** argv) {
   bool randomTuning = false;
   app.add_flag("--random-tuning", randomTuning,
                "draw the designer values at random (from the seed) within the accepted ranges");
+  app.set_version_flag(
+      "--version", [] { return VersionText("cubiklo-sim"); }, "print the version, the commit and the data folder");
   app.footer(
-      "Environment: CUBIKLO_ASSETS=DIR reads tuning.toml from DIR instead of the shipped assets.\n"
+      "Environment:\n  CUBIKLO_ASSETS  the folder of the game's data (tuning.toml); by default the program looks\n"
+      "                  in ../share/cubiklo beside its own folder, then in the installed data folder\n"
       "Exit codes: 0 done, 1 failed (broken rule, stall, write error), 2 bad input, 128+N stopped by signal N.");
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::cout << e.what();
     return 0;
   } catch (const CLI::ParseError& e) {
     return Fail(e.what());
@@ -102,7 +110,7 @@ int Run(int argc, char** argv) {
   try {
     std::vector<TuningOverride> overrides;
     for (const std::string& s : sets) overrides.push_back(ParseOverride(s));
-    Tuning tuning = LoadTuningFile(tuningPath, overrides);
+    Tuning tuning = LoadTuningFile(tuningPath.empty() ? DefaultTuningPath() : tuningPath, overrides);
     if (randomTuning) tuning = sim::RandomTuning(tuning, options.seed);
     engine::StopSignals::Catch();
     options.stopRequested = [] { return engine::StopSignals::Received(); };

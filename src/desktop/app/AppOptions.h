@@ -30,8 +30,8 @@ struct AppOptions {
   std::optional<bool> fullscreen;
   std::optional<int> uiScalePercent;
   std::string scriptPath;
-  std::string screenshotDir = "build/screenshots";
-  bool stats = false;  // print frame-time figures at quit
+  std::string screenshotDir;  // empty: screenshots/ in the user's data folder
+  bool stats = false;         // print frame-time figures at quit
   // Every frame ticks the world by this step instead of the time that passed: with a seed,
   // a scripted run plays the same game every time.
   std::optional<double> fixedDt;
@@ -40,9 +40,10 @@ struct AppOptions {
 };
 
 struct OptionsResult {
-  enum class Status { Run, Help, Error };
+  enum class Status { Run, Help, Version, Error };
   Status status = Status::Run;
   // Help: the text to print on stdout. Error: one line, without the program's name.
+  // Version: nothing; the program prints its own build's figures.
   std::string text;
   AppOptions options;
 };

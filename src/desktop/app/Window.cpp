@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "desktop/app/AppIcon.h"
 #include "engine/Log.h"
 
 namespace cubiklo::desktop {
@@ -73,6 +74,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     const WindowSize pixels = created->DrawableSize();
     const int scale = points.width > 0 ? std::max(1, (pixels.width + points.width - 1) / points.width) : 1;
     SDL_SetWindowMaximumSize(window, created->maxDrawable_.width / scale, created->maxDrawable_.height / scale);
+    AppIcon::ApplyTo(window);
     error.clear();
     return created;
   }

@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string_view>
 
 #include "engine/FileText.h"
 #include "game/employees/behaviour/StateGraphLoader.h"
+#include "game/tuning/AssetDirectory.h"
 
 namespace cubiklo {
 namespace {
@@ -81,6 +83,12 @@ EmployeeCVGenerationStats ReadCVGenerationStats(TableReader& in) {
 // One event: its marker, and only the effects it has; an effect left out leaves the game as tuned.
 QuarterlyEvent ReadQuarterlyEvent(const TableReader& events, const std::string& key, const toml::table& table) {
   TableReader in(events.file(), events.table() + "." + key, table);
+  // An event given whole by --set is the override's to answer for, key by key.
+  if (events.Overridden(key)) {
+    std::set<std::string> keys;
+    for (const auto& [name, value] : table) keys.insert(std::string(name.str()));
+    in.SetOverridden(std::move(keys));
+  }
   QuarterlyEvent e;
   const std::string marker = in.String("marker");
   in.Require(marker == "up" || marker == "down", "marker", "must be \"up\" or \"down\" (got \"" + marker + "\")");
@@ -228,8 +236,9 @@ Tuning LoadTuningFile(const std::string& path, const std::vector<TuningOverride>
 }
 
 std::string DefaultTuningPath() {
-  if (const char* env = std::getenv("CUBIKLO_ASSETS")) return std::string(env) + "/tuning.toml";
-  return std::string(CUBIKLO_ASSETS_DIR) + "/tuning.toml";
+  const std::optional<std::filesystem::path> folder = AssetDirectory::ForThisProcess();
+  if (!folder) throw TuningError(AssetDirectory::NotFoundMessage());
+  return (*folder / AssetDirectory::kProbe).string();
 }
 
 }  // namespace cubiklo

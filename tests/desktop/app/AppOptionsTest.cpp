@@ -17,7 +17,7 @@ TEST(AppOptions, NothingGivenLeavesEverythingToTheSettings) {
   EXPECT_FALSE(r.options.uiScalePercent);
   EXPECT_TRUE(r.options.prefsDir.empty());
   EXPECT_TRUE(r.options.scriptPath.empty());
-  EXPECT_EQ(r.options.screenshotDir, "build/screenshots");
+  EXPECT_EQ(r.options.screenshotDir, "");
   EXPECT_FALSE(r.options.stats);
   EXPECT_FALSE(r.options.fixedDt);
   EXPECT_FALSE(r.options.benchmarkFrames);
@@ -87,14 +87,19 @@ TEST(AppOptions, HelpListsEveryFlag) {
   ASSERT_EQ(r.status, Status::Help);
   for (const char* flag :
        {"--seed", "--prefs-dir", "--tuning", "--set", "--width", "--height", "--fullscreen", "--windowed", "--ui-scale",
-        "--script", "--screenshot-dir", "--stats", "--fixed-dt", "--benchmark-frames"}) {
+        "--script", "--screenshot-dir", "--stats", "--fixed-dt", "--benchmark-frames", "--version", "CUBIKLO_ASSETS"}) {
     EXPECT_NE(r.text.find(flag), std::string::npos) << flag;
   }
   // What each flag takes reads as one word, and the environment the game reads is named.
-  for (const char* words : {"--script FILE ", "--tuning FILE ", "--prefs-dir DIR ", "CUBIKLO_ASSETS=DIR"}) {
+  for (const char* words : {"--script FILE ", "--tuning FILE ", "--prefs-dir DIR ", "CUBIKLO_ASSETS "}) {
     EXPECT_NE(r.text.find(words), std::string::npos) << words << "\n" << r.text;
   }
   EXPECT_EQ(r.text.find("FILE:FILE"), std::string::npos) << r.text;
+}
+
+TEST(AppOptions, VersionIsAnswered) {
+  const OptionsResult r = ParseAppOptions({"--version"});
+  EXPECT_EQ(r.status, Status::Version) << r.text;
 }
 
 struct BadArgs {
