@@ -24,6 +24,8 @@
 #include "game/core/GameView.h"
 #include "game/localization/languages.h"
 #include "game/scenes/Scenes.h"
+#include "game/ui/PauseMenu.h"
+#include "game/ui/SpeedControls.h"
 
 namespace cubiklo::desktop {
 namespace {
@@ -194,6 +196,8 @@ int App::Run() {
       continue;
     }
     Frame(options_.fixedDt.value_or(dt));
+    // The game's own Quit buttons end the run as the window's close button does.
+    if (host_ != nullptr && host_->quitAsked()) quit_ = true;
     Measure(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency);
 
     // The frame cap: vsync usually waited already; when it did not, sleep off the rest. The
@@ -239,7 +243,9 @@ void App::Frame(double dt) {
 
   Stopwatch watch;
   FrameSample sample;
-  world_->Tick(static_cast<float>(dt));
+  // A faster game takes more steps of the same length, never longer ones.
+  const int steps = world_->timeControl.StepsPerFrame();
+  for (int i = 0; i < steps; ++i) world_->Tick(static_cast<float>(dt));
   sample.tick = watch.Lap();
   // A scene loaded at the end of the tick brings canvases of its own.
   Renderer::UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
@@ -287,7 +293,12 @@ void App::Perform(KeyAction action) {
       break;
     case KeyAction::Back:
       // Like a tap, Esc cannot reach past an unlock moment to the panels under it.
-      if (host_ == nullptr || host_->showing() == nullptr) engine::ClosablePanel::CloseTopmost(*world_);
+      if (host_ != nullptr && host_->showing() != nullptr) break;
+      // With no panel to close, Esc opens the pause menu of a running game.
+      if (!engine::ClosablePanel::CloseTopmost(*world_)) OpenPauseMenu();
+      break;
+    case KeyAction::OpenMenu:
+      if (host_ == nullptr || host_->showing() == nullptr) OpenPauseMenu();
       break;
     case KeyAction::ToggleMute:
       if (audio_ != nullptr) {
@@ -310,7 +321,28 @@ void App::Perform(KeyAction action) {
     case KeyAction::UiScaleDown:
       ChangeUiScale(-KeyBindings::kUiScaleStep);
       break;
+    case KeyAction::TogglePause:
+    case KeyAction::Speed1:
+    case KeyAction::Speed2:
+    case KeyAction::Speed3:
+      ChangeSpeed(action);
+      break;
   }
+}
+
+void App::OpenPauseMenu() {
+  if (auto* menu = world_->FindObjectOfType<PauseMenu>()) menu->open();
+}
+
+void App::ChangeSpeed(KeyAction action) {
+  // Only a running game has speed tiers; the menu ignores the keys.
+  auto* speed = world_->FindObjectOfType<SpeedControls>();
+  if (speed == nullptr) return;
+  if (action == KeyAction::TogglePause) {
+    speed->togglePause();
+    return;
+  }
+  speed->chooseSpeed(action == KeyAction::Speed1 ? 1 : action == KeyAction::Speed2 ? 2 : 3);
 }
 
 void App::ChangeUiScale(int delta) {

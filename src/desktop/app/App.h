@@ -62,6 +62,8 @@ class App final : private ScriptTarget {
   void Measure(double frameSeconds);
   void PollEvents();
   void Perform(KeyAction action);
+  void ChangeSpeed(KeyAction action);
+  void OpenPauseMenu();
   void ChangeUiScale(int delta);
   void TakeScreenshots(WindowSize pixels);
   void SaveWindowSize();

@@ -51,6 +51,7 @@ std::string StateDump::ToJson(const engine::World& world) {
   json.Int("language", languages::currentLanguage);
   json.Raw("activePanels", ActivePanels(world));
   json.Float("timeScale", game.TimeScale());
+  json.Int("speed", game.Speed());
   return json.str() + "\n";
 }
 
