@@ -94,6 +94,22 @@ const std::vector<LanguageRow>& LanguageRows() {
        "連續負債太多天，遊戲就結束了。"},
       {"how7", "让偷懒的员工回去工作，解雇砸电脑的员工。", "Send slackers back to work; fire anyone who smashes a PC.",
        "讓偷懶的員工回去工作，解雇砸電腦的員工。"},
+
+      // ---- The pause menu and its list of keys ----
+      {"pauseTitle", "游戏暂停", "Paused", "遊戲暫停"},
+      {"resume", "继续", "Resume", "繼續"},
+      {"keys", "按键", "Keys", "按鍵"},
+      {"quitToMenu", "返回主菜单", "Main menu", "返回主選單"},
+      {"quitGame", "退出游戏", "Quit game", "退出遊戲"},
+      {"back", "返回", "Back", "返回"},
+      {"keySpace", "暂停或继续", "Pause or resume", "暫停或繼續"},
+      {"keySpeed", "游戏速度", "Game speed", "遊戲速度"},
+      {"keyEsc", "关闭面板，或打开此菜单", "Close a panel, or open this menu", "關閉面板，或打開此選單"},
+      {"keyP", "打开此菜单", "Open this menu", "打開此選單"},
+      {"keyMute", "静音", "Mute", "靜音"},
+      {"keyVolume", "音量加大 / 减小", "Volume up / down", "音量加大 / 減小"},
+      {"keyScale", "界面放大 / 缩小", "Interface larger / smaller", "介面放大 / 縮小"},
+      {"keyFullscreen", "全屏", "Fullscreen", "全螢幕"},
   };
   return rows;
 }

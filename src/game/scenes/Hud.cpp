@@ -5,6 +5,8 @@
 #include "engine/ui/Slider.h"
 #include "game/bridges/Twitter.h"
 #include "game/camera/CameraManager.h"
+#include "game/scenes/PauseMenuPanel.h"
+#include "game/scenes/SpeedStrip.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/CandidatePanel.h"
 #include "game/ui/GameOverPanel.h"
@@ -388,8 +390,10 @@ GameUIController& BuildHud(SceneObject& canvas, CameraManager* camera) {
   BuildCandidate(canvas, candidate);
   BuildControls(canvas, orders, camera);
   BuildPause(canvas, display);
+  BuildSpeedStrip(canvas);
   BuildInstructions(canvas, orders);
   BuildGameOver(canvas, gameOver);
+  BuildPauseMenu(canvas);
   return hud;
 }
 
