@@ -443,7 +443,7 @@ TEST_F(GameWindowTest, UnlockMomentUnlocksWorkIntensity) {
       "# the instructions panel pauses the game shortly after it opens\n"
       "wait 1.5\n"
       "dump paused.json\n"
-      "click \"播放\"\n"
+      "click \"解锁\"\n"
       "wait 0.5\n"
       "screenshot unlock-moment.png\n"
       "dump moment.json\n"
