@@ -107,12 +107,12 @@ class GameWindowTest : public ::testing::Test {
   // when given, is a shell command run in the game's place with GAME standing for the game
   // and its words (so it can signal the game, or run it on a disk of its own).
   RunResult Run(const std::vector<std::string>& args, bool windowed = true, const std::string& wrap = {}) {
-    // Under the sanitizers, the GL driver of the virtual X server is unloaded at exit, so its
-    // one-time allocations show up as leaks of no known library and cannot be suppressed by
-    // name; the game's own code is leak-checked by the unit tests.
-    std::string command =
-        "cd " + Quote(dir.string()) +
-        " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_AUDIODRIVER=dummy timeout -k 5 120 ";
+    // Under the sanitizers the game's exit code counts its leaks too; those of the system's
+    // GL, font and window libraries are suppressed by library, as everywhere.
+    std::string command = "cd " + Quote(dir.string()) +
+                          " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1\" LSAN_OPTIONS=" +
+                          Quote("suppressions=" + std::string(CUBIKLO_LSAN_SUPPRESSIONS) + ":print_suppressions=0") +
+                          " SDL_AUDIODRIVER=dummy timeout -k 5 120 ";
     // A test environment may have picked the dummy video driver, which has no OpenGL.
     if (windowed) command += "env -u SDL_VIDEODRIVER ";
     // The player of these tests reads simplified Chinese unless a test says otherwise: a
@@ -788,7 +788,7 @@ TEST_F(GameWindowTest, HelpListsEveryFlag) {
     EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
   }
   EXPECT_NE(run.out.find("--script FILE "), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("CUBIKLO_ASSETS=DIR"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("CUBIKLO_ASSETS "), std::string::npos) << run.out;
 }
 
 // With a fixed step the script's wait is a frame count, so the report's count is known

@@ -85,6 +85,8 @@ const std::vector<LanguageRow>& LanguageRows() {
        "不超過設定金額的加薪將自動批准"},
       {"unlockHire", "不超过设定金额的应聘者将自动录用", "Candidates up to your amount are now hired for you",
        "不超過設定金額的應聘者將自動錄用"},
+      // The request list's arrows: how many more wait above or below.
+      {"moreRequests", "还有 {0} 个", "{0} more", "還有 {0} 個"},
       // Why a run ends, and how to stop it.
       {"debt", "负债天数", "Days in debt", "負債天數"},
       {"lostDebt", "负债的日子太多了", "Too many days in debt", "負債的日子太多了"},
