@@ -115,6 +115,9 @@ class GameWindowTest : public ::testing::Test {
                           " SDL_AUDIODRIVER=dummy timeout -k 5 120 ";
     // A test environment may have picked the dummy video driver, which has no OpenGL.
     if (windowed) command += "env -u SDL_VIDEODRIVER ";
+    // The player of these tests reads simplified Chinese unless a test says otherwise: a
+    // first start follows the system's locale.
+    command += "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8 ";
     if (windowed && kUseXvfb) command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
     std::string game = Quote(CUBIKLO_BINARY);
     for (const std::string& a : args) game += " " + Quote(a);
