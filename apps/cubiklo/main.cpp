@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "VersionText.h"
@@ -18,9 +19,12 @@
 
 namespace {
 
-int Fail(const std::string& message) {
+constexpr int kFailed = 1;
+constexpr int kBadInput = 2;
+
+int Fail(const std::string& message, int code = kBadInput) {
   std::fprintf(stderr, "cubiklo: %s\n", message.c_str());
-  return 2;
+  return code;
 }
 
 // SDL knows where the executable is on every system it runs on. The window's class is the
@@ -40,9 +44,7 @@ std::string DefaultScreenshotFolder() {
   return prefs.empty() ? std::string("screenshots") : (prefs.parent_path() / "screenshots").string();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   using namespace cubiklo;
   using namespace cubiklo::desktop;
 
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
     for (const std::string& set : options.sets) overrides.push_back(ParseOverride(set));
     tuning = std::make_shared<const Tuning>(
         LoadTuningFile(options.tuningPath.empty() ? DefaultTuningPath() : options.tuningPath, overrides));
-  } catch (const std::exception& e) {
+  } catch (const TuningError& e) {
     return Fail(e.what());
   }
 
@@ -80,11 +82,26 @@ int main(int argc, char** argv) {
     std::string error;
     if (!Script::Load(options.scriptPath, loaded, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
-      return 2;
+      return kBadInput;
     }
     script = std::move(loaded);
   }
 
   App app(options, std::move(tuning), std::move(script));
   return app.Run();
+}
+
+}  // namespace
+
+// Nothing escapes: whatever goes wrong ends in one line.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return Fail("out of memory", kFailed);
+  } catch (const std::exception& e) {
+    return Fail(std::string("internal error: ") + e.what(), kFailed);
+  } catch (...) {
+    return Fail("internal error of an unknown kind", kFailed);
+  }
 }

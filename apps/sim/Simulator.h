@@ -2,7 +2,6 @@
 // Runs the Game scene headless at a fixed step until enough days have passed or the game
 // is lost, with a policy playing, and reports what happened.
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -28,11 +27,15 @@ struct SimOptions {
   // Every desk that appears on the first day gets a new hire at full happiness and no cost,
   // so a benchmark starts from a full office instead of waiting for the candidates.
   bool staffed = false;
+  // The game's speed tier, 1 to 3: the world takes that many steps of `dt` per frame. The
+  // policy still acts before every step, as a player who gives the same answers at the same
+  // game times, so the trace is the one of speed 1.
+  int speed = 1;
   // Runs before every frame, after the policy: lets tests and benchmarks set up a scenario.
   std::function<void(engine::World&)> beforeFrame;
-  // Set (to the signal's number) by a signal handler: the run stops between two frames, so
-  // the trace ends with a whole line.
-  const std::atomic<int>* stopSignal = nullptr;
+  // Asked between two frames: a signal's number stops the run there, so the trace ends with
+  // a whole line.
+  std::function<int()> stopRequested;
 };
 
 struct SimResult {

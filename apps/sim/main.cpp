@@ -3,11 +3,7 @@
 // Exit codes: 0 the run finished, 1 it failed (a broken rule, a stall, a write that did not
 // reach the disk), 2 bad input (nothing ran), 128 + N stopped by signal N.
 
-#include <signal.h>
-#include <string.h>
-
 #include <CLI/CLI.hpp>
-#include <atomic>
 #include <cstdio>
 #include <iostream>
 #include <new>
@@ -17,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/NumberText.h"
 #include "engine/OutputFile.h"
+#include "engine/StopSignals.h"
 #include "game/tuning/Tuning.h"
 
 namespace {
@@ -25,20 +22,6 @@ constexpr int kFailed = 1;
 constexpr int kBadInput = 2;
 constexpr double kMinStep = 1e-4;
 constexpr double kMaxStep = 1.0;
-
-std::atomic<int> stopSignal{0};
-
-extern "C" void OnStopSignal(int signal) { stopSignal.store(signal); }
-
-// The first signal ends the run after the current frame; the handler then falls back to the
-// default, so a second one ends the process at once.
-void CatchStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-}
 
 int Fail(const std::string& message, int code = kBadInput) {
   std::fprintf(stderr, "cubiklo-sim: %s\n", message.c_str());
@@ -94,14 +77,17 @@ int Run(int argc, char** argv) {
                "check the game's rules every frame; stop with exit code 1 at the first broken one");
   app.add_flag("--staffed", options.staffed,
                "fill every desk of the first day with a new hire (full happiness, no cost), for benchmarks");
+  app.add_option("--speed", options.speed,
+                 "game speed 1, 2 or 3: world steps of --dt per frame; the trace is the one of speed 1")
+      ->check(CLI::Range(1, 3));
   bool randomTuning = false;
   app.add_flag("--random-tuning", randomTuning,
                "draw the designer values at random (from the seed) within the accepted ranges");
   app.set_version_flag(
       "--version", [] { return VersionText("cubiklo-sim"); }, "print the version, the commit and the data folder");
   app.footer(
-      "Environment:\n  CUBIKLO_ASSETS  the folder of the game's data (tuning.toml); by default the program looks\n"
-      "                  in ../share/cubiklo beside its own folder, then in the installed data folder\n"
+      "Environment:\n  CUBIKLO_ASSETS=DIR  the folder of the game's data (tuning.toml); by default the program looks\n"
+      "                      in ../share/cubiklo beside its own folder, then in the installed data folder\n"
       "Exit codes: 0 done, 1 failed (broken rule, stall, write error), 2 bad input, 128+N stopped by signal N.");
 
   try {
@@ -129,8 +115,8 @@ int Run(int argc, char** argv) {
     for (const std::string& s : sets) overrides.push_back(ParseOverride(s));
     Tuning tuning = LoadTuningFile(tuningPath.empty() ? DefaultTuningPath() : tuningPath, overrides);
     if (randomTuning) tuning = sim::RandomTuning(tuning, options.seed);
-    CatchStopSignals();
-    options.stopSignal = &stopSignal;
+    engine::StopSignals::Catch();
+    options.stopRequested = [] { return engine::StopSignals::Received(); };
     result = sim::RunSimulation(options, tuning);
   } catch (const TuningError& e) {
     return Fail(e.what());
@@ -139,8 +125,7 @@ int Run(int argc, char** argv) {
   }
   if (!result.writeError.empty()) return Fail(result.writeError, kFailed);
   if (result.stoppedBySignal != 0) {
-    const char* name = sigabbrev_np(result.stoppedBySignal);
-    return Fail("stopped by SIG" + std::string(name != nullptr ? name : "?") + " on day " +
+    return Fail("stopped by " + engine::StopSignals::Name(result.stoppedBySignal) + " on day " +
                     std::to_string(result.days) + "; the trace ends with the last whole line, no summary",
                 128 + result.stoppedBySignal);
   }

@@ -15,12 +15,12 @@ REPO = os.path.abspath(os.path.join(HERE, "..", ".."))
 BALANCE = os.path.join(REPO, "tools", "balance", "balance")
 sys.path.insert(0, os.path.join(REPO, "tools", "balance"))
 
-from balancelab.task import VOLATILE  # noqa: E402
+from balancelab.game import VOLATILE  # noqa: E402
 
 SIM = os.environ.get("SIM") or os.path.join(REPO, "build", "debug", "apps", "sim", "cubiklo-sim")
 OUT = os.environ.get("BALANCE_TEST_OUT") or tempfile.gettempdir()
 
-# Two policies, two variants and a few seeds: enough for tasks to land on both workers in
+# Two policies, two variants and a few seeds: enough for runs to land on both workers in
 # different orders, small enough for a CI machine with two cores.
 SMALL_SWEEP = """
 seeds = [3, 1, 2]
@@ -55,7 +55,13 @@ def run_balance(*args, timeout=240, check=True):
 def start_balance(*args):
     """A running balance in a session of its own, so that the whole tree can be stopped."""
     return subprocess.Popen(balance_argv(*args), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                            env=dict(os.environ, SIM=SIM), start_new_session=True)
+                            env=dict(os.environ, SIM=SIM), start_new_session=True, preexec_fn=_as_on_a_terminal)
+
+
+def _as_on_a_terminal():
+    # A shell running the tests in the background ignores Ctrl-C for its children; a person
+    # at a terminal does not.
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
 
 
 def run_lines(path):

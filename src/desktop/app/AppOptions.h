@@ -16,6 +16,9 @@ struct AppOptions {
   static constexpr int kMaxUiScale = 200;
   // The world clamps a longer frame to this anyway (engine::WorldConfig::maxDeltaTime).
   static constexpr double kMaxFixedDt = 0.1;
+  // 10,000 frames a game second: anything finer makes a one-second wait take hours, and
+  // far below it the step is nothing at all once the world holds it as a float.
+  static constexpr double kMinFixedDt = 0.0001;
   static constexpr int kMaxBenchmarkFrames = 10000000;
 
   std::optional<std::uint64_t> seed;  // none: a fresh seed every run
@@ -34,6 +37,9 @@ struct AppOptions {
   std::optional<double> fixedDt;
   // Measure this many frames after the first one, print one JSON line and quit.
   std::optional<int> benchmarkFrames;
+  // Every desk of the first day gets a new hire, as the simulator's --staffed does: the
+  // desktop benchmarks measure a full office.
+  bool staffed = false;
 };
 
 struct OptionsResult {

@@ -58,6 +58,9 @@ class CameraManager : public engine::Component {
   float edgesFrom_ = 0.0f;
   float edgesTo_ = 0.0f;
   engine::Subscription expansionSubscription_;
+  [[nodiscard]] engine::SceneObject* GameOverCamera();
+  engine::Ref<engine::SceneObject> gameOverCamera_;
+  bool gameOverCameraSought_ = false;
 };
 
 }  // namespace cubiklo

@@ -4,7 +4,7 @@ import os
 import re
 import subprocess
 
-from .task import file_sha256
+from .game import file_sha256
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 DEFAULT_SIM = os.path.join(REPO, "build", "release", "apps", "sim", "cubiklo-sim")
@@ -37,13 +37,14 @@ def identify(sim):
         text = out.stdout.strip() if out.returncode == 0 else ""
     except (OSError, subprocess.TimeoutExpired):
         text = ""
-    version = re.search(r"\b\d+\.\d+(?:\.\d+)?[\w.+~-]*", text)
-    commit = re.search(r"\b[0-9a-f]{7,40}\b", text)
-    if version:
-        info["simulatorVersion"] = version.group(0)
-        info["simulatorCommit"] = commit.group(0) if commit else None
+    first = text.splitlines()[0] if text else ""
+    # "cubiklo-sim 0.1 (commit 23a7212a18a6)", with "-modified" for a tree with local changes.
+    found = re.match(r"\S+ (\S+) \(commit ([^)]+)\)", first)
+    if found:
+        info["simulatorVersion"] = found.group(1)
+        info["simulatorCommit"] = found.group(2)
         info["versionFrom"] = "cubiklo-sim --version"
-        info["versionText"] = text.splitlines()[0][:200]
+        info["versionText"] = first[:200]
         return info
     head = _git("rev-parse", "HEAD")
     dirty = _git("status", "--porcelain", "--untracked-files=no")
@@ -51,3 +52,16 @@ def identify(sim):
     info["simulatorCommit"] = (head + ("-dirty" if dirty else "")) if head else None
     info["versionFrom"] = "git commit of the source tree (this cubiklo-sim has no --version)"
     return info
+
+
+def data_folder(sim):
+    """Where the build finds its game data, as its --version says; None for older builds,
+    which look in the folder they were built for wherever they are."""
+    try:
+        out = subprocess.run([sim, "--version"], capture_output=True, text=True, timeout=30)
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    for line in out.stdout.splitlines() if out.returncode == 0 else []:
+        if line.startswith("data: ") and os.path.isdir(line[6:].strip()):
+            return line[6:].strip()
+    return None
