@@ -5,14 +5,16 @@
 #   make bench  run every benchmark
 #   make fuzz SECONDS=60   build the fuzzers with clang and run each for SECONDS
 #   make soak SEEDS=1000 DAYS=500   random players on random tunings, rules checked every frame
+#                    (SCHEDULER=tcp://HOST:PORT runs it on an existing Dask cluster)
 #   make tidy   clang-tidy over the project's sources (bugprone and performance checks)
 #   make ci-builds   the release build with benchmarks and the fuzzers, warnings as errors
+#   make package   the Debian package, in build/package
 
 JOBS ?= $(shell nproc)
 SIM := build/release/apps/sim/cubiklo-sim
 GAME := build/release/apps/cubiklo/cubiklo
 
-.PHONY: play test sim bench fuzz soak deps debug release clean tidy ci-builds
+.PHONY: play test sim bench fuzz soak package deps debug release clean tidy ci-builds
 
 deps:
 	@scripts/install-deps
@@ -30,19 +32,28 @@ test: debug
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --preset debug -j $(JOBS)
 
-play: release
+# Only the game itself: no tests, no benchmarks.
+play: deps
+	@cmake --preset release > /dev/null
+	@cmake --build --preset release -j $(JOBS) --target cubiklo
 	@$(GAME) $(ARGS)
+
+package: deps
+	@cmake --preset package > /dev/null
+	@cmake --build --preset package -j $(JOBS)
+	@ls build/package/*.deb
 
 sim: release
 	@$(SIM) $(ARGS)
 
 SEEDS ?= 100
 DAYS ?= 500
+SCHEDULER ?=
 # The soak runs the simulator optimised but with both sanitizers and the assertions on.
 soak: deps
 	@cmake --preset soak > /dev/null
 	@cmake --build --preset soak -j $(JOBS)
-	@scripts/soak $(SEEDS) $(DAYS)
+	@SCHEDULER=$(SCHEDULER) scripts/soak $(SEEDS) $(DAYS)
 
 bench: release
 	@scripts/run-benchmarks

@@ -2,7 +2,6 @@
 // Runs the Game scene headless at a fixed step until enough days have passed or the game
 // is lost, with a policy playing, and reports what happened.
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -30,9 +29,9 @@ struct SimOptions {
   bool staffed = false;
   // Runs before every frame, after the policy: lets tests and benchmarks set up a scenario.
   std::function<void(engine::World&)> beforeFrame;
-  // Set (to the signal's number) by a signal handler: the run stops between two frames, so
-  // the trace ends with a whole line.
-  const std::atomic<int>* stopSignal = nullptr;
+  // Asked between two frames: a signal's number stops the run there, so the trace ends with
+  // a whole line.
+  std::function<int()> stopRequested;
 };
 
 struct SimResult {

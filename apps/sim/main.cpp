@@ -3,19 +3,17 @@
 // Exit codes: 0 the run finished, 1 it failed (a broken rule, a stall, a write that did not
 // reach the disk), 2 bad input (nothing ran), 128 + N stopped by signal N.
 
-#include <signal.h>
-#include <string.h>
-
 #include <CLI/CLI.hpp>
-#include <atomic>
 #include <cstdio>
 #include <iostream>
 #include <new>
 
 #include "Simulator.h"
+#include "VersionText.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
 #include "engine/OutputFile.h"
+#include "engine/StopSignals.h"
 #include "game/tuning/Tuning.h"
 
 namespace {
@@ -24,20 +22,6 @@ constexpr int kFailed = 1;
 constexpr int kBadInput = 2;
 constexpr double kMinStep = 1e-4;
 constexpr double kMaxStep = 1.0;
-
-std::atomic<int> stopSignal{0};
-
-extern "C" void OnStopSignal(int signal) { stopSignal.store(signal); }
-
-// The first signal ends the run after the current frame; the handler then falls back to the
-// default, so a second one ends the process at once.
-void CatchStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-}
 
 int Fail(const std::string& message, int code = kBadInput) {
   std::fprintf(stderr, "cubiklo-sim: %s\n", message.c_str());
@@ -51,7 +35,7 @@ CLI::Validator NonEmpty(const std::string& what) {
 int Run(int argc, char** argv) {
   using namespace cubiklo;
   sim::SimOptions options;
-  std::string tuningPath = DefaultTuningPath();
+  std::string tuningPath;  // empty: the shipped one
   std::vector<std::string> sets;
   std::string seedText;
   std::string stepText;
@@ -69,7 +53,8 @@ int Run(int argc, char** argv) {
           },
           ""));
   app.add_option("--policy", options.policy, "player policy: idle, attentive, random or auto");
-  app.add_option("--tuning", tuningPath, "tuning file (default: tuning.toml in $CUBIKLO_ASSETS, else the shipped one)")
+  app.add_option("--tuning", tuningPath,
+                 "tuning file (default: tuning.toml of the game's data folder; CUBIKLO_ASSETS names that folder)")
       ->type_name("FILE")
       ->check(NonEmpty("file name"));
   app.add_option("--set", sets, "override a tuning value: Table.Key=VALUE (TOML syntax), repeatable");
@@ -95,14 +80,20 @@ int Run(int argc, char** argv) {
   bool randomTuning = false;
   app.add_flag("--random-tuning", randomTuning,
                "draw the designer values at random (from the seed) within the accepted ranges");
+  app.set_version_flag(
+      "--version", [] { return VersionText("cubiklo-sim"); }, "print the version, the commit and the data folder");
   app.footer(
-      "Environment: CUBIKLO_ASSETS=DIR reads tuning.toml from DIR instead of the shipped assets.\n"
+      "Environment:\n  CUBIKLO_ASSETS  the folder of the game's data (tuning.toml); by default the program looks\n"
+      "                  in ../share/cubiklo beside its own folder, then in the installed data folder\n"
       "Exit codes: 0 done, 1 failed (broken rule, stall, write error), 2 bad input, 128+N stopped by signal N.");
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::cout << e.what();
     return 0;
   } catch (const CLI::ParseError& e) {
     return Fail(e.what());
@@ -119,10 +110,10 @@ int Run(int argc, char** argv) {
   try {
     std::vector<TuningOverride> overrides;
     for (const std::string& s : sets) overrides.push_back(ParseOverride(s));
-    Tuning tuning = LoadTuningFile(tuningPath, overrides);
+    Tuning tuning = LoadTuningFile(tuningPath.empty() ? DefaultTuningPath() : tuningPath, overrides);
     if (randomTuning) tuning = sim::RandomTuning(tuning, options.seed);
-    CatchStopSignals();
-    options.stopSignal = &stopSignal;
+    engine::StopSignals::Catch();
+    options.stopRequested = [] { return engine::StopSignals::Received(); };
     result = sim::RunSimulation(options, tuning);
   } catch (const TuningError& e) {
     return Fail(e.what());
@@ -131,8 +122,7 @@ int Run(int argc, char** argv) {
   }
   if (!result.writeError.empty()) return Fail(result.writeError, kFailed);
   if (result.stoppedBySignal != 0) {
-    const char* name = sigabbrev_np(result.stoppedBySignal);
-    return Fail("stopped by SIG" + std::string(name != nullptr ? name : "?") + " on day " +
+    return Fail("stopped by " + engine::StopSignals::Name(result.stoppedBySignal) + " on day " +
                     std::to_string(result.days) + "; the trace ends with the last whole line, no summary",
                 128 + result.stoppedBySignal);
   }

@@ -45,8 +45,10 @@ bool OutputFile::Close() {
 
 std::string OutputFile::WriteWhole(const std::string& path, std::string_view data) {
   OutputFile file(path);
+  const bool opened = file.ok();
   file.Write(data);
-  file.Close();
+  // Half a file, or an empty one, would pass for the real thing: nothing is better.
+  if (!file.Close() && opened) std::remove(path.c_str());
   return file.error();
 }
 

@@ -173,6 +173,8 @@ TEST_F(SimulatorTest, BadInputAndFailedWritesExitWithOneLine) {
        "cubiklo-sim: /nonexistent/tuning.toml: cannot be read: No such file or directory\n"},
       {"--tuning DIR", 2, "cubiklo-sim: DIR: is a directory, not a file\n"},
       {"--tuning /dev/zero", 2, "cubiklo-sim: /dev/zero: is larger than 1 MiB, more than such a file ever needs\n"},
+      {"--set 'QuarterlyEvents.event5={marker=\"down\",refusalPenalty=2}'", 2,
+       "cubiklo-sim: --set QuarterlyEvents.event5.refusalPenalty: must be between 0 and 1 (got 2)\n"},
       {"--trace /dev/full", 1, "cubiklo-sim: --trace /dev/full: No space left on device\n"},
       {"", 1, "cubiklo-sim: cannot write the summary: stdout: No space left on device\n", "/dev/full"},
   };
@@ -190,6 +192,31 @@ TEST_F(SimulatorTest, BadInputAndFailedWritesExitWithOneLine) {
     EXPECT_EQ(ReadFile(dir / "err.txt"), line) << flags;
     EXPECT_EQ(ReadFile(dir / "out.txt"), "") << flags << ": no summary";
     EXPECT_FALSE(std::filesystem::exists(prefs + "/prefs.txt")) << flags;
+  }
+}
+
+// What the binary says about itself, and where it takes its data from.
+TEST_F(SimulatorTest, VersionHelpAndDataFolderFromTheEnvironment) {
+  const std::filesystem::path empty = dir / "no-data";
+  std::filesystem::create_directories(empty);
+  const struct {
+    std::string environment;
+    const char* flags;
+    int exitCode;
+    std::vector<std::string> said;  // on stdout and stderr together
+  } cases[] = {
+      {"", "--version", 0, {"cubiklo-sim 0.1 (commit ", "data: "}},
+      {"", "--help", 0, {"--version", "CUBIKLO_ASSETS"}},
+      {"CUBIKLO_ASSETS=" + empty.string(), "--version", 0, {"data: " + empty.string()}},
+      {"CUBIKLO_ASSETS=" + empty.string(), "--days 1", 2, {"cubiklo-sim: ", "tuning.toml"}},
+  };
+  for (const auto& c : cases) {
+    const std::string command = "env " + c.environment + " " + CUBIKLO_SIM_BINARY + " " + c.flags + " > " +
+                                (dir / "said.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << command;
+    const std::string said = ReadFile(dir / "said.txt");
+    for (const std::string& words : c.said) EXPECT_NE(said.find(words), std::string::npos) << command << ": " << said;
   }
 }
 

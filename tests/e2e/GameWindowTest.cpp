@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "game/localization/languages.h"
+#include "support/ScratchDisk.h"
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -102,8 +103,10 @@ class GameWindowTest : public ::testing::Test {
     std::ofstream(prefsDir / "prefs.txt") << "# cubiklo prefs 1\ncurrentLanguage=" << language << "\n";
   }
 
-  // Runs the game with the words given; `windowed` puts it on a virtual X server.
-  RunResult Run(const std::vector<std::string>& args, bool windowed = true) {
+  // Runs the game with the words given; `windowed` puts it on a virtual X server. `wrap`,
+  // when given, is a shell command run in the game's place with GAME standing for the game
+  // and its words (so it can signal the game, or run it on a disk of its own).
+  RunResult Run(const std::vector<std::string>& args, bool windowed = true, const std::string& wrap = {}) {
     // Under the sanitizers, the GL driver of the virtual X server is unloaded at exit, so its
     // one-time allocations show up as leaks of no known library and cannot be suppressed by
     // name; the game's own code is leak-checked by the unit tests.
@@ -113,8 +116,15 @@ class GameWindowTest : public ::testing::Test {
     // A test environment may have picked the dummy video driver, which has no OpenGL.
     if (windowed) command += "env -u SDL_VIDEODRIVER ";
     if (windowed && kUseXvfb) command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
-    command += Quote(CUBIKLO_BINARY);
-    for (const std::string& a : args) command += " " + Quote(a);
+    std::string game = Quote(CUBIKLO_BINARY);
+    for (const std::string& a : args) game += " " + Quote(a);
+    if (wrap.empty()) {
+      command += game;
+    } else {
+      std::string shell = wrap;
+      shell.replace(shell.find("GAME"), 4, game);
+      command += "sh -c " + Quote(shell);
+    }
     const fs::path errFile = dir / "stderr.txt";
     command += " > " + Quote((dir / "stdout.txt").string()) + " 2> " + Quote(errFile.string());
     const int status = std::system(command.c_str());
@@ -382,6 +392,7 @@ TEST_F(GameWindowTest, ScriptFailuresAtRunTimeMakeTheExitNonZero) {
       "click @Canvas/howToPlay\n"
       "wait 0.3\n"
       "click \"开始游戏\"   # under the open panel\n"
+      "click \"\x1b[2J\"\n"
       "dump still-menu.json\n"
       "quit\n");
   const RunResult run = Run(GameArgs(script));
@@ -393,6 +404,8 @@ TEST_F(GameWindowTest, ScriptFailuresAtRunTimeMakeTheExitNonZero) {
            ":4: click: no visible button reads \"PLAY\"\n",
            ":5: wait-days: no game is running\n",
            ":8: click: Canvas/play is covered by Canvas/HowToPlay/bg\n",
+           // Raw control characters never reach the terminal.
+           ":9: click: no visible button reads \"\\x1B[2J\"\n",
        }) {
     EXPECT_NE(run.err.find("script " + name + line), std::string::npos) << line << run.err;
   }
@@ -457,7 +470,22 @@ TEST_F(GameWindowTest, BadInputStopsBeforeTheWindowWithOneLine) {
       {{"--script", badScript.string()},
        "script " + badScript.string() + ":2: click needs a \"LABEL\" or an @Path/To/Object, not 'PLAY'\n"},
       {{"--width", "100"}, "cubiklo: --width: Value 100 not in range 320 to 16384\n"},
-      {{"--fixed-dt", "0.5"}, "cubiklo: --fixed-dt: '0.5' is not a step in seconds above 0 and up to 0.1\n"},
+      {{"--fixed-dt", "0.5"}, "cubiklo: --fixed-dt: '0.5' is not a step in seconds from 0.0001 to 0.1\n"},
+      // A step that is nothing as a float would hold every wait for ever.
+      {{"--fixed-dt", "1e-300"}, "cubiklo: --fixed-dt: '1e-300' is not a step in seconds from 0.0001 to 0.1\n"},
+      {{"--fixed-dt", "nan"}, "cubiklo: --fixed-dt: 'nan' is not a step in seconds from 0.0001 to 0.1\n"},
+      {{"--seed", "-1"}, "cubiklo: --seed: '-1' is not a whole number from 0 to 18446744073709551615\n"},
+      {{"--seed", "1e23"}, "cubiklo: --seed: '1e23' is not a whole number from 0 to 18446744073709551615\n"},
+      {{"--script", "/dev/zero"}, "script /dev/zero: is larger than 1 MiB, more than such a file ever needs\n"},
+      {{"--script", dir.string()}, "script " + dir.string() + ": is a directory, not a file\n"},
+      {{"--tuning", dir.string()}, "cubiklo: " + dir.string() + ": is a directory, not a file\n"},
+      {{"--tuning", "/dev/zero"}, "cubiklo: /dev/zero: is larger than 1 MiB, more than such a file ever needs\n"},
+      {{"--set", "GameStats.DayDurationInSeconds=0"},
+       "cubiklo: --set GameStats.DayDurationInSeconds: must be between 1 and 86400 (got 0)\n"},
+      {{"--set", "StateGraph.startState=\"st\\u0000art\""},
+       "cubiklo: --set StateGraph.startState: unknown state \"st\\x00art\"\n"},
+      {{"--set", "StateGraph.startState=\"\\u001b[2J\""},
+       "cubiklo: --set StateGraph.startState: unknown state \"\\x1b[2J\"\n"},
       {{"--benchmark-frames", "0"}, "cubiklo: --benchmark-frames: Value 0 not in range 1 to 10000000\n"},
       {{"--frobnicate"}, "cubiklo: The following argument was not expected: --frobnicate\n"},
       {{"--set", "GameStats.DayDurationInSeconds=-1"}, ""},
@@ -480,14 +508,141 @@ TEST_F(GameWindowTest, BadInputStopsBeforeTheWindowWithOneLine) {
   }
 }
 
+// An empty folder for the settings is refused, never taken for the player's real ones: the
+// real data folder (under this HOME) stays untouched.
+TEST_F(GameWindowTest, AnEmptyPrefsFolderIsRefused) {
+  const RunResult run = Run({"--prefs-dir", ""}, false, "HOME=" + Quote(dir.string()) + " XDG_DATA_HOME= GAME");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "cubiklo: --prefs-dir: an empty folder name; leave the flag out to use the user's data folder\n");
+  EXPECT_FALSE(fs::exists(dir / ".local"));
+}
+
+// With no display and no driver asked for, one line instead of a game nobody sees; the
+// settings are not even opened.
+TEST_F(GameWindowTest, NoDisplayStopsWithOneLine) {
+  const RunResult run = Run({"--prefs-dir", prefsDir.string()}, false,
+                            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexistent GAME");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err,
+            "cubiklo: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); SDL_VIDEODRIVER=NAME "
+            "picks a video driver anyway\n");
+  EXPECT_FALSE(fs::exists(prefsDir));
+}
+
+// A script cut short by SIGTERM: the exit code says so, and so does the line it reached.
+TEST_F(GameWindowTest, ASignalDuringAScriptNamesTheLineReached) {
+  const fs::path script = WriteScript(
+      "dump started.json\n"
+      "wait 600\n"
+      "dump never.json\n"
+      "quit\n");
+  const std::string started = Quote((shots / "started.json").string());
+  const RunResult run = Run(GameArgs(script), true,
+                            "GAME & game=$!; while [ ! -e " + started +
+                                " ] && kill -0 $game 2>/dev/null; do sleep 0.1; "
+                                "done; kill -TERM $game; wait $game");
+  EXPECT_EQ(run.exitCode, 128 + 15) << run.err;
+  EXPECT_NE(run.err.find("script " + script.string() +
+                         ":2: stopped by SIGTERM at this line; 3 commands from here on did not run\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(shots / "never.json"));
+}
+
+// Right after the click on PLAY the game is still loading: wait-days waits for it. The
+// script starts with the byte-order mark some editors write.
+TEST_F(GameWindowTest, WaitDaysRightAfterPlayWaitsForTheGame) {
+  const fs::path script = WriteScript(
+      "\xEF\xBB\xBF"
+      "click @Canvas/play\n"
+      "wait-days 2 within 60\n"
+      "dump game.json\n"
+      "quit\n");
+  const RunResult run = Run(GameArgs(script));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string game = ReadFile(shots / "game.json");
+  EXPECT_EQ(JsonString(game, "scene"), "Game") << game;
+  EXPECT_GE(JsonInt(game, "daysPassed").value_or(-1), 2) << game;
+}
+
+struct DiskCase {
+  const char* name;
+  testsupport::DiskTrouble trouble;
+  const char* reason;
+};
+
+class GameOnATroubledDisk : public GameWindowTest, public ::testing::WithParamInterface<DiskCase> {};
+
+// Settings, screenshots and dumps on a disk that refuses writes: one warning for the
+// settings however many changes, each failed output named with the real reason, exit 1,
+// and the settings file as it was.
+TEST_P(GameOnATroubledDisk, ReportsEveryFailedWriteAndKeepsTheSettings) {
+  const fs::path disk = dir / "disk";
+  fs::create_directories(disk);
+  const fs::path script = WriteScript(
+      "key Ctrl+=\n"
+      "key Ctrl+=\n"
+      "language 1\n"
+      "screenshot menu.png\n"
+      "dump menu.json\n"
+      "wait 0.2\n"
+      "quit\n");
+  const std::string prefs = (disk / "prefs").string();
+  const std::string shotsOnDisk = (disk / "shots").string();
+  const std::string wrap = testsupport::TroubledDiskShell(
+      disk, GetParam().trouble,
+      "mkdir -p " + prefs + " " + shotsOnDisk + " && printf '# cubiklo prefs 1\\ncurrentLanguage=2\\n' > " + prefs +
+          "/prefs.txt",
+      "GAME; code=$?; cat " + prefs + "/prefs.txt; ls " + prefs + " " + shotsOnDisk + "; exit $code");
+  if (wrap.empty()) GTEST_SKIP() << "no user namespaces here to mount a disk of the test's own";
+  const RunResult run =
+      Run({"--prefs-dir", prefs, "--screenshot-dir", shotsOnDisk, "--script", script.string()}, true, wrap);
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const std::string reason = GetParam().reason;
+  const std::string name = script.string();
+  for (const std::string& line : {
+           "warning: prefs: cannot save " + prefs + "/prefs.txt: " + reason +
+               "; changes made in this run may not be kept\n",
+           "script " + name + ":4: screenshot: cannot write " + shotsOnDisk + "/menu.png: " + reason + "\n",
+           "script " + name + ":5: dump: cannot write " + shotsOnDisk + "/menu.json: " + reason + "\n",
+       }) {
+    EXPECT_NE(run.err.find(line), std::string::npos) << line << run.err;
+  }
+  int prefsWarnings = 0;
+  for (std::size_t at = run.err.find("prefs: "); at != std::string::npos; at = run.err.find("prefs: ", at + 1)) {
+    ++prefsWarnings;
+  }
+  EXPECT_EQ(prefsWarnings, 1) << "one warning for the settings, however many changes: " << run.err;
+  EXPECT_EQ(run.err.find("screenshot: " + shotsOnDisk), std::string::npos) << "no success logged: " << run.err;
+  // What the disk held afterwards: the settings as they were, no temporary file.
+  EXPECT_EQ(run.out, "# cubiklo prefs 1\ncurrentLanguage=2\n" + prefs + ":\nprefs.txt\n\n" + shotsOnDisk + ":\n")
+      << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, GameOnATroubledDisk,
+                         ::testing::Values(DiskCase{"ReadOnly", testsupport::DiskTrouble::ReadOnly,
+                                                    "Read-only file system"},
+                                           DiskCase{"Full", testsupport::DiskTrouble::Full, "No space left on device"}),
+                         [](const ::testing::TestParamInfo<DiskCase>& info) { return info.param.name; });
+
+TEST_F(GameWindowTest, ABenchmarkLineThatCannotBeWrittenFails) {
+  const RunResult run = Run({"--prefs-dir", prefsDir.string(), "--benchmark-frames", "5"}, true, "GAME > /dev/full");
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("cubiklo: cannot write the benchmark line: stdout: No space left on device\n"),
+            std::string::npos)
+      << run.err;
+}
+
 TEST_F(GameWindowTest, HelpListsEveryFlag) {
   const RunResult run = Run({"--help"}, false);
   EXPECT_EQ(run.exitCode, 0);
   for (const char* flag :
        {"--seed", "--prefs-dir", "--tuning", "--set", "--width", "--height", "--fullscreen", "--ui-scale", "--script",
-        "--screenshot-dir", "--stats", "--fixed-dt", "--benchmark-frames"}) {
+        "--screenshot-dir", "--stats", "--fixed-dt", "--benchmark-frames", "--staffed"}) {
     EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
   }
+  EXPECT_NE(run.out.find("--script FILE "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("CUBIKLO_ASSETS=DIR"), std::string::npos) << run.out;
 }
 
 // With a fixed step the script's wait is a frame count, so the report's count is known

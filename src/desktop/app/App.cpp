@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
+#include "desktop/app/DisplayCheck.h"
 #include "desktop/app/HostStandIn.h"
+#include "desktop/app/LoadedLibraries.h"
+#include "desktop/app/PngFile.h"
 #include "desktop/app/PrefsLocation.h"
 #include "desktop/app/ProcessStats.h"
 #include "desktop/app/SdlAudioDevice.h"
@@ -18,10 +20,14 @@
 #include "desktop/script/GlyphCheck.h"
 #include "desktop/script/StateDump.h"
 #include "engine/Log.h"
+#include "engine/OutputFile.h"
+#include "engine/StopSignals.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClosablePanel.h"
+#include "game/core/GameSession.h"
 #include "game/core/GameView.h"
+#include "game/employees/EmployeeManager.h"
 #include "game/localization/languages.h"
 #include "game/scenes/Scenes.h"
 
@@ -77,8 +83,13 @@ App::~App() {
 }
 
 bool App::Open(std::string& error) {
+  error = DisplayCheck::Missing();
+  if (!error.empty()) return false;
   // A click that brings the window to the front also counts as a click.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // SDL's own handlers would turn a signal into a plain quit; ours tell which it was.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  engine::StopSignals::Catch();
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     error = std::string("SDL: ") + SDL_GetError();
     return false;
@@ -106,6 +117,7 @@ bool App::Open(std::string& error) {
     error = "renderer: " + error;
     return false;
   }
+  LoadedLibraries::PinForLeakReports();
 
   InstallPlatform();
   RegisterScenes(*world_, tuning_);
@@ -173,7 +185,7 @@ int App::Run() {
   Uint64 previous = start;
   double nextFrame = 0.0;
   bool obscured = false;
-  while (!quit_) {
+  while (!quit_ && engine::StopSignals::Received() == 0) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
     const double now = static_cast<double>(frameStart - start) / frequency;
     const double dt = static_cast<double>(frameStart - previous) / frequency;
@@ -190,18 +202,30 @@ int App::Run() {
       if (runner_) runner_->Advance(world_->time.unscaledTime);
       SDL_WaitEventTimeout(nullptr, kObscuredWaitMs);
       pendingSample_.reset();
+      redraw_ = true;
       nextFrame = now;
       continue;
     }
-    Frame(options_.fixedDt.value_or(dt));
-    Measure(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency);
+    const bool drew = Frame(options_.fixedDt.value_or(dt));
+    if (drew) Measure(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency);
+    idleFrames_ = drew ? 0 : idleFrames_ + 1;
 
     // The frame cap: vsync usually waited already; when it did not, sleep off the rest. The
     // schedule keeps its cadence across the millisecond steps of SDL_Delay; a late frame
-    // starts it afresh instead of rushing to catch up.
+    // starts it afresh instead of rushing to catch up. A fixed step keeps the cadence
+    // whether drawn or not, so its runs repeat; otherwise a still picture waits for input,
+    // at the frame cap for a moment and then longer.
     const double after = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
     nextFrame = std::max(nextFrame + kFrameCapSeconds, after);
-    if (nextFrame - after >= 0.001) SDL_Delay(static_cast<Uint32>((nextFrame - after) * 1000.0));
+    const double rest = nextFrame - after;
+    if (drew || options_.fixedDt) {
+      if (rest >= 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+    } else if (idleFrames_ < kIdleFramesAtFullRate) {
+      if (rest >= 0.001) SDL_WaitEventTimeout(nullptr, static_cast<int>(rest * 1000.0));
+    } else {
+      SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
+      nextFrame = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+    }
     if (options_.stats && pendingSample_) {
       pendingSample_->interval = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
       stats_.Add(CurrentSceneName(), *pendingSample_);
@@ -210,13 +234,31 @@ int App::Run() {
 
   SaveWindowSize();
   if (options_.stats) std::fputs(stats_.Report().c_str(), stderr);
+  return Finish();
+}
+
+int App::Finish() {
+  int code = 0;
   if (benchmark_) {
     const std::string line =
         Benchmark::Json(benchmark_->Summarise(), startupSeconds_.value_or(0.0) * 1e3, ProcessStats::PeakRssMb());
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    if (const std::string error = engine::OutputFile::WriteStdout(line + "\n"); !error.empty()) {
+      std::fprintf(stderr, "cubiklo: cannot write the benchmark line: %s\n", error.c_str());
+      code = 1;
+    }
   }
-  return runner_ && runner_->failures() > 0 ? 1 : 0;
+  if (!runner_) return code;
+  const int signal = engine::StopSignals::Received();
+  // A benchmark ends the run by design; anything else that ends it early is reported.
+  if (!benchmark_ || !benchmark_->done()) {
+    if (signal != 0) {
+      runner_->CutShort("stopped by " + engine::StopSignals::Name(signal));
+    } else if (closedByPlayer_) {
+      runner_->CutShort("the window was closed");
+    }
+  }
+  if (signal != 0 && runner_->failures() > 0) return 128 + signal;
+  return runner_->failures() > 0 ? 1 : code;
 }
 
 void App::Measure(double frameSeconds) {
@@ -230,35 +272,50 @@ void App::Measure(double frameSeconds) {
   if (benchmark_->done()) quit_ = true;
 }
 
-void App::Frame(double dt) {
+bool App::Frame(double dt) {
   const WindowSize pixels = window_->DrawableSize();
   const RenderSettings settings = Settings();
   // The dispatcher and the renderer must agree on canvas units before any pointer moves.
-  Renderer::UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
+  renderer_->UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
   PollEvents();
 
+  if (options_.staffed) StaffEveryDesk();
   Stopwatch watch;
   FrameSample sample;
   world_->Tick(static_cast<float>(dt));
   sample.tick = watch.Lap();
   // A scene loaded at the end of the tick brings canvases of its own.
-  Renderer::UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
+  renderer_->UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
   // The script acts on the world as this frame draws it, as the player does on what they see;
   // what it clicks is drawn now and simulated from the next tick, and its dumps and
   // screenshots agree. Its clock is the world's real one: with --fixed-dt, waits count frames.
   if (runner_) runner_->Advance(world_->time.unscaledTime);
   watch.Lap();
-  renderer_->Render(*world_, pixels.width, pixels.height, settings);
-  sample.render = watch.Lap();
+  const bool changed = renderer_->Prepare(*world_, pixels.width, pixels.height, settings);
+  sample.prepare = watch.Lap();
   // Reading back and compressing a screenshot is no part of a frame's cost: that frame stays
-  // out of the figures.
+  // out of the figures. A benchmark times drawn frames, so it draws every one.
   const bool shot = !shots_.empty();
+  pendingSample_.reset();
+  if (!changed && !shot && !redraw_ && !benchmark_) return false;
+  redraw_ = false;
+  renderer_->Draw();
+  sample.render = sample.prepare + watch.Lap();
   TakeScreenshots(pixels);
   watch.Lap();
   window_->Swap();
   sample.swap = watch.Lap();
-  pendingSample_.reset();
   if (!shot) pendingSample_ = sample;
+  return true;
+}
+
+void App::StaffEveryDesk() {
+  // The whole first day, as the simulator does: desks that free up are filled again.
+  const GameView game(*world_);
+  GameSession* session = GameSession::Of(*world_);
+  if (!game.Running() || game.Day() != 0 || session == nullptr) return;
+  while (session->Roster().TryCreateNewEmployee(0, 1.0f)) {
+  }
 }
 
 void App::PollEvents() {
@@ -266,9 +323,15 @@ void App::PollEvents() {
   while (SDL_PollEvent(&event) != 0) {
     if (event.type == SDL_QUIT) {
       quit_ = true;
+      closedByPlayer_ = true;
       continue;
     }
     if (event.type == SDL_WINDOWEVENT) {
+      // What the window showed may be gone: it is drawn again whatever changed.
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        redraw_ = true;
+      }
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_->NoteResized();
       if (event.window.event == SDL_WINDOWEVENT_RESIZED && !window_->fullscreen()) resizedByPlayer_ = true;
       continue;
@@ -333,9 +396,14 @@ std::string App::CurrentSceneName() const {
 }
 
 void App::SaveWindowSize() {
-  // Only a size the player chose is remembered; --width and --height last one run.
+  // Only a size the player chose is remembered; --width and --height last one run. A size
+  // the next start would refuse anyway (a window system's odd one) is not stored.
   if (!resizedByPlayer_ || !window_) return;
   const WindowSize size = window_->WindowedSize();
+  if (size.width < AppOptions::kMinWidth || size.width > AppOptions::kMaxSide || size.height < AppOptions::kMinHeight ||
+      size.height > AppOptions::kMaxSide) {
+    return;
+  }
   world_->prefs().SetInt(kWidthKey, size.width);
   world_->prefs().SetInt(kHeightKey, size.height);
 }
@@ -345,8 +413,8 @@ void App::TakeScreenshots(WindowSize pixels) {
   const std::vector<unsigned char> rgba = renderer_->ReadPixels(pixels.width, pixels.height);
   for (const PendingShot& shot : shots_) {
     const std::filesystem::path path = std::filesystem::path(options_.screenshotDir) / shot.fileName;
-    if (!WritePng(path.string(), pixels.width, pixels.height, rgba)) {
-      if (runner_) runner_->Fail(shot.line, "screenshot: cannot write " + path.string());
+    if (const std::string error = PngFile::Write(path.string(), pixels.width, pixels.height, rgba); !error.empty()) {
+      if (runner_) runner_->Fail(shot.line, "screenshot: cannot write " + error);
       continue;
     }
     engine::LogInfo("screenshot: " + path.string() + " (" + std::to_string(pixels.width) + "x" +
@@ -413,10 +481,10 @@ std::string App::Dump(const std::string& fileName) {
   std::error_code ec;
   std::filesystem::create_directories(options_.screenshotDir, ec);
   const std::filesystem::path path = std::filesystem::path(options_.screenshotDir) / fileName;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << StateDump::ToJson(*world_);
-  out.close();
-  if (!out) return "cannot write " + path.string();
+  if (const std::string error = engine::OutputFile::WriteWhole(path.string(), StateDump::ToJson(*world_));
+      !error.empty()) {
+    return "cannot write " + error;
+  }
   return {};
 }
 
@@ -431,13 +499,11 @@ std::string App::CheckGlyphs(const std::string& fileName) {
   std::error_code ec;
   std::filesystem::create_directories(options_.screenshotDir, ec);
   const std::filesystem::path path = std::filesystem::path(options_.screenshotDir) / fileName;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << report.ToJson();
-  out.close();
+  const std::string error = engine::OutputFile::WriteWhole(path.string(), report.ToJson());
   engine::LogInfo("check-glyphs: " + std::to_string(report.texts.size()) + " texts in language " +
                   std::to_string(report.language) + ", " + std::to_string(report.MissingCount()) +
                   " characters missing from the fonts");
-  if (!out) return "cannot write " + path.string();
+  if (!error.empty()) return "cannot write " + error;
   return report.Failure();
 }
 
@@ -449,6 +515,8 @@ std::string App::SetLanguage(int language) {
   languages::changeLanguages.Raise(language);
   return {};
 }
+
+bool App::SceneLoading() const { return world_->IsSceneLoadQueued(); }
 
 std::optional<int> App::DaysPassed() const {
   const GameView game(*world_);

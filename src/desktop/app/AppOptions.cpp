@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <charconv>
+#include <filesystem>
+
+#include "engine/NumberText.h"
 
 namespace cubiklo::desktop {
 namespace {
@@ -13,19 +15,30 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-bool ParseSeed(const std::string& text, std::uint64_t& out) {
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc{} && ptr == text.data() + text.size() && !text.empty();
+std::optional<double> ParseStep(const std::string& text) {
+  return engine::NumberText::Real(text, AppOptions::kMinFixedDt, AppOptions::kMaxFixedDt);
 }
 
-bool ParseStep(const std::string& text, double& out) {
-  double value = 0.0;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || ptr != text.data() + text.size() || text.empty()) return false;
-  if (!(value > 0.0 && value <= AppOptions::kMaxFixedDt)) return false;
-  out = value;
-  return true;
+CLI::Validator NonEmpty(const std::string& what) {
+  return CLI::Validator([what](std::string& text) { return text.empty() ? "an empty " + what : std::string{}; }, "");
 }
+
+// The file must be there now; reading it is Script::Load's business. Without a description
+// of its own the help keeps saying FILE, not FILE:FILE.
+CLI::Validator ExistingPath() {
+  return CLI::Validator(
+      [](std::string& text) {
+        if (text.empty()) return std::string("an empty file name");
+        std::error_code ec;
+        return std::filesystem::exists(text, ec) ? std::string{} : "no such file: " + text;
+      },
+      "");
+}
+
+constexpr const char* kFooter =
+    "Environment: CUBIKLO_ASSETS=DIR reads the game's data (tuning.toml) from DIR instead of the shipped assets.\n"
+    "Exit codes: 0 done, 1 failed (a script step, a write, no display), 2 bad input, 128+N stopped by signal N "
+    "during a script.";
 
 }  // namespace
 
@@ -41,20 +54,25 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
 
   CLI::App app{"Cubiklo: run a software office seen from above."};
   app.name("cubiklo");
+  app.footer(kFooter);
   // A seed is read by hand: the stock conversion wraps "-3" and overflows silently.
   auto* seedOption = app.add_option("--seed", seedText, "random seed (default: a new one every run)")
                          ->type_name("N")
                          ->check(CLI::Validator(
                              [](std::string& text) {
-                               std::uint64_t value = 0;
-                               return ParseSeed(text, value)
+                               return engine::NumberText::Unsigned(text)
                                           ? std::string{}
                                           : "'" + text + "' is not a whole number from 0 to 18446744073709551615";
                              },
                              ""));
+  // An empty folder would quietly mean the player's real settings.
   app.add_option("--prefs-dir", o.prefsDir, "keep the settings file prefs.txt in DIR (default: the user's data folder)")
-      ->type_name("DIR");
-  app.add_option("--tuning", o.tuningPath, "tuning file (default: the shipped assets/tuning.toml)")->type_name("FILE");
+      ->type_name("DIR")
+      ->check(NonEmpty("folder name; leave the flag out to use the user's data folder"));
+  app.add_option("--tuning", o.tuningPath,
+                 "tuning file (default: tuning.toml in $CUBIKLO_ASSETS, else the shipped one)")
+      ->type_name("FILE")
+      ->check(NonEmpty("file name"));
   app.add_option("--set", o.sets, "override a tuning value: Table.Key=VALUE (TOML syntax), repeatable")
       ->type_name("T.K=V");
   auto* widthOption =
@@ -79,10 +97,11 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
   app.add_option("--script", o.scriptPath,
                  "run the commands of FILE, one a line (wait, click, key, screenshot, dump, check-glyphs, quit)")
       ->type_name("FILE")
-      ->check(CLI::ExistingFile);
+      ->check(ExistingPath());
   app.add_option("--screenshot-dir", o.screenshotDir,
-                 "where scripts write screenshots and dumps (default: build/screenshots)")
-      ->type_name("DIR");
+                 "where scripts write screenshots and dumps (default: screenshots/ in the user's data folder)")
+      ->type_name("DIR")
+      ->check(NonEmpty("folder name"));
   app.add_flag("--stats", o.stats, "print frame-time figures per scene at quit");
   auto* stepOption =
       app.add_option("--fixed-dt", stepText,
@@ -91,9 +110,7 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
           ->type_name("SECONDS")
           ->check(CLI::Validator(
               [](std::string& text) {
-                double value = 0.0;
-                return ParseStep(text, value) ? std::string{}
-                                              : "'" + text + "' is not a step in seconds above 0 and up to 0.1";
+                return ParseStep(text) ? std::string{} : "'" + text + "' is not a step in seconds from 0.0001 to 0.1";
               },
               ""));
   auto* benchmarkOption =
@@ -103,6 +120,12 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
           ->type_name("N")
           ->check(CLI::Range(1, AppOptions::kMaxBenchmarkFrames));
 
+  app.add_flag("--staffed", o.staffed, "fill every desk with a new hire on the first day (for benchmarks)");
+  app.set_version_flag("--version", std::string{}, "print the version, the commit and the data folder");
+  app.footer(
+      "Environment:\n  CUBIKLO_ASSETS  the folder of the game's data (tuning.toml); by default the game looks in\n"
+      "                  ../share/cubiklo beside its own folder, then in the installed data folder");
+
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
@@ -110,18 +133,19 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
     result.status = OptionsResult::Status::Help;
     result.text = app.help();
     return result;
+  } catch (const CLI::CallForVersion&) {
+    result.status = OptionsResult::Status::Version;
+    return result;
   } catch (const CLI::ParseError& e) {
     result.status = OptionsResult::Status::Error;
     result.text = OneLine(e.what());
     return result;
   }
-  std::uint64_t seed = 0;
-  if (*seedOption && ParseSeed(seedText, seed)) o.seed = seed;
+  if (*seedOption) o.seed = engine::NumberText::Unsigned(seedText);
   if (*widthOption) o.width = width;
   if (*heightOption) o.height = height;
   if (*uiScaleOption) o.uiScalePercent = uiScale;
-  double step = 0.0;
-  if (*stepOption && ParseStep(stepText, step)) o.fixedDt = step;
+  if (*stepOption) o.fixedDt = ParseStep(stepText);
   if (*benchmarkOption) o.benchmarkFrames = benchmarkFrames;
   if (fullscreen) o.fullscreen = true;
   if (windowed) o.fullscreen = false;

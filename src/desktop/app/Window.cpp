@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
+#include "desktop/app/AppIcon.h"
 #include "engine/Log.h"
 
 namespace cubiklo::desktop {
@@ -17,6 +20,19 @@ void SetContextAttributes(int samples) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+}
+
+// The largest drawable the driver can render into: the viewport, a renderbuffer and a
+// texture (the renderer's offscreen targets) must all hold it.
+WindowSize DriverLimit() {
+  GLint viewport[2] = {0, 0};
+  GLint renderbuffer = 0;
+  GLint texture = 0;
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+  const int side = std::min(renderbuffer, texture);
+  return {std::max(1, std::min(viewport[0], side)), std::max(1, std::min(viewport[1], side))};
 }
 
 }  // namespace
@@ -52,6 +68,13 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     if (gotSamples > 0) glEnable(GL_MULTISAMPLE);
     created->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     SDL_SetWindowMinimumSize(window, 320, 240);
+    AppIcon::ApplyTo(window);
+    created->maxDrawable_ = DriverLimit();
+    // In screen points: on a high-DPI screen a point is several pixels.
+    const WindowSize points = created->Size();
+    const WindowSize pixels = created->DrawableSize();
+    const int scale = points.width > 0 ? std::max(1, (pixels.width + points.width - 1) / points.width) : 1;
+    SDL_SetWindowMaximumSize(window, created->maxDrawable_.width / scale, created->maxDrawable_.height / scale);
     error.clear();
     return created;
   }
@@ -92,7 +115,7 @@ WindowSize Window::Size() const {
 WindowSize Window::DrawableSize() const {
   WindowSize size;
   SDL_GL_GetDrawableSize(window_, &size.width, &size.height);
-  return size;
+  return {std::min(size.width, maxDrawable_.width), std::min(size.height, maxDrawable_.height)};
 }
 
 void Window::NoteResized() {

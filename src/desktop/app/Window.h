@@ -49,7 +49,9 @@ class Window {
 
   // Size in screen points, which is what mouse positions are in.
   [[nodiscard]] WindowSize Size() const;
-  // Size of the framebuffer in pixels (larger than Size on a high-DPI screen).
+  // Size of the framebuffer in pixels (larger than Size on a high-DPI screen), never beyond
+  // what the GL driver can draw: a window system may still make the window larger than the
+  // maximum size set on it, and a driver asked for more crashes.
   [[nodiscard]] WindowSize DrawableSize() const;
   // The size the window has when not fullscreen: what the player's settings remember.
   [[nodiscard]] WindowSize WindowedSize() const { return windowed_; }
@@ -65,6 +67,7 @@ class Window {
   SDL_Window* window_;
   SDL_GLContext context_;
   WindowSize windowed_;
+  WindowSize maxDrawable_{16384, 16384};  // the driver's viewport and renderbuffer limits
   bool vsync_ = false;
   int samples_ = 0;
 };

@@ -4,10 +4,11 @@
 
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <optional>
+
+#include "engine/FileText.h"
+#include "engine/NumberText.h"
 
 namespace cubiklo::desktop {
 namespace {
@@ -48,11 +49,9 @@ std::string_view NextWord(std::string_view& rest) {
 }
 
 bool ParseSeconds(std::string_view word, double& out) {
-  double value = 0.0;
-  const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc{} || ptr != word.data() + word.size() || word.empty()) return false;
-  if (!std::isfinite(value) || value < 0.0) return false;
-  out = value;
+  const std::optional<double> value = engine::NumberText::Real(word, 0.0, Script::kMaxWaitSeconds);
+  if (!value) return false;
+  out = *value;
   return true;
 }
 
@@ -72,9 +71,7 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   return true;
 }
 
-// What a message quotes from the script stays on one line of a terminal: control characters
-// (a carriage return inside a line, an escape sequence) are written out as escapes.
-std::string Printable(std::string_view s) {
+std::string Escaped(std::string_view s) {
   std::string out;
   for (const char c : s) {
     const auto byte = static_cast<unsigned char>(c);
@@ -93,7 +90,7 @@ std::string Printable(std::string_view s) {
   return out;
 }
 
-std::string Quoted(std::string_view s) { return "'" + Printable(s) + "'"; }
+std::string Quoted(std::string_view s) { return "'" + Escaped(s) + "'"; }
 
 std::string ParseKey(std::string_view written, ScriptCommand& command) {
   if (written.empty()) return "key needs a key name, like F11, Escape or Ctrl+=";
@@ -149,14 +146,14 @@ std::string ParseWaitDays(std::string_view rest, ScriptCommand& command) {
   const std::string_view seconds = NextWord(rest);
   double timeout = 0.0;
   if (within != "within" || !ParseSeconds(seconds, timeout) || timeout <= 0.0 || !rest.empty()) {
-    return "after the days, wait-days takes only 'within SECONDS' (a time limit above 0)";
+    return "after the days, wait-days takes only 'within SECONDS' (a time limit above 0 and up to 86400)";
   }
   command.seconds = timeout;
   return {};
 }
 
 std::string ParseWait(std::string_view rest, ScriptCommand& command) {
-  std::string needs = "wait needs a time in seconds (a number, 0 or more)";
+  std::string needs = "wait needs a time in seconds (a number from 0 to 86400)";
   if (rest.empty()) return needs;
   if (!ParseSeconds(rest, command.seconds)) return needs + ", not " + Quoted(rest);
   return {};
@@ -170,7 +167,7 @@ std::string ParseLabel(std::string_view rest, ScriptCommand& command) {
     if (rest[i] == '\\' && i + 1 < rest.size() && (rest[i + 1] == '"' || rest[i + 1] == '\\')) ++i;
     label += rest[i];
   }
-  if (i >= rest.size()) return "click label " + Printable(rest) + " has no closing quote";
+  if (i >= rest.size()) return "click label " + Escaped(rest) + " has no closing quote";
   if (!Trim(rest.substr(i + 1)).empty()) {
     return "click takes one quoted label, not " + Quoted(Trim(rest.substr(i + 1))) + " after it";
   }
@@ -246,7 +243,11 @@ std::string ParseLine(std::string_view line, const ScriptCommand* previous, Scri
 
 }  // namespace
 
+std::string Script::Printable(std::string_view text) { return Escaped(text); }
+
 bool Script::Parse(std::string_view text, const std::string& fileName, Script& out, std::string& error) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   Script parsed;
   parsed.fileName_ = fileName;
   int lineNumber = 0;
@@ -274,14 +275,12 @@ bool Script::Parse(std::string_view text, const std::string& fileName, Script& o
 }
 
 bool Script::Load(const std::string& path, Script& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "script " + path + ": cannot be read";
+  const engine::FileTextResult read = engine::FileText::Read(path, kMaxBytes);
+  if (!read.ok()) {
+    error = "script " + path + ": " + read.error;
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return Parse(buffer.str(), path, out, error);
+  return Parse(read.text, path, out, error);
 }
 
 }  // namespace cubiklo::desktop

@@ -18,8 +18,10 @@
 // `wait` counts the world's unscaled frame time (Time::unscaledDeltaTime: real seconds, after
 // the world's clamp of a long frame, or the --fixed-dt step), so it runs on while the game is
 // paused. A label is compared with the button's texts after trimming blanks; inside the quotes
-// \" stands for a quote and \\ for a backslash.
+// \" stands for a quote and \\ for a backslash. A UTF-8 byte-order mark at the very start
+// (as some editors write) is skipped; a script is read up to kMaxBytes.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,11 +45,18 @@ class Script {
  public:
   static constexpr double kDefaultWaitTimeoutSeconds = 120.0;
   static constexpr int kMaxWaitDays = 100000;
+  // A wait or a time limit beyond a day is a typo; unchecked it would hold the run for ever.
+  static constexpr double kMaxWaitSeconds = 86400.0;
+  static constexpr std::size_t kMaxBytes = 1024 * 1024;
 
   // Parses a whole script; false with `error` set to "script FILE:LINE: reason".
   [[nodiscard]] static bool Parse(std::string_view text, const std::string& fileName, Script& out, std::string& error);
   // Reads and parses a file; an unreadable file is an error too.
   [[nodiscard]] static bool Load(const std::string& path, Script& out, std::string& error);
+
+  // What a message quotes from a script stays on one line of a terminal: control characters
+  // (a carriage return inside a line, an escape sequence) are written out as escapes.
+  [[nodiscard]] static std::string Printable(std::string_view text);
 
   [[nodiscard]] const std::string& fileName() const { return fileName_; }
   [[nodiscard]] const std::vector<ScriptCommand>& commands() const { return commands_; }

@@ -70,13 +70,22 @@ void ScriptRunner::Advance(double now) {
 
 void ScriptRunner::Fail(int line, std::string_view reason) {
   ++failures_;
-  sink_("script " + script_.fileName() + ":" + std::to_string(line) + ": " + std::string(reason));
+  sink_("script " + Script::Printable(script_.fileName()) + ":" + std::to_string(line) + ": " +
+        Script::Printable(reason));
+}
+
+void ScriptRunner::CutShort(std::string_view why) {
+  if (finished()) return;
+  const std::size_t left = script_.commands().size() - next_;
+  Fail(script_.commands()[next_].line, std::string(why) + " at this line; " +
+                                           (left == 1 ? std::string("it") : std::to_string(left) + " commands") +
+                                           " from here on did not run");
 }
 
 void ScriptRunner::Note(const ScriptCommand& command, double now) {
   std::string text = "script " + Seconds(now) + "s: " + Verb(command.action);
   if (const std::string argument = Argument(command); !argument.empty()) text += " " + argument;
-  sink_(text);
+  sink_(Script::Printable(text));
 }
 
 bool ScriptRunner::Run(const ScriptCommand& command, double now) {
@@ -118,11 +127,11 @@ bool ScriptRunner::Run(const ScriptCommand& command, double now) {
 bool ScriptRunner::StartWait(const ScriptCommand& command, double now) {
   if (command.action == ScriptAction::WaitDays) {
     const std::optional<int> days = target_->DaysPassed();
-    if (!days) {
+    if (!days && !target_->SceneLoading()) {
       Fail(command.line, "wait-days: no game is running");
       return true;
     }
-    waitFromDay_ = *days;
+    waitFromDay_ = days;
   }
   waiting_ = true;
   waitStartedAt_ = now;
@@ -138,19 +147,25 @@ bool ScriptRunner::KeepWaiting(const ScriptCommand& command, double now) {
 
 bool ScriptRunner::KeepWaitingForDays(const ScriptCommand& command, double now) {
   const std::optional<int> days = target_->DaysPassed();
-  if (days && *days - waitFromDay_ >= command.number) {
+  // The game the click started has come up: its days count from now.
+  if (!waitFromDay_ && days) waitFromDay_ = days;
+  if (days && *days - *waitFromDay_ >= command.number) {
     waiting_ = false;
     return false;
   }
-  if (!days) {
+  if (!days && (waitFromDay_ || !target_->SceneLoading())) {
     waiting_ = false;
-    Fail(command.line, "wait-days: the game ended while waiting (from day " + std::to_string(waitFromDay_) + ")");
+    Fail(command.line, waitFromDay_
+                           ? "wait-days: the game ended while waiting (from day " + std::to_string(*waitFromDay_) + ")"
+                           : "wait-days: the game did not start");
     return false;
   }
   if (now - waitStartedAt_ + kClockSlack >= command.seconds) {
     waiting_ = false;
-    Fail(command.line, "wait-days " + std::to_string(command.number) + ": still day " + std::to_string(*days) +
-                           " (from day " + std::to_string(waitFromDay_) + ") after " + Seconds(command.seconds) + " s");
+    Fail(command.line, days ? "wait-days " + std::to_string(command.number) + ": still day " + std::to_string(*days) +
+                                  " (from day " + std::to_string(*waitFromDay_) + ") after " +
+                                  Seconds(command.seconds) + " s"
+                            : "wait-days: the game had not started after " + Seconds(command.seconds) + " s");
     return false;
   }
   return true;

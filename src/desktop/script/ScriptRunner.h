@@ -3,10 +3,12 @@
 // calls Advance with the script clock (the world's unscaled time, before this frame's tick);
 // commands run in order, as many as are ready, until a wait holds the rest: `wait` until the
 // clock has moved on by its seconds, `wait-days` until its days have passed or its time limit
-// ran out. Failures are written as "script FILE:LINE: reason" and counted; the run goes on,
-// and the app exits non-zero at the end.
+// ran out; a `wait-days` while the game is still loading (right after the click on PLAY)
+// waits for it to start. Failures are written as "script FILE:LINE: reason", control
+// characters escaped, and counted; the run goes on, and the app exits non-zero at the end.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,9 @@ class ScriptRunner {
   void Advance(double now);
   // A failure found outside the runner (a screenshot that could not be written).
   void Fail(int line, std::string_view reason);
+  // The run ends before the script does (`why`: "the window was closed"): a failure at the
+  // line reached, saying how much did not run. Nothing when the script had finished.
+  void CutShort(std::string_view why);
 
   [[nodiscard]] bool finished() const { return next_ >= script_.commands().size(); }
   [[nodiscard]] int failures() const { return failures_; }
@@ -48,7 +53,7 @@ class ScriptRunner {
   int failures_ = 0;
   bool waiting_ = false;
   double waitStartedAt_ = 0.0;
-  int waitFromDay_ = 0;
+  std::optional<int> waitFromDay_;  // empty while the game is still loading
 };
 
 }  // namespace cubiklo::desktop

@@ -23,6 +23,8 @@ class ScriptTarget {
   virtual std::string SetLanguage(int language) = 0;
   // Days of the running game; empty when no game is running.
   [[nodiscard]] virtual std::optional<int> DaysPassed() const = 0;
+  // A scene is about to load (a click on PLAY loads the game at the end of the frame).
+  [[nodiscard]] virtual bool SceneLoading() const = 0;
   virtual void Quit() = 0;
 };
 

@@ -111,6 +111,16 @@ void GrowPage(AtlasPage& page, int neededRows) {
   page.dirty = AtlasRect{0, 0, page.size, page.rows};
 }
 
+// Without HarfBuzz's view of a face its glyphs keep SDL_ttf's whole-pixel advances.
+std::unique_ptr<FontShaper> OpenShaper(const FontFace& face, int pixelSize) {
+  try {
+    return std::make_unique<FontShaper>(face, pixelSize);
+  } catch (const std::exception& e) {
+    engine::LogWarning(std::string(e.what()) + "; its text is laid out without kerning");
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(std::vector<FontFace> faces, int pixelSize, int pageSize, std::shared_ptr<FontCache> fonts)
@@ -125,6 +135,7 @@ GlyphAtlas::GlyphAtlas(std::vector<FontFace> faces, int pixelSize, int pageSize,
       continue;
     }
     faces_.push_back(std::move(face));
+    shapers_.push_back(OpenShaper(faces_.back(), pixelSize));
   }
   TTF_Font* primary = Font(0);
   if (primary == nullptr) throw std::runtime_error("glyph atlas: cannot size font " + Describe(faces_.front()));
@@ -169,9 +180,13 @@ std::optional<AtlasRect> GlyphAtlas::TakeDirtyRect(std::size_t page) {
 GlyphAtlas::Entry GlyphAtlas::Rasterise(char32_t codepoint) {
   if (!IsScalarValue(codepoint)) return MissingGlyph(codepoint);
   TTF_Font* font = nullptr;
-  for (std::size_t face = 0; face < faces_.size() && font == nullptr; ++face) {
+  std::size_t face = 0;
+  for (; face < faces_.size(); ++face) {
     TTF_Font* candidate = Font(face);
-    if (candidate != nullptr && TTF_GlyphIsProvided32(candidate, codepoint) != 0) font = candidate;
+    if (candidate != nullptr && TTF_GlyphIsProvided32(candidate, codepoint) != 0) {
+      font = candidate;
+      break;
+    }
   }
   if (font == nullptr) return MissingGlyph(codepoint);
 
@@ -185,20 +200,34 @@ GlyphAtlas::Entry GlyphAtlas::Rasterise(char32_t codepoint) {
   }
   Glyph glyph;
   glyph.codepoint = codepoint;
-  glyph.advance = static_cast<float>(advance);
+  const FontShaper* shaper = shapers_[face].get();
+  glyph.advance =
+      shaper != nullptr && shaper->Has(codepoint) ? shaper->Advance(codepoint) : static_cast<float>(advance);
+  const int faceIndex = static_cast<int>(face);
 
   // Blanks may come back as no surface at all; they only need their advance.
   const SurfacePtr surface(TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255}));
-  if (!surface) return Entry{glyph, std::nullopt};
+  if (!surface) return Entry{glyph, std::nullopt, faceIndex};
   const Ink ink = CropInk(surface.get());
-  if (ink.alpha.empty()) return Entry{glyph, std::nullopt};
+  if (ink.alpha.empty()) return Entry{glyph, std::nullopt, faceIndex};
 
   // The surface's top row is the ascent line; it starts at the pen, or further left when
   // the glyph reaches left of the pen.
   const int penInSurface = std::max(0, -minX);
   glyph.bearingX = static_cast<float>(ink.left - penInSurface);
   glyph.bearingY = static_cast<float>(TTF_FontAscent(font) - ink.top);
-  return Place(glyph, Bitmap{ink.width, ink.height, ink.alpha});
+  Entry entry = Place(glyph, Bitmap{ink.width, ink.height, ink.alpha});
+  entry.face = faceIndex;
+  return entry;
+}
+
+float GlyphAtlas::Kerning(char32_t left, char32_t right) {
+  static_cast<void>(Get(left));
+  static_cast<void>(Get(right));
+  const int face = glyphs_.at(left).face;
+  if (face < 0 || face != glyphs_.at(right).face) return 0.0f;
+  FontShaper* shaper = shapers_[static_cast<std::size_t>(face)].get();
+  return shaper != nullptr ? shaper->Kerning(left, right) : 0.0f;
 }
 
 GlyphAtlas::Entry GlyphAtlas::MissingGlyph(char32_t codepoint) {

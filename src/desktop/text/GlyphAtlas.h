@@ -27,6 +27,7 @@
 
 #include "desktop/text/FontCache.h"
 #include "desktop/text/FontFinder.h"
+#include "desktop/text/FontShaper.h"
 #include "desktop/text/TextLayout.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -65,6 +66,8 @@ class GlyphAtlas final : public GlyphMetricsSource {
 
   [[nodiscard]] FontMetrics Metrics() const override { return metrics_; }
   [[nodiscard]] const Glyph& Get(char32_t codepoint) override;
+  // The kerning of the face both characters are drawn from; none across faces.
+  [[nodiscard]] float Kerning(char32_t left, char32_t right) override;
   // Rasterises every character of a text now (a language's texts at start-up), so the
   // first frame that shows them uploads once.
   void Preload(std::string_view utf8);
@@ -96,6 +99,7 @@ class GlyphAtlas final : public GlyphMetricsSource {
   struct Entry {
     Glyph glyph;
     std::optional<AtlasRect> rect;
+    int face = -1;  // of faces_; -1 for the missing box
   };
   struct Bitmap {
     int width = 0;
@@ -117,6 +121,7 @@ class GlyphAtlas final : public GlyphMetricsSource {
 
   std::shared_ptr<FontCache> fonts_;
   std::vector<FontFace> faces_;
+  std::vector<std::unique_ptr<FontShaper>> shapers_;  // per face; null when HarfBuzz cannot read it
   int pixelSize_ = 0;
   int pageSize_ = 0;
   FontMetrics metrics_;

@@ -115,6 +115,7 @@ struct Unit {
   std::size_t begin = 0;
   std::size_t end = 0;
   float advance = 0.0f;          // at the source's size
+  float kernBefore = 0.0f;       // between the unit before and this one, when on one line
   const Glyph* glyph = nullptr;  // null when nothing is drawn
 };
 
@@ -147,12 +148,14 @@ Prepared Prepare(std::string_view utf8, GlyphMetricsSource& source) {
       sawNonBlank = false;
       continue;
     }
-    Unit unit{d.codepoint, d.begin, d.end, 0.0f, nullptr};
+    Unit unit{d.codepoint, d.begin, d.end, 0.0f, 0.0f, nullptr};
     if (d.codepoint == U'\t') {
       unit.advance = blank * kTabBlanks;
     } else if (!IsInvisible(d.codepoint)) {
       unit.glyph = &source.Get(d.codepoint);
       unit.advance = unit.glyph->advance;
+      const bool follows = prepared.units.size() > paragraph.first && prepared.units.back().glyph != nullptr;
+      if (follows) unit.kernBefore = source.Kerning(prepared.units.back().codepoint, d.codepoint);
     }
     if (!sawNonBlank && !IsBlank(d.codepoint)) {
       paragraph.firstNonBlank = prepared.units.size();
@@ -187,10 +190,16 @@ struct LineSpan {
   std::size_t byteAt = 0;  // where an empty line sits in the input
 };
 
+// The kerning in front of unit i on a line that starts at `first`.
+float KernBefore(const std::vector<Unit>& units, std::size_t first, std::size_t i) {
+  return i > first ? units[i].kernBefore : 0.0f;
+}
+
 LineSpan MakeLine(const std::vector<Unit>& units, const Paragraph& paragraph, std::size_t first, std::size_t last) {
   LineSpan line{first, last, 0.0f, first < paragraph.last ? units[first].begin : paragraph.lineBreakByte};
   while (line.last > line.first && IsBlank(units[line.last - 1].codepoint)) --line.last;
-  for (std::size_t i = line.first; i < line.last; ++i) line.width += units[i].advance;
+  for (std::size_t i = line.first; i < line.last; ++i)
+    line.width += units[i].advance + KernBefore(units, line.first, i);
   return line;
 }
 
@@ -205,7 +214,7 @@ void BreakParagraph(const std::vector<Unit>& units, const Paragraph& paragraph, 
     float x = 0.0f;
     for (std::size_t i = start; i < paragraph.last; ++i) {
       if (i > start && CanBreakBefore(units, paragraph, i)) lastBreak = i;
-      const float advance = units[i].advance;
+      const float advance = units[i].advance + KernBefore(units, start, i);
       const bool overflows = maxWidth > 0.0f && x + advance > maxWidth + kEpsilon;
       if (overflows && i > start && !IsBlank(units[i].codepoint)) {
         if (lastBreak > start) {
@@ -303,12 +312,13 @@ TextLayoutResult LayoutAtSize(const Prepared& prepared, const LayoutOptions& opt
     for (std::size_t i = span.first; i < span.last; ++i) {
       const Unit& unit = prepared.units[i];
       const Glyph* glyph = unit.glyph;
+      pen += KernBefore(prepared.units, span.first, i) * scale;
       if (glyph != nullptr && glyph->width > 0.0f && glyph->height > 0.0f) {
         PlacedGlyph placed;
         placed.codepoint = unit.codepoint;
         placed.page = glyph->page;
         placed.line = static_cast<int>(lineIndex);
-        placed.x = pen + glyph->bearingX * scale;
+        placed.x = std::round(pen) + glyph->bearingX * scale;
         placed.y = line.baseline - glyph->bearingY * scale;
         placed.w = glyph->width * scale;
         placed.h = glyph->height * scale;

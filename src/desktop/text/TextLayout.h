@@ -6,9 +6,13 @@
 // kept (event texts are indented with four of them); blanks at a wrap hang past the line
 // end and are neither measured nor carried to the next line.
 //
+// Advances are fractional and pairs of characters are kerned by the font, so a line is as
+// wide as the font's shaping makes it; the pen is exact, but each glyph's bitmap is put at
+// the whole pixel nearest to it so unscaled text stays sharp.
+//
 // Coordinates are pixels with x to the right and y down, origin at the top-left corner
 // of the box (or of the text block when no box is given). Line origins are rounded to
-// whole pixels so unscaled text stays sharp.
+// whole pixels.
 //
 // The layout sees glyphs only through GlyphMetricsSource, so it runs headless; the
 // desktop GlyphAtlas implements it with real fonts.
@@ -51,6 +55,8 @@ class GlyphMetricsSource {
   // Not const: a source may rasterise on first use. The reference stays valid as long
   // as the source lives.
   [[nodiscard]] virtual const Glyph& Get(char32_t codepoint) = 0;
+  // Pixels the font adds between two characters that follow each other (negative: closer).
+  [[nodiscard]] virtual float Kerning(char32_t /*left*/, char32_t /*right*/) { return 0.0f; }
 };
 
 enum class HAlign { Left, Center, Right };

@@ -57,7 +57,6 @@ std::string OneLine(std::string_view message) {
 TuningError::TuningError(std::string_view message) : std::runtime_error(OneLine(message)) {}
 
 void TableReader::Fail(const std::string& key, const std::string& reason) const {
-  if (Overridden(key)) throw TuningError("--set " + table_ + "." + key + ": " + reason);
   throw TuningError(file_ + ": " + table_ + "." + key + ": " + reason);
 }
 

@@ -44,7 +44,8 @@ class TableReader {
   // Every key of the table must have been read: an unknown key is a typo, never ignored.
   void Finish() const;
 
-  // Keys whose values came from --set: their failures blame the override, not the file.
+  // Keys whose values came from --set, for rules over several keys to blame the one that
+  // was overridden.
   void SetOverridden(std::set<std::string> keys) { overridden_ = std::move(keys); }
   [[nodiscard]] bool Overridden(const std::string& key) const { return overridden_.contains(key); }
 

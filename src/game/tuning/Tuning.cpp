@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string_view>
 
 #include "engine/FileText.h"
 #include "game/employees/behaviour/StateGraphLoader.h"
+#include "game/tuning/AssetDirectory.h"
 
 namespace cubiklo {
 namespace {
@@ -158,6 +160,23 @@ void ApplyOverride(toml::table& doc, const TuningOverride& o, const std::string&
   table->insert_or_assign(o.key, *parsed.get("value"));
 }
 
+// A failure inside a value that --set replaced (a key, or anything within a table it set,
+// however deep the reader that found it) is the override's fault: say so instead of
+// blaming the file.
+void BlameOverride(const TuningError& error, const std::string& fileName,
+                   const std::vector<TuningOverride>& overrides) {
+  const std::string message = error.what();
+  const std::string prefix = fileName + ": ";
+  if (message.rfind(prefix, 0) != 0) return;
+  const std::string rest = message.substr(prefix.size());
+  for (const TuningOverride& o : overrides) {
+    const std::string path = o.table + "." + o.key;
+    if (rest.rfind(path, 0) != 0 || rest.size() == path.size()) continue;
+    const char after = rest[path.size()];
+    if (after == ':' || after == '.' || after == '[') throw TuningError("--set " + rest);
+  }
+}
+
 Tuning ReadTuning(const std::string& text, const std::string& fileName, const std::vector<TuningOverride>& overrides) {
   toml::table doc;
   try {
@@ -183,8 +202,13 @@ Tuning ReadTuning(const std::string& text, const std::string& fileName, const st
       if (o.table == schema.name) overridden.insert(o.key);
     }
     reader.SetOverridden(std::move(overridden));
-    schema.read(reader, tuning);
-    reader.Finish();
+    try {
+      schema.read(reader, tuning);
+      reader.Finish();
+    } catch (const TuningError& e) {
+      BlameOverride(e, fileName, overrides);
+      throw;
+    }
   }
   return tuning;
 }
@@ -212,8 +236,9 @@ Tuning LoadTuningFile(const std::string& path, const std::vector<TuningOverride>
 }
 
 std::string DefaultTuningPath() {
-  if (const char* env = std::getenv("CUBIKLO_ASSETS")) return std::string(env) + "/tuning.toml";
-  return std::string(CUBIKLO_ASSETS_DIR) + "/tuning.toml";
+  const std::optional<std::filesystem::path> folder = AssetDirectory::ForThisProcess();
+  if (!folder) throw TuningError(AssetDirectory::NotFoundMessage());
+  return (*folder / AssetDirectory::kProbe).string();
 }
 
 }  // namespace cubiklo

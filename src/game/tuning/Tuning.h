@@ -41,7 +41,8 @@ struct TuningOverride {
 [[nodiscard]] Tuning LoadTuningText(const std::string& text, const std::string& fileName,
                                     const std::vector<TuningOverride>& overrides = {});
 
-// The tuning file shipped with the game.
+// The tuning file shipped with the game, found by AssetDirectory; throws TuningError naming
+// the places looked at when there is none.
 [[nodiscard]] std::string DefaultTuningPath();
 
 }  // namespace cubiklo

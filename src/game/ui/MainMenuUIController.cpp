@@ -1,7 +1,9 @@
 #include "game/ui/MainMenuUIController.h"
 
+#include <algorithm>
 #include <string>
 
+#include "engine/WiringFaults.h"
 #include "engine/World.h"
 #include "game/localization/languages.h"
 
@@ -19,12 +21,14 @@ void MainMenuUIController::Awake() {
 }
 
 void MainMenuUIController::Start() {
-  if (BestScore) BestScore->text = std::to_string(world().prefs().GetInt(kBestKey, 0));
+  if (BestScore) BestScore->text = std::to_string(ShownBest(world().prefs().GetInt(kBestKey, 0)));
   ShowTitle();
 }
 
+int MainMenuUIController::ShownBest(int stored) { return std::clamp(stored, 0, kMaxShownBest); }
+
 void MainMenuUIController::ShowTitle() {
-  if (!title) return;
+  if (!title) return engine::ReportMissing(*this, "title");
   for (std::size_t i = 0; i < title->childCount(); ++i) {
     title->child(i).SetActive(static_cast<int>(i) == languages::currentLanguage);
   }

@@ -13,6 +13,11 @@ namespace cubiklo {
 class MainMenuUIController : public engine::Component {
  public:
   static constexpr const char* kBestKey = "_best";
+  // The most days the score box can show; a stored best beyond it (or below 0) comes from a
+  // hand-edited file and is shown clamped.
+  static constexpr int kMaxShownBest = 99999;
+
+  [[nodiscard]] static int ShownBest(int stored);
 
   // Set in the scene.
   engine::Ref<engine::SceneObject> title;  // one child per language

@@ -17,7 +17,7 @@ TEST(AppOptions, NothingGivenLeavesEverythingToTheSettings) {
   EXPECT_FALSE(r.options.uiScalePercent);
   EXPECT_TRUE(r.options.prefsDir.empty());
   EXPECT_TRUE(r.options.scriptPath.empty());
-  EXPECT_EQ(r.options.screenshotDir, "build/screenshots");
+  EXPECT_EQ(r.options.screenshotDir, "");
   EXPECT_FALSE(r.options.stats);
   EXPECT_FALSE(r.options.fixedDt);
   EXPECT_FALSE(r.options.benchmarkFrames);
@@ -87,9 +87,19 @@ TEST(AppOptions, HelpListsEveryFlag) {
   ASSERT_EQ(r.status, Status::Help);
   for (const char* flag :
        {"--seed", "--prefs-dir", "--tuning", "--set", "--width", "--height", "--fullscreen", "--windowed", "--ui-scale",
-        "--script", "--screenshot-dir", "--stats", "--fixed-dt", "--benchmark-frames"}) {
+        "--script", "--screenshot-dir", "--stats", "--fixed-dt", "--benchmark-frames", "--version", "CUBIKLO_ASSETS"}) {
     EXPECT_NE(r.text.find(flag), std::string::npos) << flag;
   }
+  // What each flag takes reads as one word, and the environment the game reads is named.
+  for (const char* words : {"--script FILE ", "--tuning FILE ", "--prefs-dir DIR ", "CUBIKLO_ASSETS=DIR"}) {
+    EXPECT_NE(r.text.find(words), std::string::npos) << words << "\n" << r.text;
+  }
+  EXPECT_EQ(r.text.find("FILE:FILE"), std::string::npos) << r.text;
+}
+
+TEST(AppOptions, VersionIsAnswered) {
+  const OptionsResult r = ParseAppOptions({"--version"});
+  EXPECT_EQ(r.status, Status::Version) << r.text;
 }
 
 struct BadArgs {
@@ -120,12 +130,25 @@ INSTANTIATE_TEST_SUITE_P(
                 "--seed: '18446744073709551616' is not a whole number from 0 to 18446744073709551615"},
         BadArgs{{"--seed"}, "--seed: 1 required N missing"},
         BadArgs{{"--fullscreen", "--windowed"}, "--fullscreen excludes --windowed"},
-        BadArgs{{"--script", "/nonexistent/run.txt"}, "--script: File does not exist: /nonexistent/run.txt"},
-        // A step of nothing never moves the game; above the world's clamp it would be cut.
-        BadArgs{{"--fixed-dt", "0"}, "--fixed-dt: '0' is not a step in seconds above 0 and up to 0.1"},
-        BadArgs{{"--fixed-dt", "-0.01"}, "--fixed-dt: '-0.01' is not a step in seconds above 0 and up to 0.1"},
-        BadArgs{{"--fixed-dt", "0.5"}, "--fixed-dt: '0.5' is not a step in seconds above 0 and up to 0.1"},
-        BadArgs{{"--fixed-dt", "1/60"}, "--fixed-dt: '1/60' is not a step in seconds above 0 and up to 0.1"},
+        BadArgs{{"--seed", "1e23"}, "--seed: '1e23' is not a whole number from 0 to 18446744073709551615"},
+        BadArgs{{"--seed", "+7"}, "--seed: '+7' is not a whole number from 0 to 18446744073709551615"},
+        BadArgs{{"--script", "/nonexistent/run.txt"}, "--script: no such file: /nonexistent/run.txt"},
+        BadArgs{{"--script", ""}, "--script: an empty file name"},
+        // An empty folder would quietly stand for the player's real settings.
+        BadArgs{{"--prefs-dir", ""},
+                "--prefs-dir: an empty folder name; leave the flag out to use the user's data folder"},
+        BadArgs{{"--tuning", ""}, "--tuning: an empty file name"},
+        BadArgs{{"--screenshot-dir", ""}, "--screenshot-dir: an empty folder name"},
+        // A step of nothing never moves the game, nor one that is nothing as a float (a wait
+        // would never end); above the world's clamp it would be cut.
+        BadArgs{{"--fixed-dt", "0"}, "--fixed-dt: '0' is not a step in seconds from 0.0001 to 0.1"},
+        BadArgs{{"--fixed-dt", "-0.01"}, "--fixed-dt: '-0.01' is not a step in seconds from 0.0001 to 0.1"},
+        BadArgs{{"--fixed-dt", "0.5"}, "--fixed-dt: '0.5' is not a step in seconds from 0.0001 to 0.1"},
+        BadArgs{{"--fixed-dt", "1/60"}, "--fixed-dt: '1/60' is not a step in seconds from 0.0001 to 0.1"},
+        BadArgs{{"--fixed-dt", "1e-300"}, "--fixed-dt: '1e-300' is not a step in seconds from 0.0001 to 0.1"},
+        BadArgs{{"--fixed-dt", "nan"}, "--fixed-dt: 'nan' is not a step in seconds from 0.0001 to 0.1"},
+        BadArgs{{"--fixed-dt", "inf"}, "--fixed-dt: 'inf' is not a step in seconds from 0.0001 to 0.1"},
+        BadArgs{{"--width", "nan"}, "--width: Value nan not in range 320 to 16384"},
         BadArgs{{"--benchmark-frames", "0"}, "--benchmark-frames: Value 0 not in range 1 to 10000000"},
         BadArgs{{"--benchmark-frames", "many"}, "--benchmark-frames: Value many not in range 1 to 10000000"}));
 

@@ -16,10 +16,12 @@ class FakeTarget final : public ScriptTarget {
   std::string CheckGlyphs(const std::string& name) override { return Record("check-glyphs " + name, glyphFailure); }
   std::string SetLanguage(int language) override { return Record("language " + std::to_string(language), {}); }
   [[nodiscard]] std::optional<int> DaysPassed() const override { return days; }
+  [[nodiscard]] bool SceneLoading() const override { return loading; }
   void Quit() override { Record("quit", {}); }
 
   std::vector<std::string> done;
   std::optional<int> days;
+  bool loading = false;
   std::string clickFailure;
   std::string glyphFailure;
 
@@ -156,6 +158,97 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndAreCounted) {
                           "script r.txt:3: screenshot: cannot write out/a.png"}));
   // The run went on past the failures.
   EXPECT_EQ(target.done.size(), 3u);
+}
+
+// Right after the click on PLAY the game is still loading: wait-days waits for it to come
+// up and counts the days from there.
+TEST_F(ScriptRunnerTest, WaitDaysRightAfterTheClickOnPlayWaitsForTheGame) {
+  ScriptRunner& r = Start("click @Canvas/play\nwait-days 2 within 30\ndump after.json\n");
+  target.loading = true;  // as the click queues the scene
+  r.Advance(0.0);
+  EXPECT_TRUE(r.waiting());
+  target.loading = false;
+  target.days = 0;
+  r.Advance(0.1);
+  target.days = 1;
+  r.Advance(1.1);
+  EXPECT_EQ(target.done, (Done{"click @Canvas/play"}));
+  target.days = 2;
+  r.Advance(2.1);
+  EXPECT_EQ(target.done, (Done{"click @Canvas/play", "dump after.json"}));
+  EXPECT_EQ(r.failures(), 0) << errors.front();
+}
+
+struct NoGameCase {
+  const char* name;
+  bool loadingEnds;  // the load was queued, then nothing came of it
+  double at;         // when the runner looks again
+  const char* error;
+};
+
+class ScriptRunnerNoGame : public ScriptRunnerTest, public ::testing::WithParamInterface<NoGameCase> {};
+
+TEST_P(ScriptRunnerNoGame, WaitingForAGameThatNeverComesFails) {
+  ScriptRunner& r = Start("wait-days 1 within 5\nquit\n");
+  target.loading = true;
+  r.Advance(0.0);
+  target.loading = !GetParam().loadingEnds;
+  r.Advance(GetParam().at);
+  EXPECT_EQ(errors, (Done{GetParam().error}));
+  EXPECT_EQ(target.done, (Done{"quit"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptRunnerNoGame,
+    ::testing::Values(NoGameCase{"LoadCameToNothing", true, 0.1, "script r.txt:1: wait-days: the game did not start"},
+                      NoGameCase{"StillLoadingAtTheLimit", false, 5.0,
+                                 "script r.txt:1: wait-days: the game had not started after 5.00 s"}),
+    [](const ::testing::TestParamInfo<NoGameCase>& info) { return info.param.name; });
+
+struct CutCase {
+  const char* name;
+  double stopAt;  // the run ends after the runner saw this clock
+  const char* error;
+};
+
+class ScriptRunnerCutShort : public ScriptRunnerTest, public ::testing::WithParamInterface<CutCase> {};
+
+// A run that ends before its script does names the line it had reached and what was left.
+TEST_P(ScriptRunnerCutShort, NamesTheLineReached) {
+  ScriptRunner& r = Start("dump a.json\nwait 1\ndump b.json\nwait 5\nquit\n");
+  for (double clock = 0.0; clock <= GetParam().stopAt; clock += 0.5) r.Advance(clock);
+  r.CutShort("stopped by SIGTERM");
+  if (GetParam().error == nullptr) {
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(r.failures(), 0);
+  } else {
+    EXPECT_EQ(errors, (Done{GetParam().error}));
+    EXPECT_EQ(r.failures(), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptRunnerCutShort,
+    ::testing::Values(CutCase{"InTheFirstWait", 0.5,
+                              "script r.txt:2: stopped by SIGTERM at this line; 4 commands from here on did not run"},
+                      CutCase{"InTheLastWait", 2.0,
+                              "script r.txt:4: stopped by SIGTERM at this line; 2 commands from here on did not "
+                              "run"},
+                      CutCase{"AfterQuit", 7.0, nullptr}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return info.param.name; });
+
+// A label or an answer from the game may hold raw control characters; what reaches the
+// terminal holds escapes instead.
+TEST_F(ScriptRunnerTest, ControlCharactersInRunTimeFailuresAreEscaped) {
+  target.clickFailure = "no visible button reads \"\x1b[31mRED\x07\"";
+  std::vector<std::string> lines;
+  Script script;
+  std::string error;
+  ASSERT_TRUE(Script::Parse("click \"\x1b[31mRED\x07\"\n", "r\x1b.txt", script, error)) << error;
+  ScriptRunner r(std::move(script), target, [&lines](const std::string& line) { lines.push_back(line); });
+  r.Advance(0.0);
+  EXPECT_EQ(lines, (Done{"script 0.00s: click \"\\x1B[31mRED\\x07\"",
+                         "script r\\x1B.txt:1: click: no visible button reads \"\\x1B[31mRED\\x07\""}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "desktop/script/Script.h"
 
 namespace cubiklo::desktop {
@@ -77,11 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"at 1 quit",
                 "script run.txt:1: unknown command 'at' (wait, click, key, screenshot, dump, "
                 "check-glyphs, language, wait-days, quit)"},
-        BadLine{"wait", "script run.txt:1: wait needs a time in seconds (a number, 0 or more)"},
-        BadLine{"wait soon", "script run.txt:1: wait needs a time in seconds (a number, 0 or more), not 'soon'"},
-        BadLine{"wait -1", "script run.txt:1: wait needs a time in seconds (a number, 0 or more), not '-1'"},
-        BadLine{"wait inf", "script run.txt:1: wait needs a time in seconds (a number, 0 or more), not 'inf'"},
-        BadLine{"wait 1 2", "script run.txt:1: wait needs a time in seconds (a number, 0 or more), not '1 2'"},
+        BadLine{"wait", "script run.txt:1: wait needs a time in seconds (a number from 0 to 86400)"},
+        BadLine{"wait soon", "script run.txt:1: wait needs a time in seconds (a number from 0 to 86400), not 'soon'"},
+        BadLine{"wait -1", "script run.txt:1: wait needs a time in seconds (a number from 0 to 86400), not '-1'"},
+        BadLine{"wait inf", "script run.txt:1: wait needs a time in seconds (a number from 0 to 86400), not 'inf'"},
+        BadLine{"wait 1 2", "script run.txt:1: wait needs a time in seconds (a number from 0 to 86400), not '1 2'"},
+        // Finite but beyond a day: the run would hang on it.
+        BadLine{"wait 1e300", "script run.txt:1: wait needs a time in seconds (a number from 0 to 86400), not '1e300'"},
+        BadLine{"wait nan", "script run.txt:1: wait needs a time in seconds (a number from 0 to 86400), not 'nan'"},
         BadLine{"click", "script run.txt:1: click needs a \"LABEL\" or an @Path/To/Object"},
         BadLine{"click Canvas/play",
                 "script run.txt:1: click needs a \"LABEL\" or an @Path/To/Object, not 'Canvas/play'"},
@@ -108,11 +113,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait-days 2.5",
                 "script run.txt:1: wait-days needs a whole number of days from 1 to 100000, not '2.5'"},
         BadLine{"wait-days 2 within",
-                "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a time limit above 0)"},
+                "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a time limit above 0 and up "
+                "to 86400)"},
         BadLine{"wait-days 2 within 0",
-                "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a time limit above 0)"},
+                "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a time limit above 0 and up "
+                "to 86400)"},
+        BadLine{
+            "wait-days 2 within 1e9",
+            "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a time limit above 0 and up to "
+            "86400)"},
         BadLine{"wait-days 2 for 9",
-                "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a time limit above 0)"},
+                "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a time limit above 0 and up "
+                "to 86400)"},
         BadLine{"quit now", "script run.txt:1: quit takes nothing after it"}));
 
 TEST(Script, KeysCarryTheirModifiers) {
@@ -185,7 +197,7 @@ TEST(Script, ErrorsWriteControlCharactersAsEscapes) {
       {"key l\x1bl", "script c.txt:1: unknown key 'l\\x1Bl'"},
       {"language 1\t2", "script c.txt:1: language needs 0 (CN), 1 (EN) or 2 (TW), not '1\\t2'"},
       {"click \"a\" x\tz", "script c.txt:1: click takes one quoted label, not 'x\\tz' after it"},
-      {"wait 1\x1b[2J", "script c.txt:1: wait needs a time in seconds (a number, 0 or more), not '1\\x1B[2J'"},
+      {"wait 1\x1b[2J", "script c.txt:1: wait needs a time in seconds (a number from 0 to 86400), not '1\\x1B[2J'"},
       {"click \"a\x7f", "script c.txt:1: click label \"a\\x7F has no closing quote"},
       {"jump\x01",
        "script c.txt:1: unknown command 'jump\\x01' (wait, click, key, screenshot, dump, check-glyphs, "
@@ -223,11 +235,37 @@ TEST(Script, EmptyScriptIsFine) {
   EXPECT_TRUE(script.commands().empty());
 }
 
-TEST(Script, UnreadableFileIsAnError) {
+// A byte-order mark some editors put at the start is no part of the first command.
+TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {
   Script script;
   std::string error;
-  EXPECT_FALSE(Script::Load("/nonexistent/run.txt", script, error));
-  EXPECT_EQ(error, "script /nonexistent/run.txt: cannot be read");
+  ASSERT_TRUE(Script::Parse("\xEF\xBB\xBFwait 1\nquit\n", "bom.txt", script, error)) << error;
+  ASSERT_EQ(script.commands().size(), 2u);
+  EXPECT_EQ(script.commands()[0].action, ScriptAction::Wait);
+  // Anywhere else it is what it is: a character no command starts with.
+  EXPECT_FALSE(Script::Parse("wait 1\n\xEF\xBB\xBFquit\n", "bom.txt", script, error));
+  EXPECT_EQ(error,
+            "script bom.txt:2: unknown command '\xEF\xBB\xBFquit' (wait, click, key, screenshot, dump, "
+            "check-glyphs, language, wait-days, quit)");
+}
+
+TEST(Script, FilesThatAreNoScriptAreNamed) {
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  struct Case {
+    std::string path;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"/nonexistent/run.txt", "script /nonexistent/run.txt: cannot be read: No such file or directory"},
+      {folder, "script " + folder + ": is a directory, not a file"},
+      {"/dev/zero", "script /dev/zero: is larger than 1 MiB, more than such a file ever needs"},
+  };
+  for (const Case& c : cases) {
+    Script script;
+    std::string error;
+    EXPECT_FALSE(Script::Load(c.path, script, error)) << c.path;
+    EXPECT_EQ(error, c.error);
+  }
 }
 
 }  // namespace

@@ -148,7 +148,8 @@ TEST(GlyphAtlas, BitmapsSitWhereTheOutlineMetricsSay) {
       ASSERT_EQ(TTF_GlyphMetrics32(raw.get(), ch, &minX, &maxX, &minY, &maxY, &advance), 0);
       const Glyph& glyph = atlas.Get(ch);
       SCOPED_TRACE(testing::Message() << face.path << " U+" << std::hex << +ch);
-      EXPECT_EQ(glyph.advance, static_cast<float>(advance));
+      // SDL_ttf rounds the advance to a whole pixel; the atlas keeps the font's own.
+      EXPECT_NEAR(glyph.advance, static_cast<float>(advance), 0.5f);
       EXPECT_NEAR(glyph.bearingX, static_cast<float>(minX), 1.0f);
       EXPECT_NEAR(glyph.bearingY, static_cast<float>(maxY), 1.0f);
       EXPECT_NEAR(glyph.width, static_cast<float>(maxX - minX), 1.0f);
