@@ -1,10 +1,11 @@
 // The whole game logic of one frame with a full office: behaviour, movement, agents,
-// request UIs, tweeners and the HUD, for 81, 361 and 841 employees walking between their
-// desks and idle spots (a new walk every 2 to 8 seconds each).
+// request UIs, tweeners and the HUD, for 81 to 9,801 employees walking between their desks
+// and idle spots (a new walk every 2 to 8 seconds each).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "Simulator.h"
@@ -23,6 +24,9 @@ using cubiklo::GameMetaManager;
 // Heap in use right now, in kilobytes (the freed memory of an earlier run does not count).
 long HeapInUseKb() { return static_cast<long>(mallinfo2().uordblks / 1024); }
 
+// The largest office a game may start with; bigger ones grow from it.
+constexpr int kLargestStart = 60;
+
 cubiklo::Tuning BusyOffice(int size) {
   std::vector<cubiklo::TuningOverride> o;
   for (const char* text : {"GameStats.InitialMoney=100000000", "OfficeStats.officeDailyCost=[0]",
@@ -32,7 +36,7 @@ cubiklo::Tuning BusyOffice(int size) {
                            "EmployeeStats.minInitialHappiness=0.9", "EmployeeStats.maxInitialHappiness=1.0"}) {
     o.push_back(cubiklo::ParseOverride(text));
   }
-  o.push_back(cubiklo::ParseOverride("GameStats.OfficeInitialSize=" + std::to_string(size)));
+  o.push_back(cubiklo::ParseOverride("GameStats.OfficeInitialSize=" + std::to_string(std::min(size, kLargestStart))));
   return cubiklo::LoadTuningFile(cubiklo::DefaultTuningPath(), o);
 }
 
@@ -42,8 +46,12 @@ void BM_GameFrameWithEmployees(benchmark::State& state) {
   cubiklo::RegisterScenes(world, std::make_shared<const cubiklo::Tuning>(BusyOffice(size)));
   world.LoadSceneNow(cubiklo::kGameSceneIndex);
   const float dt = 1.0f / 60.0f;
-  // Let the office assemble and its walkable surface be built, then fill every desk.
-  for (int i = 0; i < 60 * 8; ++i) world.Tick(dt);
+  // Let the office assemble (its last band takes 0.2 s a cell) and its walkable surface be
+  // built, then fill every desk.
+  const int assembly = static_cast<int>(60.0 * (0.2 * size + 8.0));
+  world.Tick(dt);
+  for (int grown = kLargestStart; grown < size; ++grown) GameMetaManager::Office().TryExpand();
+  for (int i = 0; i < assembly; ++i) world.Tick(dt);
   cubiklo::ManagementSettings* root = &GameMetaManager::Settings();
   root->workLevel = 1;  // standing orders answer the requests
   root->isAutoRise = true;
@@ -73,7 +81,14 @@ void BM_GameFrameWithEmployees(benchmark::State& state) {
   state.counters["listed"] = static_cast<double>(world.UpdateListSize());
   state.counters["kbPerEmployee"] = employees > 0 ? static_cast<double>(HeapInUseKb() - before) / employees : 0.0;
 }
-BENCHMARK(BM_GameFrameWithEmployees)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GameFrameWithEmployees)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(30)
+    ->Arg(50)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // The attentive player at office size 10 with every desk taken (the office kept from
 // growing): game days per wall second.

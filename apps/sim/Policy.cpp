@@ -4,8 +4,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
-#include "game/core/GameMetaManager.h"
-#include "game/core/TimeManager.h"
+#include "game/core/GameSession.h"
+#include "game/core/GameView.h"
 #include "game/employees/EmployeeController.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/hiring/CVManager.h"
@@ -35,7 +35,8 @@ bool Shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeInH
 
 // Closes each quarterly panel once it has paused the game.
 void CloseQuarterlyPanel(engine::World& world) {
-  if (world.time.timeScale == 0.0f && GameMetaManager::Time().QuarterlyPanelOpen()) ClickPath(world, kQuarterlyClose);
+  const GameView game(world);
+  if (game.TimeScale() == 0.0f && game.Panels().quarterly) ClickPath(world, kQuarterlyClose);
 }
 
 // The player who looks after everybody: hires what it can afford, grants raises up to a
@@ -46,20 +47,21 @@ class AttentivePolicy : public Policy {
   static constexpr int kRaiseLimit = 35;
 
   void Act(engine::World& world) override {
-    if (GameMetaManager::Instance() == nullptr) return;
+    if (!GameView(world).Running()) return;
     CloseQuarterlyPanel(world);
     if (world.time.timeScale == 0.0f) return;
     // Deciding a few times a second is as quick as a person and keeps long runs fast.
     if (++frame_ % 6 != 0) return;
     AnswerCandidate(world);
-    for (EmployeeController* employee : GameMetaManager::Employee().EmployeeList()) AnswerEmployee(*employee);
+    for (EmployeeController* employee : GameSession::Of(world)->Roster().EmployeeList()) AnswerEmployee(*employee);
   }
 
  protected:
   void AnswerCandidate(engine::World& world) {
-    const EmployeeCV* cv = GameMetaManager::CVs().PendingCV();
-    if (cv == nullptr || !Visible(world, kCandidatePanel)) return;
-    const bool affordable = cv->MoneyCost() <= GameMetaManager::Money().CurrentMoney();
+    const GameView game(world);
+    const std::optional<CandidateState> cv = game.PendingCandidate();
+    if (!cv || !Visible(world, kCandidatePanel)) return;
+    const bool affordable = cv->moneyCost <= game.Money();
     ClickPath(world, affordable ? "Canvas/cv/accept" : "Canvas/cv/reject");
   }
 
@@ -96,7 +98,7 @@ class AttentivePolicy : public Policy {
 class AutoPolicy final : public AttentivePolicy {
  public:
   void Act(engine::World& world) override {
-    if (GameMetaManager::Instance() == nullptr) return;
+    if (!GameView(world).Running()) return;
     if (Unlocking(world)) return;
     AttentivePolicy::Act(world);
   }
@@ -142,7 +144,7 @@ class AutoPolicy final : public AttentivePolicy {
 class RandomPolicy final : public Policy {
  public:
   void Act(engine::World& world) override {
-    if (GameMetaManager::Instance() == nullptr) return;
+    if (!GameView(world).Running()) return;
     // A paused game with nothing to click would wait for ever: resume it now and then.
     if (world.time.timeScale == 0.0f && ++pausedFrames_ > 600) {
       pausedFrames_ = 0;
@@ -170,7 +172,7 @@ class RandomPolicy final : public Policy {
 class IdlePolicy final : public Policy {
  public:
   void Act(engine::World& world) override {
-    if (GameMetaManager::Instance() != nullptr) CloseQuarterlyPanel(world);
+    if (GameView(world).Running()) CloseQuarterlyPanel(world);
   }
 };
 

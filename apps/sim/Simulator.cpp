@@ -10,6 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameMetaManager.h"
+#include "game/core/GameSession.h"
 #include "game/core/GameView.h"
 #include "game/core/InvariantChecker.h"
 #include "game/core/TimeManager.h"
@@ -36,10 +37,11 @@ class GameWatcher {
   // Before the first frame: listens ahead of the HUD, so a candidate is traced before the
   // standing orders decide on it.
   void AttachEarly() {
-    CVManager& cvs = GameMetaManager::CVs();
+    GameSession& game = *GameSession::Of(*world_);
+    CVManager& cvs = game.Candidates();
     Keep(cvs.OnNewCVGenerated.Subscribe([this] { OnNewCV(); }));
     Keep(cvs.OnDecided.Subscribe([this](bool accepted) { trace_->Emit(accepted ? "CVAccepted" : "CVRejected"); }));
-    EmployeeManager& roster = GameMetaManager::Employee();
+    EmployeeManager& roster = game.Roster();
     Keep(roster.OnHired.Subscribe(
         [this](EmployeeController* e, OfficeDesk* desk, int cost) { OnHired(e, desk, cost); }));
     Keep(roster.OnRequestDrawn.Subscribe([this](EmployeeController* e, int type, int value) {
@@ -83,21 +85,21 @@ class GameWatcher {
 
   // After the first frame: the day step has subscribed, so "DayPassed" sees its money.
   void AttachLate() {
-    TimeManager& clock = GameMetaManager::Time();
+    GameSession& game = *GameSession::Of(*world_);
+    TimeManager& clock = *game.Clock();
     Keep(clock.OnDayPassed.Subscribe([this] { OnDayPassed(); }));
     Keep(clock.OnQuarterOpened.Subscribe(
         [this](int index) { trace_->Emit("QuarterOpened", JsonObject().Int("index", index)); }));
     Keep(clock.OnQuarterClosed.Subscribe([this](int index) {
-      trace_->Emit("QuarterClosed",
-                   JsonObject().Int("index", index).Int("money", GameMetaManager::Money().CurrentMoney()));
+      trace_->Emit("QuarterClosed", JsonObject().Int("index", index).Int("money", GameView(*world_).Money()));
     }));
     Keep(GameMetaManager::OnLoseGame.Subscribe([this] { OnLose(); }));
-    OfficeManager& office = GameMetaManager::Office();
+    OfficeManager& office = game.Office();
     Keep(office.OnExpansion.Subscribe([this, &office] {
       trace_->Emit("Expansion", JsonObject()
                                     .Int("size", office.CurrentSize())
                                     .Int("cost", office.PreviousExpandCost())
-                                    .Int("money", GameMetaManager::Money().CurrentMoney()));
+                                    .Int("money", GameView(*world_).Money()));
     }));
   }
 
@@ -115,17 +117,16 @@ class GameWatcher {
   }
 
   void OnNewCV() {
-    const EmployeeCV* cv = GameMetaManager::CVs().PendingCV();
-    if (cv == nullptr) return;
-    trace_->Emit(
-        "NewCV",
-        JsonObject().Str("name", cv->Name()).Num("happiness", cv->Happiness()).Int("moneyCost", cv->MoneyCost()));
+    const std::optional<CandidateState> cv = GameView(*world_).PendingCandidate();
+    if (!cv) return;
+    trace_->Emit("NewCV",
+                 JsonObject().Str("name", cv->name).Num("happiness", cv->happiness).Int("moneyCost", cv->moneyCost));
   }
   // The hired employee's own values: a standing hire, or one of --staffed, is not the last
   // candidate shown.
   void OnHired(const EmployeeController* e, const OfficeDesk* desk, int cost) {
     ++result_->hired;
-    const auto& desks = GameMetaManager::Office().DeskList();
+    const auto& desks = GameSession::Of(*world_)->Office().DeskList();
     const auto it = std::find(desks.begin(), desks.end(), desk);
     const long index = it != desks.end() ? static_cast<long>(it - desks.begin()) : -1;
     const EmployeeStateController* state = e->GetEmployeeStateController();
@@ -134,18 +135,18 @@ class GameWatcher {
         Who(e).Int("desk", index).Int("moneyCost", cost).Num("happiness", state != nullptr ? state->Happiness : 0.0f));
   }
   void NoteNegativeDays() {
-    const int count = GameMetaManager::DaysWithNegativeMoney();
+    const int count = GameView(*world_).DaysWithNegativeMoney();
     if (count > negativeDays_) trace_->Emit("NegativeDay", JsonObject().Int("count", count));
     negativeDays_ = count;
   }
   void OnDayPassed() {
     NoteNegativeDays();
-    trace_->Emit("DayPassed", JsonObject().Int("money", GameMetaManager::Money().CurrentMoney()));
+    trace_->Emit("DayPassed", JsonObject().Int("money", GameView(*world_).Money()));
   }
   void OnLose() {
     NoteNegativeDays();
     result_->lost = true;
-    result_->lostOnDay = GameMetaManager::Time().DaysPassed();
+    result_->lostOnDay = GameView(*world_).Day();
     trace_->Emit("Lose");
   }
 
@@ -288,7 +289,7 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
   watcher.AttachLate();
 
   std::uint64_t pausedFrames = 0;
-  while (!result.lost && GameMetaManager::Time().DaysPassed() < options.days) {
+  while (!result.lost && GameView(world).Day() < options.days) {
     if (options.stopRequested) {
       if (const int signal = options.stopRequested(); signal != 0) {
         result.stoppedBySignal = signal;
@@ -296,8 +297,8 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
       }
     }
     if (!trace.error().empty()) break;
-    if (options.staffed && GameMetaManager::Time().DaysPassed() == 0) {
-      while (GameMetaManager::Employee().TryCreateNewEmployee(0, 1.0f)) {
+    if (options.staffed && GameView(world).Day() == 0) {
+      while (GameSession::Of(world)->Roster().TryCreateNewEmployee(0, 1.0f)) {
       }
     }
     policy->Act(world);

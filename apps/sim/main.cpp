@@ -83,8 +83,8 @@ int Run(int argc, char** argv) {
   app.set_version_flag(
       "--version", [] { return VersionText("cubiklo-sim"); }, "print the version, the commit and the data folder");
   app.footer(
-      "Environment:\n  CUBIKLO_ASSETS  the folder of the game's data (tuning.toml); by default the program looks\n"
-      "                  in ../share/cubiklo beside its own folder, then in the installed data folder\n"
+      "Environment:\n  CUBIKLO_ASSETS=DIR  the folder of the game's data (tuning.toml); by default the program looks\n"
+      "                      in ../share/cubiklo beside its own folder, then in the installed data folder\n"
       "Exit codes: 0 done, 1 failed (broken rule, stall, write error), 2 bad input, 128+N stopped by signal N.");
 
   try {

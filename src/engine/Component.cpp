@@ -13,6 +13,7 @@ Random& Component::random() const { return owner_->world().random; }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  owner_->NoteTreeChange();
   if (enabled) {
     world().RunEnable(*this);
   } else {

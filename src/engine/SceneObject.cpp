@@ -14,7 +14,17 @@ SceneObject::~SceneObject() = default;
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  NoteTreeChange();
   RefreshActive(parent_ == nullptr || parent_->activeInHierarchy_);
+}
+
+void SceneObject::NoteMove() {
+  for (SceneObject* o = this; o != nullptr; o = o->parent_) ++o->moveRevision_;
+}
+
+void SceneObject::NoteTreeChange() {
+  const std::uint64_t revision = ++world_->structureRevision_;
+  for (SceneObject* o = this; o != nullptr; o = o->parent_) o->treeRevision_ = revision;
 }
 
 void SceneObject::RefreshActive(bool parentActive) {
@@ -45,6 +55,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   Component& c = *component;
   components_.push_back(std::move(component));
+  NoteTreeChange();
   world_->Register(c);
   if (live_ && activeInHierarchy_) world_->Awaken(*this);
 }
@@ -78,6 +89,7 @@ SceneObject& SceneObject::CreateChild(std::string childName) {
   ref.activeInHierarchy_ = activeInHierarchy_;
   ref.live_ = live_;
   children_.push_back(std::move(child));
+  NoteTreeChange();
   return ref;
 }
 
@@ -86,6 +98,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
   if (it == children_.end()) return nullptr;
   std::unique_ptr<SceneObject> owned = std::move(*it);
   children_.erase(it);
+  NoteTreeChange();
   owned->parent_ = nullptr;
   owned->transform.ParentChanged();
   return owned;
@@ -120,6 +133,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
   } else {
     scene_->roots_.push_back(std::move(owned));
   }
+  NoteTreeChange();
   transform.ParentChanged();
   if (worldPositionStays) {
     transform.SetPosition(worldPos);

@@ -2,6 +2,7 @@
 // A node of a scene: name, tag, active flag, transform, components and children.
 // A scene object owns its children and its components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,6 +97,13 @@ class SceneObject final : public Object {
   void SetParent(SceneObject* newParent, bool worldPositionStays = true);
   [[nodiscard]] bool IsDescendantOf(const SceneObject& other) const;
 
+  // Changes whenever an object or a component in this subtree (this one included) is added
+  // or removed, switched on or off, or moved to another parent.
+  [[nodiscard]] std::uint64_t treeRevision() const { return treeRevision_; }
+  // Changes whenever a transform in this subtree (this one's included) changes a local value
+  // or its parent: a host that keeps placements skips subtrees where it stayed the same.
+  [[nodiscard]] std::uint64_t moveRevision() const { return moveRevision_; }
+
   // Calls the handlers registered for `message` by this object's components.
   void SendMessage(std::string_view message, std::string_view argument = {});
 
@@ -103,17 +111,23 @@ class SceneObject final : public Object {
   friend class World;
   friend class Scene;
   friend class Transform;
+  friend class Component;
 
   void Attach(std::unique_ptr<Component> component);
   void RefreshActive(bool parentActive);
   void ResetActiveFlags(bool parentActive);  // before the tree is live: flags only, no hooks
   std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
+  // Something in this subtree changed: this object, its ancestors and the world take a new revision.
+  void NoteTreeChange();
+  void NoteMove();
 
   World* world_;
   Scene* scene_;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint64_t treeRevision_ = 0;
+  std::uint64_t moveRevision_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool live_ = false;  // the tree has been handed to the world; lifecycle hooks run

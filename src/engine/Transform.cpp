@@ -12,18 +12,24 @@ Transform* Transform::parent() const {
 void Transform::SetLocalPosition(Vec3 position) {
   if (localPosition_ == position) return;  // followers set the same value every frame
   localPosition_ = position;
+  ++revision_;
+  owner_->NoteMove();
   MarkStale();
 }
 
 void Transform::SetLocalRotation(Quat rotation) {
   if (localRotation_ == rotation) return;  // followers set the same value every frame
   localRotation_ = rotation;
+  ++revision_;
+  owner_->NoteMove();
   MarkStale();
 }
 
 void Transform::SetLocalScale(Vec3 scale) {
   if (localScale_ == scale) return;  // followers set the same value every frame
   localScale_ = scale;
+  ++revision_;
+  owner_->NoteMove();
   MarkStale();
 }
 
@@ -37,6 +43,8 @@ void Transform::MarkStale() {
 }
 
 void Transform::ParentChanged() {
+  ++revision_;
+  owner_->NoteMove();
   stale_ = false;
   freshChild_ = true;
   MarkStale();

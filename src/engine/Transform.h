@@ -6,6 +6,8 @@
 // stale part of the chain. A stale object's descendants are always stale too, so marking
 // stops at the first one that already is.
 
+#include <cstdint>
+
 #include "engine/Math.h"
 
 namespace engine {
@@ -46,6 +48,10 @@ class Transform {
   // Turns the object so that its +z axis points at `target`.
   void LookAt(Vec3 target, Vec3 worldUp = {0, 1, 0});
 
+  // Changes whenever a local value really changes or the object moves to another parent;
+  // a host that keeps placements between frames compares it along the parent chain.
+  [[nodiscard]] std::uint32_t revision() const { return revision_; }
+
  private:
   friend class SceneObject;
   friend class World;
@@ -75,6 +81,7 @@ class Transform {
   mutable WorldPlacement world_{};
   mutable bool stale_ = true;
   mutable bool freshChild_ = false;  // a child has been brought up to date since the last marking
+  std::uint32_t revision_ = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,11 @@
 //   wiring fault: Canvas/HUD/money lacks Text (needed by languageKey)
 //
 // A world keeps the faults it has reported as a service (see World::Service).
+//
+// Not every absence is a fault; these stay silent where they are checked: no game root (the
+// menu's backdrop office runs the office scripts without a game), an employee's UI torn down
+// in the frame it leaves, decoration such as particles, and an office without idle spots,
+// windows or a door yet (employees stay at their desks or leave on the spot).
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +13,11 @@ namespace {
 // Frame times are floats; sums of them may fall a hair short of a wait's end.
 constexpr double kTimeTolerance = 1e-5;
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+std::uint64_t NextWorldId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
 
 void MarkLiveTree(SceneObject& object, std::vector<SceneObject*>& order) {
   order.push_back(&object);
@@ -30,6 +36,7 @@ SceneObject& Scene::CreateObject(std::string objectName) {
   SceneObject& ref = *object;
   ref.live_ = live_;
   roots_.push_back(std::move(object));
+  world_->NoteRootsChanged();
   return ref;
 }
 
@@ -38,7 +45,8 @@ World::World(WorldConfig config, std::unique_ptr<Prefs> prefs)
       config_(config),
       prefs_(prefs ? std::move(prefs) : std::make_unique<MemoryPrefs>()),
       active_(std::make_unique<Scene>(*this, -1, "")),
-      persistent_(std::make_unique<Scene>(*this, -1, "DontDestroyOnLoad")) {
+      persistent_(std::make_unique<Scene>(*this, -1, "DontDestroyOnLoad")),
+      id_(NextWorldId()) {
   active_->live_ = true;
   persistent_->live_ = true;
 }
@@ -186,6 +194,7 @@ void World::RunDestroys() {
       if (c == nullptr) continue;
       SceneObject& owner = c->gameObject();
       TearDownComponent(*c);
+      owner.NoteTreeChange();
       std::erase_if(owner.components_, [c](const auto& owned) { return owned.get() == c; });
     }
 
@@ -210,6 +219,7 @@ void World::RunDestroys() {
       } else {
         auto& roots = o->scene_->roots_;
         std::erase_if(roots, [o](const auto& r) { return r.get() == o; });
+        NoteRootsChanged();
       }
     }
   }
@@ -234,6 +244,19 @@ void World::Register(Component& c) {
   updateOrder_.push_back(&c);
   updateReady_.push_back(0);
   ++liveComponents_;
+  for (const auto& index : indexes_) index->Offer(c);
+}
+
+const ComponentIndex& World::AddIndex(std::type_index type, ComponentIndex::Matcher matches) {
+  auto& index = *indexes_.emplace_back(std::make_unique<ComponentIndex>(type, matches));
+  const std::function<void(SceneObject&)> gather = [&](SceneObject& o) {
+    for (const auto& c : o.components_) {
+      if (!c->destroyed_) index.Offer(*c);
+    }
+    for (const auto& child : o.children_) gather(*child);
+  };
+  ForEachRoot(gather);
+  return index;
 }
 
 void World::Awaken(SceneObject& object) {
@@ -287,6 +310,7 @@ void World::TearDownComponent(Component& c) {
   }
   std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
   --liveComponents_;
+  for (const auto& index : indexes_) index->Remove(c);
 }
 
 void World::TearDown(SceneObject& object) {
@@ -325,8 +349,10 @@ SceneObject& World::Instantiate(const Template& tmpl, SceneObject* parent, std::
     root.parent_ = parent;
     root.transform.ParentChanged();
     parent->children_.push_back(std::move(object));
+    parent->NoteTreeChange();
   } else {
     scene->roots_.push_back(std::move(object));
+    NoteRootsChanged();
   }
   std::vector<SceneObject*> order;
   MarkLiveTree(root, order);
@@ -381,6 +407,7 @@ void World::RunSceneLoad() {
   timeControl.ReleaseAll();
   const auto& [name, builder] = scenes_.at(index);
   active_ = std::make_unique<Scene>(*this, index, name);
+  NoteRootsChanged();
   builder(*active_);
   active_->live_ = true;
   std::vector<SceneObject*> order;
@@ -394,6 +421,7 @@ void World::RunSceneLoad() {
 void World::UnloadScene(Scene& scene) {
   for (std::size_t i = 0; i < scene.roots_.size(); ++i) TearDown(*scene.roots_[i]);
   scene.roots_.clear();
+  NoteRootsChanged();
   RunDestroys();
 }
 
@@ -416,6 +444,7 @@ void World::DontDestroyOnLoad(SceneObject& object) {
   MarkLiveTree(*owned, order);
   for (SceneObject* o : order) o->scene_ = persistent_.get();
   persistent_->roots_.push_back(std::move(owned));
+  NoteRootsChanged();
 }
 
 void World::ForEachRoot(const std::function<void(SceneObject&)>& fn) const {

@@ -26,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ComponentIndex.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
@@ -160,6 +161,23 @@ class World {
   [[nodiscard]] std::size_t UpdatingComponentCount() const;
   [[nodiscard]] std::size_t UpdateListSize() const { return updateOrder_.size(); }
 
+  // Changes whenever an object or a component is added or removed, switched on or off, or
+  // an object moves to another parent: what a host found in the scene holds until then.
+  // Each object keeps the same for its own subtree (SceneObject::treeRevision).
+  [[nodiscard]] std::uint64_t structureRevision() const { return structureRevision_; }
+  // Never shared by two worlds of one process, even one made where another was.
+  [[nodiscard]] std::uint64_t id() const { return id_; }
+
+  // The live components of type T, kept from now on; the first call for a type gathers
+  // those already there.
+  template <class T>
+  [[nodiscard]] const ComponentIndex& Index() {
+    for (const auto& index : indexes_) {
+      if (index->type() == std::type_index(typeid(T))) return *index;
+    }
+    return AddIndex(typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+  }
+
  private:
   friend class SceneObject;
   friend class Component;
@@ -187,6 +205,9 @@ class World {
     std::uint64_t id;
     std::function<void(float)> step;
   };
+
+  const ComponentIndex& AddIndex(std::type_index type, ComponentIndex::Matcher matches);
+  void NoteRootsChanged() { ++structureRevision_; }
 
   // Lifecycle plumbing.
   void Awaken(SceneObject& object);
@@ -235,6 +256,9 @@ class World {
   std::vector<System> systems_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> sceneServices_;
+  std::vector<std::unique_ptr<ComponentIndex>> indexes_;
+  std::uint64_t structureRevision_ = 0;
+  std::uint64_t id_;
   std::uint64_t nextComponentOrder_ = 1;
   std::uint64_t nextRoutineId_ = 1;
   std::uint64_t nextInvokeId_ = 1;

@@ -195,6 +195,31 @@ TEST_F(SimulatorTest, BadInputAndFailedWritesExitWithOneLine) {
   }
 }
 
+// What the binary says about itself, and where it takes its data from.
+TEST_F(SimulatorTest, VersionHelpAndDataFolderFromTheEnvironment) {
+  const std::filesystem::path empty = dir / "no-data";
+  std::filesystem::create_directories(empty);
+  const struct {
+    std::string environment;
+    const char* flags;
+    int exitCode;
+    std::vector<std::string> said;  // on stdout and stderr together
+  } cases[] = {
+      {"", "--version", 0, {"cubiklo-sim 0.1 (commit ", "data: "}},
+      {"", "--help", 0, {"--version", "CUBIKLO_ASSETS"}},
+      {"CUBIKLO_ASSETS=" + empty.string(), "--version", 0, {"data: " + empty.string()}},
+      {"CUBIKLO_ASSETS=" + empty.string(), "--days 1", 2, {"cubiklo-sim: ", "tuning.toml"}},
+  };
+  for (const auto& c : cases) {
+    const std::string command = "env " + c.environment + " " + CUBIKLO_SIM_BINARY + " " + c.flags + " > " +
+                                (dir / "said.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << command;
+    const std::string said = ReadFile(dir / "said.txt");
+    for (const std::string& words : c.said) EXPECT_NE(said.find(words), std::string::npos) << command << ": " << said;
+  }
+}
+
 // The largest seed is printed as it was given, not as a negative number.
 TEST_F(SimulatorTest, TheLargestSeedIsAcceptedAndPrintedAsGiven) {
   const std::string command =

@@ -53,6 +53,35 @@ TEST_F(SceneTest, ReloadingGivesFreshComponentsAndTheOldOnesHearNothing) {
   EXPECT_EQ(Listener::heard, 1);
 }
 
+// A scene service that notes whether the scene's components were gone when it ended.
+class SceneLedger {
+ public:
+  explicit SceneLedger(World& world) : world_(&world) { ++made; }
+  ~SceneLedger() { endedAfterTeardown = world_->FindObjectOfType<Listener>(true) == nullptr && !listener_; }
+  void Watch(Listener& l) { listener_ = Ref<Listener>(l); }
+  static inline int made = 0;
+  static inline bool endedAfterTeardown = false;
+
+ private:
+  World* world_;
+  Ref<Listener> listener_;
+};
+
+TEST_F(SceneTest, ASceneServiceEndsRightAfterItsSceneIsTornDown) {
+  SceneLedger::made = 0;
+  SceneLedger::endedAfterTeardown = false;
+  world.LoadSceneNow(1);
+  SceneLedger& ledger = world.SceneService<SceneLedger>();
+  ledger.Watch(*world.FindObjectOfType<Listener>());
+  EXPECT_EQ(&world.SceneService<SceneLedger>(), &ledger) << "one per scene";
+  world.LoadScene("Menu");
+  world.Tick(0.1f);
+  EXPECT_TRUE(SceneLedger::endedAfterTeardown);
+  EXPECT_EQ(world.FindSceneService<SceneLedger>(), nullptr);
+  (void)world.SceneService<SceneLedger>();
+  EXPECT_EQ(SceneLedger::made, 2) << "the next scene gets a new one";
+}
+
 TEST_F(SceneTest, PersistentObjectsSurviveLoads) {
   world.LoadSceneNow(0);
   SceneObject& keep = world.activeScene()->CreateObject("VexaSDK");

@@ -55,7 +55,13 @@ def run_balance(*args, timeout=240, check=True):
 def start_balance(*args):
     """A running balance in a session of its own, so that the whole tree can be stopped."""
     return subprocess.Popen(balance_argv(*args), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                            env=dict(os.environ, SIM=SIM), start_new_session=True)
+                            env=dict(os.environ, SIM=SIM), start_new_session=True, preexec_fn=_as_on_a_terminal)
+
+
+def _as_on_a_terminal():
+    # A shell running the tests in the background ignores Ctrl-C for its children; a person
+    # at a terminal does not.
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
 
 
 def run_lines(path):

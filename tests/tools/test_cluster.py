@@ -5,6 +5,7 @@ import os
 import signal
 import unittest
 
+import pandas
 import psutil
 
 import lab
@@ -43,6 +44,12 @@ class ClusterTest(lab.LabTest):
             self.assertEqual(results[key], record, f"run {record['variant']} / {record['policy']} / {record['seed']}")
         workers = {r["timing"]["worker"] for r in lab.run_lines(out)}
         self.assertEqual(len(workers), 2, "both workers should have run games")
+        # Designers read the file with pandas as it is.
+        frame = pandas.read_json(out, lines=True)
+        runs = frame[frame["record"] == "run"]
+        self.assertEqual(len(runs), 12)
+        self.assertEqual(sorted(runs["seed"].unique()), [1, 2, 3])
+        self.assertEqual(frame[frame["record"] == "sweep"]["sweepText"].iloc[0], lab.SMALL_SWEEP)
 
     def test_worker_killed_mid_game_loses_nothing(self):
         reference = self.serial_reference()

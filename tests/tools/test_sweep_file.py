@@ -1,6 +1,8 @@
 """A sweep file that cannot be run is refused with one line, before anything is written."""
 
 import os
+import subprocess
+import tempfile
 import unittest
 
 import lab
@@ -25,7 +27,7 @@ BAD = [
     ("a setting the game does not have", 'seeds = [1]\n[variants.a]\n"GameStats.Nope" = 3\n',
      "variant 'a': --set GameStats.Nope: unknown key Nope"),
     ("a value outside its range", 'seeds = [1]\n[variants.short]\n"GameStats.DayDurationInSeconds" = -5\n',
-     "variant 'short': --set GameStats.DayDurationInSeconds: must be between"),
+     "variant 'short': --set GameStats.DayDurationInSeconds: must be between 1 and 86400 (got -5)"),
     ("a value of the wrong type", 'seeds = [1]\n[variants.x]\n"GameStats.InitialMoney" = "lots"\n',
      "expected an integer"),
 ]
@@ -51,6 +53,19 @@ class BadSweepFileTest(lab.LabTest):
         self.assertEqual(result.stderr.splitlines(), [f"balance: {self.dir}/none.toml: cannot be read "
                                                       "(No such file or directory)"])
 
+    def test_a_scheduler_that_cannot_be_reached(self):
+        for address, reason in (("tcp://127.0.0.1:1", "Timed out trying to connect"), ("nowhere", "missing port")):
+            with self.subTest(address):
+                out = os.path.join(self.dir, "unreached.jsonl")
+                result = subprocess.run(lab.balance_argv("run", self.sweep, "--scheduler", address, "--out", out),
+                                        capture_output=True, text=True, timeout=120,
+                                        env=dict(os.environ, SIM=lab.SIM, BALANCE_CONNECT_TIMEOUT="2s"))
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertNotIn("Traceback", result.stderr)
+                self.assertTrue(result.stderr.splitlines()[-1].startswith(f"balance: --scheduler {address}: "))
+                self.assertIn(reason, result.stderr.splitlines()[-1])
+                self.assertEqual(lab.run_lines(out), [], "no run is recorded")
+
     def test_results_of_another_build_are_not_mixed_in(self):
         out = os.path.join(self.dir, "other.jsonl")
         lab.write(out, '{"record":"sweep","simulatorSha256":"0000","simulatorCommit":"abc1234"}\n')
@@ -65,9 +80,8 @@ class ExpansionTest(unittest.TestCase):
     """How a sweep file turns into runs."""
 
     def expand(self, text):
-        path = os.path.join(lab.OUT, "expand.toml")
-        lab.write(path, text)
-        return sweep.load_sweep(path)
+        with tempfile.TemporaryDirectory() as tmp:
+            return sweep.load_sweep(lab.write(os.path.join(tmp, "expand.toml"), text))
 
     def test_variants_cross_ranges_seeds_days_and_policies(self):
         s = self.expand('seeds = { first = 5, count = 2 }\ndays = [10, 20]\npolicies = ["idle", "random"]\n'
@@ -99,3 +113,34 @@ class ExpansionTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class SimulatorIdentityTest(unittest.TestCase):
+    """Every results file says which build made it, from --version when the build has it."""
+
+    CASES = [
+        ("a build that knows its version", 'echo "cubiklo-sim 0.3 (commit 0123456789ab)"; echo "data: /x"',
+         "0.3", "0123456789ab", "cubiklo-sim --version"),
+        ("a build with local changes", 'echo "cubiklo-sim 0.3 (commit 0123456789ab-modified)"',
+         "0.3", "0123456789ab-modified", "cubiklo-sim --version"),
+        ("an older build", 'echo "cubiklo-sim: The following argument was not expected: --version" >&2; exit 2',
+         None, None, "git commit of the source tree"),
+    ]
+
+    def test_each_kind_of_build(self):
+        from balancelab import simulator
+
+        with tempfile.TemporaryDirectory() as tmp:
+            for name, body, version, commit, source in self.CASES:
+                with self.subTest(name):
+                    sim = lab.write(os.path.join(tmp, "cubiklo-sim"), f"#!/bin/sh\n{body}\n")
+                    os.chmod(sim, 0o755)
+                    info = simulator.identify(sim)
+                    self.assertEqual(info["simulatorVersion"], version)
+                    self.assertTrue(info["versionFrom"].startswith(source), info["versionFrom"])
+                    if commit:
+                        self.assertEqual(info["simulatorCommit"], commit)
+                    else:
+                        # The tree's own commit, marked when it has local changes.
+                        self.assertRegex(info["simulatorCommit"], r"^[0-9a-f]{40}(-dirty)?$")
+                    self.assertRegex(info["simulatorSha256"], r"^[0-9a-f]{64}$")

@@ -25,7 +25,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClosablePanel.h"
+#include "game/core/GameSession.h"
 #include "game/core/GameView.h"
+#include "game/employees/EmployeeManager.h"
 #include "game/localization/languages.h"
 #include "game/scenes/Scenes.h"
 
@@ -200,18 +202,30 @@ int App::Run() {
       if (runner_) runner_->Advance(world_->time.unscaledTime);
       SDL_WaitEventTimeout(nullptr, kObscuredWaitMs);
       pendingSample_.reset();
+      redraw_ = true;
       nextFrame = now;
       continue;
     }
-    Frame(options_.fixedDt.value_or(dt));
-    Measure(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency);
+    const bool drew = Frame(options_.fixedDt.value_or(dt));
+    if (drew) Measure(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency);
+    idleFrames_ = drew ? 0 : idleFrames_ + 1;
 
     // The frame cap: vsync usually waited already; when it did not, sleep off the rest. The
     // schedule keeps its cadence across the millisecond steps of SDL_Delay; a late frame
-    // starts it afresh instead of rushing to catch up.
+    // starts it afresh instead of rushing to catch up. A fixed step keeps the cadence
+    // whether drawn or not, so its runs repeat; otherwise a still picture waits for input,
+    // at the frame cap for a moment and then longer.
     const double after = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
     nextFrame = std::max(nextFrame + kFrameCapSeconds, after);
-    if (nextFrame - after >= 0.001) SDL_Delay(static_cast<Uint32>((nextFrame - after) * 1000.0));
+    const double rest = nextFrame - after;
+    if (drew || options_.fixedDt) {
+      if (rest >= 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+    } else if (idleFrames_ < kIdleFramesAtFullRate) {
+      if (rest >= 0.001) SDL_WaitEventTimeout(nullptr, static_cast<int>(rest * 1000.0));
+    } else {
+      SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
+      nextFrame = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+    }
     if (options_.stats && pendingSample_) {
       pendingSample_->interval = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
       stats_.Add(CurrentSceneName(), *pendingSample_);
@@ -258,35 +272,50 @@ void App::Measure(double frameSeconds) {
   if (benchmark_->done()) quit_ = true;
 }
 
-void App::Frame(double dt) {
+bool App::Frame(double dt) {
   const WindowSize pixels = window_->DrawableSize();
   const RenderSettings settings = Settings();
   // The dispatcher and the renderer must agree on canvas units before any pointer moves.
-  Renderer::UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
+  renderer_->UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
   PollEvents();
 
+  if (options_.staffed) StaffEveryDesk();
   Stopwatch watch;
   FrameSample sample;
   world_->Tick(static_cast<float>(dt));
   sample.tick = watch.Lap();
   // A scene loaded at the end of the tick brings canvases of its own.
-  Renderer::UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
+  renderer_->UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
   // The script acts on the world as this frame draws it, as the player does on what they see;
   // what it clicks is drawn now and simulated from the next tick, and its dumps and
   // screenshots agree. Its clock is the world's real one: with --fixed-dt, waits count frames.
   if (runner_) runner_->Advance(world_->time.unscaledTime);
   watch.Lap();
-  renderer_->Render(*world_, pixels.width, pixels.height, settings);
-  sample.render = watch.Lap();
+  const bool changed = renderer_->Prepare(*world_, pixels.width, pixels.height, settings);
+  sample.prepare = watch.Lap();
   // Reading back and compressing a screenshot is no part of a frame's cost: that frame stays
-  // out of the figures.
+  // out of the figures. A benchmark times drawn frames, so it draws every one.
   const bool shot = !shots_.empty();
+  pendingSample_.reset();
+  if (!changed && !shot && !redraw_ && !benchmark_) return false;
+  redraw_ = false;
+  renderer_->Draw();
+  sample.render = sample.prepare + watch.Lap();
   TakeScreenshots(pixels);
   watch.Lap();
   window_->Swap();
   sample.swap = watch.Lap();
-  pendingSample_.reset();
   if (!shot) pendingSample_ = sample;
+  return true;
+}
+
+void App::StaffEveryDesk() {
+  // The whole first day, as the simulator does: desks that free up are filled again.
+  const GameView game(*world_);
+  GameSession* session = GameSession::Of(*world_);
+  if (!game.Running() || game.Day() != 0 || session == nullptr) return;
+  while (session->Roster().TryCreateNewEmployee(0, 1.0f)) {
+  }
 }
 
 void App::PollEvents() {
@@ -298,6 +327,11 @@ void App::PollEvents() {
       continue;
     }
     if (event.type == SDL_WINDOWEVENT) {
+      // What the window showed may be gone: it is drawn again whatever changed.
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        redraw_ = true;
+      }
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_->NoteResized();
       if (event.window.event == SDL_WINDOWEVENT_RESIZED && !window_->fullscreen()) resizedByPlayer_ = true;
       continue;

@@ -3,8 +3,10 @@
 //
 // A frame: poll events (pointer into the UI, keys into actions), tick the world with the real
 // time since the last frame (the world clamps it) or with the --fixed-dt step, run the script
-// commands that are ready, draw, take pending screenshots, swap, then sleep off what
-// is left of the frame cap when vsync did not already wait. A minimised or hidden window
+// commands that are ready, bring the renderer up to date, and, when the picture changed (or
+// a screenshot is due), draw, take pending screenshots, swap; then sleep off what is left
+// of the frame cap when vsync did not already wait. A frame that would look like the last
+// one is not drawn: a still menu or a paused game waits for input in the event queue. A minimised or hidden window
 // stops the world and the drawing and sleeps in the event queue until the window comes back;
 // the script's clock is the world's, so its waits stop too.
 
@@ -36,6 +38,11 @@ class App final : private ScriptTarget {
  public:
   static constexpr double kFrameCapSeconds = 1.0 / 60.0;
   static constexpr int kObscuredWaitMs = 100;
+  // A picture that stops changing is checked at the frame cap for this many frames (an
+  // animation that pauses a moment goes on without a hitch), then every kIdleWaitMs unless
+  // input comes first.
+  static constexpr int kIdleFramesAtFullRate = 30;
+  static constexpr int kIdleWaitMs = 50;
 
   // Settings kept in the player's prefs.
   static constexpr const char* kWidthKey = "window.width";
@@ -57,10 +64,12 @@ class App final : private ScriptTarget {
   bool Open(std::string& error);
   void InstallPlatform();
   void RegisterSounds(SdlAudioDevice* device);
-  void Frame(double dt);
+  // True when it drew (something changed, a screenshot was due, or a benchmark runs).
+  bool Frame(double dt);
   // After a drawn frame: the start-up time once, then the benchmark's frames.
   void Measure(double frameSeconds);
   void PollEvents();
+  void StaffEveryDesk();
   void Perform(KeyAction action);
   void ChangeUiScale(int delta);
   void TakeScreenshots(WindowSize pixels);
@@ -110,6 +119,8 @@ class App final : private ScriptTarget {
   std::optional<double> startupSeconds_;  // process start to the first drawn frame
   int uiScalePercent_ = 100;
   bool resizedByPlayer_ = false;
+  bool redraw_ = true;  // the window needs drawing whatever changed
+  int idleFrames_ = 0;  // frames in a row that drew nothing
   bool quit_ = false;
   bool closedByPlayer_ = false;  // the window's close button, not the script's quit
   bool sdlStarted_ = false;

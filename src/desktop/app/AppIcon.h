@@ -13,7 +13,7 @@ namespace cubiklo::desktop {
 class AppIcon {
  public:
   static constexpr int kMinSize = 16;
-  static constexpr int kMaxSize = 1024;
+  static constexpr int kMaxSize = 512;
 
   // Straight-alpha RGBA rows, top row first, `size` by `size` (clamped to the limits above).
   [[nodiscard]] static std::vector<std::uint8_t> Rgba(int size);

@@ -37,6 +37,9 @@ struct AppOptions {
   std::optional<double> fixedDt;
   // Measure this many frames after the first one, print one JSON line and quit.
   std::optional<int> benchmarkFrames;
+  // Every desk of the first day gets a new hire, as the simulator's --staffed does: the
+  // desktop benchmarks measure a full office.
+  bool staffed = false;
 };
 
 struct OptionsResult {

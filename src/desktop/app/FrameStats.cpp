@@ -27,6 +27,7 @@ FrameStats::Figures FrameStats::Summarise(const Visit& visit) {
     f.workWorst = std::max(f.workWorst, s.work());
     f.tickAverage += s.tick;
     f.renderAverage += s.render;
+    f.prepareAverage += s.prepare;
     f.swapAverage += s.swap;
     work.push_back(s.work());
   }
@@ -34,6 +35,7 @@ FrameStats::Figures FrameStats::Summarise(const Visit& visit) {
   f.intervalAverage = f.seconds / n;
   f.tickAverage /= n;
   f.renderAverage /= n;
+  f.prepareAverage /= n;
   f.swapAverage /= n;
   f.workAverage = f.tickAverage + f.renderAverage + f.swapAverage;
   const std::size_t p99 = std::min(work.size() - 1, static_cast<std::size_t>(0.99 * n));
@@ -54,13 +56,14 @@ std::string FrameStats::Report() const {
   for (const Visit& visit : visits_) {
     const Figures f = Summarise(visit);
     char line[512] = {};
-    std::snprintf(
-        line, sizeof line,
-        "stats: scene %s: %d frames in %.1f s (%.1f fps); frame interval avg %.2f ms, worst %.2f ms; "
-        "work avg %.2f ms (tick %.2f, draw %.2f, swap %.2f), p99 %.2f ms, worst %.2f ms; first frame %.1f ms\n",
-        visit.scene.c_str(), f.frames, f.seconds, f.seconds > 0.0 ? f.frames / f.seconds : 0.0, f.intervalAverage * 1e3,
-        f.intervalWorst * 1e3, f.workAverage * 1e3, f.tickAverage * 1e3, f.renderAverage * 1e3, f.swapAverage * 1e3,
-        f.workP99 * 1e3, f.workWorst * 1e3, f.firstFrame * 1e3);
+    std::snprintf(line, sizeof line,
+                  "stats: scene %s: %d frames in %.1f s (%.1f fps); frame interval avg %.2f ms, worst %.2f ms; "
+                  "work avg %.2f ms (tick %.2f, draw %.2f of which prepare %.2f, swap %.2f), p99 %.2f ms, worst %.2f "
+                  "ms; first frame %.1f ms\n",
+                  visit.scene.c_str(), f.frames, f.seconds, f.seconds > 0.0 ? f.frames / f.seconds : 0.0,
+                  f.intervalAverage * 1e3, f.intervalWorst * 1e3, f.workAverage * 1e3, f.tickAverage * 1e3,
+                  f.renderAverage * 1e3, f.prepareAverage * 1e3, f.swapAverage * 1e3, f.workP99 * 1e3,
+                  f.workWorst * 1e3, f.firstFrame * 1e3);
     report += line;
   }
   return report;

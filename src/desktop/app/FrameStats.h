@@ -12,7 +12,8 @@ namespace cubiklo::desktop {
 struct FrameSample {
   double interval = 0.0;  // seconds from this frame's start to the next one's
   double tick = 0.0;      // World::Tick
-  double render = 0.0;    // drawing commands
+  double render = 0.0;    // bringing the renderer up to date, and drawing commands
+  double prepare = 0.0;   // of which bringing up to date (no GL)
   double swap = 0.0;      // buffer swap (includes a vsync wait when there is one)
   [[nodiscard]] double work() const { return tick + render + swap; }
 };
@@ -33,6 +34,7 @@ class FrameStats {
     double workWorst = 0.0;
     double tickAverage = 0.0;
     double renderAverage = 0.0;
+    double prepareAverage = 0.0;
     double swapAverage = 0.0;
     double firstFrame = 0.0;
   };

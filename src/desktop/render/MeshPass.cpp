@@ -144,15 +144,37 @@ bool MeshPass::Init(const SceneCollector& models, std::string& error) {
   return true;
 }
 
-void MeshPass::Upload(const FrameScene& frame, const CameraView& view, bool trackChanges) {
+void MeshPass::Track(const FrameScene& frame, const CameraView& view) {
+  ++frame_;
+  settled_.assign(frame.batches.size(), 0);
+  std::uint64_t settled = 0;
+  for (std::size_t b = 0; b < frame.batches.size(); ++b) {
+    const InstanceBatch& batch = *frame.batches[b];
+    // What animates or fades never settles.
+    if (batch.animated || batch.fading) continue;
+    // Settling is judged on every copy, seen or not, so panning does not unsettle anything.
+    const int key = BatchKey(batch);
+    auto [it, added] = history_.try_emplace(key, History{0, frame_});
+    if (added || batch.changed) {
+      const std::uint64_t hash =
+          HashWords(batch.instances.data(), batch.instances.size() * sizeof(InstanceData), batch.instances.size());
+      if (added || it->second.hash != hash) it->second = {hash, frame_};
+    }
+    if (frame_ - it->second.changedFrame < kSettleFrames) continue;
+    settled_[b] = 1;
+    settled = Mix(Mix(settled, static_cast<std::uint64_t>(key)), it->second.hash);
+  }
+  settledKey_ = settled == 0 ? 0 : HashWords(view.ViewProjection().data(), sizeof(Mat4), settled);
+}
+
+void MeshPass::Upload(const FrameScene& frame, const CameraView& view) {
   spans_.clear();
   staging_.clear();
-  if (trackChanges) ++frame_;
-  std::uint64_t settled = 0;
   const engine::Vec2 half = view.HalfExtent();
   const Mat4& toView = view.View();
   const Vec3 forward = view.forward();
-  for (const InstanceBatch* batch : frame.batches) {
+  for (std::size_t b = 0; b < frame.batches.size(); ++b) {
+    const InstanceBatch* batch = frame.batches[b];
     const PartGpu& part = parts_[static_cast<size_t>(batch->model)][static_cast<size_t>(batch->part)];
     for (auto& side : bySide_) side.clear();
     for (const InstanceData& d : batch->instances) {
@@ -170,28 +192,15 @@ void MeshPass::Upload(const FrameScene& frame, const CameraView& view, bool trac
       const int side = (local.x > 0.0f ? 1 : 0) | (local.y > 0.0f ? 2 : 0) | (local.z > 0.0f ? 4 : 0);
       bySide_[static_cast<size_t>(side)].push_back(d);
     }
-    const std::size_t firstSpan = spans_.size();
+    const bool settled = b < settled_.size() && settled_[b] != 0;
     for (int side = 0; side < 8; ++side) {
       const auto& copies = bySide_[static_cast<size_t>(side)];
       if (copies.empty()) continue;
       const Vec3 sideView{side & 1 ? 1.0f : -1.0f, side & 2 ? 1.0f : -1.0f, side & 4 ? 1.0f : -1.0f};
       spans_.push_back({batch, static_cast<GLintptr>(staging_.size() * sizeof(InstanceData)),
-                        static_cast<GLsizei>(copies.size()), false, sideView});
+                        static_cast<GLsizei>(copies.size()), settled, sideView});
       staging_.insert(staging_.end(), copies.begin(), copies.end());
     }
-    if (!trackChanges) continue;
-    // Settling is judged on every copy, seen or not, so panning does not unsettle anything.
-    const int key = BatchKey(*batch);
-    const std::uint64_t hash =
-        HashWords(batch->instances.data(), batch->instances.size() * sizeof(InstanceData), batch->instances.size());
-    auto [it, added] = history_.try_emplace(key, History{hash, frame_});
-    if (!added && it->second.hash != hash) it->second = {hash, frame_};
-    const bool settledBatch = !batch->animated && !batch->fading && frame_ - it->second.changedFrame >= kSettleFrames;
-    for (std::size_t i = firstSpan; i < spans_.size(); ++i) spans_[i].settled = settledBatch;
-    if (settledBatch) settled = Mix(Mix(settled, static_cast<std::uint64_t>(key)), hash);
-  }
-  if (trackChanges) {
-    settledKey_ = settled == 0 ? 0 : HashWords(view.ViewProjection().data(), sizeof(Mat4), settled);
   }
   const std::size_t bytes = staging_.size() * sizeof(InstanceData);
   glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
@@ -273,6 +282,11 @@ void MeshPass::DrawBlended(const CameraView& view) {
   }
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+}
+
+Sphere MeshPass::PartBounds(int model, int part) const {
+  const PartGpu& gpu = parts_.at(static_cast<size_t>(model)).at(static_cast<size_t>(part));
+  return {gpu.centre, gpu.radius};
 }
 
 const MeshPass::PartGpu& MeshPass::PartOf(const InstanceBatch& batch) const {

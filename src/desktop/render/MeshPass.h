@@ -37,11 +37,15 @@ class MeshPass {
   static constexpr std::uint64_t kSettleFrames = 30;
 
   bool Init(const SceneCollector& models, std::string& error);
-  // The frame's instances seen by `view`; call before drawing through that view.
-  // `trackChanges` (once a frame, for the main view) updates which batches are settled.
-  void Upload(const FrameScene& frame, const CameraView& view, bool trackChanges);
+  // Once a frame, drawn or not, with the main view: which batches have settled, and the
+  // fingerprint of the settled ones. Only batches that changed are looked at closely. No GL.
+  void Track(const FrameScene& frame, const CameraView& view);
+  // The frame's instances seen by `view`; call after Track, before drawing through that view.
+  void Upload(const FrameScene& frame, const CameraView& view);
   void DrawOpaque(const CameraView& view, MeshSet set = MeshSet::All);
   void DrawBlended(const CameraView& view);
+  // The bounding sphere of one model part in its own space.
+  [[nodiscard]] Sphere PartBounds(int model, int part) const;
   // A fingerprint of the settled batches as uploaded and of the view; 0 when none settled.
   [[nodiscard]] std::uint64_t SettledKey() const { return settledKey_; }
 
@@ -89,6 +93,7 @@ class MeshPass {
   std::array<std::vector<InstanceData>, 8> bySide_;  // copies sorted by the side they are seen from
   std::size_t drawCalls_ = 0;
   std::unordered_map<int, History> history_;  // by BatchKey
+  std::vector<char> settled_;                 // by index in the tracked frame's batches
   std::uint64_t frame_ = 0;
   std::uint64_t settledKey_ = 0;
 };

@@ -3,15 +3,19 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 #include "desktop/render/CameraView.h"
+#include "desktop/render/CanvasSizer.h"
 #include "desktop/render/FontBank.h"
 #include "desktop/render/MeshPass.h"
 #include "desktop/render/ModelCatalogue.h"
 #include "desktop/render/SceneCollector.h"
+#include "desktop/render/ShownFrame.h"
 #include "desktop/render/SpritePainter.h"
 #include "desktop/render/UiGeometry.h"
 #include "desktop/render/UiPass.h"
@@ -19,6 +23,8 @@
 #include "engine/World.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace cubiklo::desktop {
@@ -39,6 +45,19 @@ Mat4 CanvasToClip(const engine::Canvas& canvas) {
 
 float ColumnLength(const Mat4& m, int column) { return m.Column(column).Length(); }
 
+// Draws nothing whatever its settings say, until something in its subtree is switched on
+// or added.
+bool IsQuiet(const engine::SceneObject& canvasObject) {
+  if (canvasObject.GetComponent<engine::Image>() != nullptr || canvasObject.GetComponent<engine::Slider>() != nullptr ||
+      canvasObject.GetComponent<engine::Text>() != nullptr) {
+    return false;
+  }
+  for (std::size_t i = 0; i < canvasObject.childCount(); ++i) {
+    if (canvasObject.child(i).activeSelf()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -50,36 +69,67 @@ struct Renderer::Impl {
   MeshPass meshes;
   UiPass uiPass;
   WorldTarget target;
+  CanvasSizer sizer;
   std::uint64_t keptKey = 0;  // what the kept furniture image shows; 0: nothing
   std::uint64_t lastKey = 0;  // last frame's settled fingerprint
   bool ready = false;
   RenderStats stats;
   std::vector<CameraView> views;  // this frame's, then kept for picking
 
-  struct WorldUi {
-    std::size_t segment = 0;
-    Mat4 toWorld;
-  };
-  std::vector<WorldUi> worldUi;
+  std::vector<WorldUiItem> worldUi;
   std::vector<std::pair<float, std::size_t>> order;  // view depth, index in worldUi
-  std::vector<std::pair<const engine::Canvas*, std::size_t>> screenUi;
+  std::vector<ScreenUiItem> screenUi;
 
-  void BuildUi(const FrameScene& frame, int height);
-  void DrawFirstView(const CameraView& view, engine::Color background, int width, int height);
+  // The prepared frame.
+  const FrameScene* frame = nullptr;
+  int width = 0;
+  int height = 0;
+  RenderSettings settings;
+  std::uint64_t frameKey = 0;  // the settled fingerprint with the background and size
+  bool keep = false;           // the first view starts from the kept furniture
+  // What the last drawn frame showed, to tell whether a prepared one would differ.
+  ShownFrame shown;
+  bool meshesChangedSinceDrawn = true;
+
+  // World canvases with nothing to show (every child switched off, nothing drawn on the
+  // canvas object itself) stay so until something in their subtree changes, so they are not
+  // walked again until then: by canvas, the tree revision they were found quiet at.
+  std::unordered_map<const engine::Canvas*, std::uint64_t> quiet;
+  std::uint64_t quietWorld = 0;
+
+  void BuildUi(const engine::World& world, const FrameScene& frame, int height);
+  void TrackKept();
+  // Every changed copy lies under a solid panel of the screen UI, before and after.
+  [[nodiscard]] bool ChangesHidden() const;
+  [[nodiscard]] bool Covered(const InstanceData& copy, const Sphere& bounds,
+                             const std::vector<std::array<float, 4>>& cover) const;
+  [[nodiscard]] bool DiffersFromShown() const;
+  void RememberShown();
+  void DrawFirstView(const CameraView& view, engine::Color background);
   void DrawWorldUi(const CameraView& view);
 };
 
-void Renderer::Impl::BuildUi(const FrameScene& frame, int height) {
+void Renderer::Impl::BuildUi(const engine::World& world, const FrameScene& frame, int height) {
   ui.Clear();
   worldUi.clear();
   screenUi.clear();
+  if (quietWorld != world.id() || quiet.size() > 2 * frame.worldCanvases.size() + 64) quiet.clear();
+  quietWorld = world.id();
   // World UI is laid out once for the top camera's zoom and drawn through every camera.
   const float worldPx = views.empty() ? 100.0f : views.back().PixelsPerUnit();
   for (const WorldCanvasItem& item : frame.worldCanvases) {
     ui.SetScale(ColumnLength(item.canvasToWorld, 1) * worldPx, false);
     const std::size_t segment = ui.BeginSegment();
-    ui.AddTree(item.canvas->gameObject());
     worldUi.push_back({segment, item.canvasToWorld});
+    const engine::SceneObject& object = item.canvas->gameObject();
+    const auto found = quiet.find(item.canvas);
+    if (found != quiet.end() && found->second == object.treeRevision()) continue;
+    ui.AddTree(object);
+    if (IsQuiet(object)) {
+      quiet[item.canvas] = object.treeRevision();
+    } else if (found != quiet.end()) {
+      quiet.erase(found);
+    }
   }
   for (const TextMeshItem& item : frame.textMeshes) {
     ui.SetScale(ColumnLength(item.localToWorld, 1) * worldPx, false);
@@ -95,11 +145,12 @@ void Renderer::Impl::BuildUi(const FrameScene& frame, int height) {
   }
 }
 
-void Renderer::Impl::DrawFirstView(const CameraView& view, engine::Color background, int width, int height) {
+void Renderer::Impl::TrackKept() {
   // Settled furniture is drawn once into the kept image and copied back every frame until
   // the view or the furniture changes; a view still on the move draws everything afresh.
-  // What moves over kept furniture is drawn without multisampling, which keeps still
-  // frames cheap on software GL.
+  if (views.empty()) return;
+  meshes.Track(*frame, views[0]);
+  const engine::Color background = frame->cameras[0].camera->background;
   std::uint64_t key = meshes.SettledKey();
   if (key != 0) {
     const float words[4] = {background.r, background.g, background.b, static_cast<float>(width * 65536 + height)};
@@ -109,8 +160,82 @@ void Renderer::Impl::DrawFirstView(const CameraView& view, engine::Color backgro
       key = (key ^ bits) * 0x100000001b3ULL;
     }
   }
-  const bool keep = key != 0 && (key == keptKey || key == lastKey);
+  frameKey = key;
+  keep = key != 0 && (key == keptKey || key == lastKey);
   lastKey = key;
+}
+
+bool Renderer::Impl::Covered(const InstanceData& copy, const Sphere& bounds,
+                             const std::vector<std::array<float, 4>>& cover) const {
+  const auto& m = copy.rows;
+  const Vec3 c = bounds.centre;
+  const Vec3 centre{m[0] * c.x + m[1] * c.y + m[2] * c.z + m[3], m[4] * c.x + m[5] * c.y + m[6] * c.z + m[7],
+                    m[8] * c.x + m[9] * c.y + m[10] * c.z + m[11]};
+  const float scale =
+      std::max({Vec3{m[0], m[4], m[8]}.Length(), Vec3{m[1], m[5], m[9]}.Length(), Vec3{m[2], m[6], m[10]}.Length()});
+  for (const CameraView& view : views) {
+    const Vec3 at = view.WorldToScreen(centre);
+    const float r = bounds.radius * scale * view.PixelsPerUnit() + 2.0f;
+    const bool inside = std::any_of(cover.begin(), cover.end(), [&](const std::array<float, 4>& box) {
+      return at.x - r >= box[0] && at.y - r >= box[1] && at.x + r <= box[2] && at.y + r <= box[3];
+    });
+    if (!inside) return false;
+  }
+  return true;
+}
+
+bool Renderer::Impl::ChangesHidden() const {
+  if (!frame->changesListed) return false;
+  // Solid panels in window pixels (left, top, right, bottom; y down).
+  std::vector<std::array<float, 4>> cover;
+  for (const UiOpaqueRect& o : ui.opaqueRects()) {
+    const auto canvas =
+        std::find_if(screenUi.begin(), screenUi.end(), [&](const auto& s) { return s.second == o.segment; });
+    if (canvas == screenUi.end()) continue;
+    const engine::Vec2 size = canvas->first->size;
+    const float sx = static_cast<float>(width) / std::max(size.x, 1e-3f);
+    const float sy = static_cast<float>(height) / std::max(size.y, 1e-3f);
+    cover.push_back({o.rect.x * sx, static_cast<float>(height) - (o.rect.y + o.rect.height) * sy,
+                     (o.rect.x + o.rect.width) * sx, static_cast<float>(height) - o.rect.y * sy});
+  }
+  if (cover.empty()) return false;
+  for (const CopyChange& change : frame->changes) {
+    const Sphere bounds = meshes.PartBounds(change.model, change.part);
+    if (change.wasThere && !Covered(change.before, bounds, cover)) return false;
+    if (!Covered(change.after, bounds, cover)) return false;
+  }
+  return true;
+}
+
+bool Renderer::Impl::DiffersFromShown() const {
+  if (!shown.drawn || meshesChangedSinceDrawn) return true;
+  if (width != shown.width || height != shown.height || settings.samples != shown.samples) return true;
+  // A frame that would start the kept furniture afresh (or make it) looks different.
+  if (frameKey != shown.key || (frameKey != 0 && frameKey != keptKey)) return true;
+  if (views.size() != shown.views.size()) return true;
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    if (views[i].ViewProjection().m != shown.views[i].m) return true;
+  }
+  if (!views.empty() && !(frame->cameras[0].camera->background == shown.background)) return true;
+  return !shown.SameUi(ui, worldUi, screenUi);
+}
+
+void Renderer::Impl::RememberShown() {
+  shown.drawn = true;
+  shown.width = width;
+  shown.height = height;
+  shown.samples = settings.samples;
+  shown.key = frameKey;
+  shown.views.clear();
+  for (const CameraView& view : views) shown.views.push_back(view.ViewProjection());
+  if (!views.empty()) shown.background = frame->cameras[0].camera->background;
+  shown.RememberUi(ui, worldUi, screenUi);
+  meshesChangedSinceDrawn = false;
+}
+
+void Renderer::Impl::DrawFirstView(const CameraView& view, engine::Color background) {
+  // What moves over kept furniture is drawn without multisampling, which keeps still
+  // frames cheap on software GL.
   if (!keep) {
     target.BindFresh();
     glClearColor(background.r, background.g, background.b, 1.0f);
@@ -118,13 +243,13 @@ void Renderer::Impl::DrawFirstView(const CameraView& view, engine::Color backgro
     meshes.DrawOpaque(view, MeshSet::All);
     return;
   }
-  if (key != keptKey) {
+  if (frameKey != keptKey) {
     target.BindKept();
     glClearColor(background.r, background.g, background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     meshes.DrawOpaque(view, MeshSet::Settled);
     target.FinishKept();
-    keptKey = key;
+    keptKey = frameKey;
   }
   target.BeginFromKept();
   meshes.DrawOpaque(view, MeshSet::Unsettled);
@@ -165,38 +290,47 @@ bool Renderer::Init(std::string& error) {
 }
 
 void Renderer::UpdateCanvasSizes(engine::World& world, int width, int height, const RenderSettings& settings) {
-  if (width <= 0 || height <= 0) return;
-  const float scale = std::clamp(settings.uiScale, 0.25f, 4.0f);
-  const float aspect = static_cast<float>(width) / static_cast<float>(height);
-  std::vector<engine::Canvas*> canvases;
-  world.ForEachRoot([&](engine::SceneObject& root) { root.GetComponentsInChildren(canvases, true); });
-  for (engine::Canvas* canvas : canvases) {
-    if (canvas->renderMode != engine::RenderMode::ScreenSpace) continue;
-    const engine::SceneObject* parent = canvas->gameObject().parent();
-    if (parent != nullptr && parent->GetComponentInParent<engine::Canvas>() != nullptr) continue;
-    // Height follows the reference, width the window: anchored corners stay in the corners.
-    const float h = canvas->referenceResolution.y / scale;
-    canvas->size = {h * aspect, h};
+  impl_->sizer.Update(world, width, height, settings.uiScale);
+}
+
+bool Renderer::Prepare(engine::World& world, int width, int height, const RenderSettings& settings) {
+  Impl& r = *impl_;
+  r.frame = nullptr;
+  if (!r.ready || width <= 0 || height <= 0) return false;
+  r.width = width;
+  r.height = height;
+  r.settings = settings;
+  UpdateCanvasSizes(world, width, height, settings);
+  r.frame = &r.collector.Collect(world);
+  r.views.clear();
+  // Window pixels per unit of a 720-unit-high screen canvas at this UI scale.
+  const float uiPixelsPerUnit = static_cast<float>(height) * std::clamp(settings.uiScale, 0.25f, 4.0f) / 720.0f;
+  for (const CameraItem& item : r.frame->cameras) {
+    r.views.push_back(CameraView::Of(*item.camera, width, height, uiPixelsPerUnit));
   }
+  r.BuildUi(world, *r.frame, height);
+  r.meshesChangedSinceDrawn = r.meshesChangedSinceDrawn || (r.frame->batchesChanged && !r.ChangesHidden());
+  // Atlases age by frames whether drawn or not; one unused a while is let go.
+  r.fonts.EndFrame();
+  r.TrackKept();
+  return r.DiffersFromShown();
 }
 
 void Renderer::Render(engine::World& world, int width, int height, const RenderSettings& settings) {
+  static_cast<void>(Prepare(world, width, height, settings));
+  Draw();
+}
+
+void Renderer::Draw() {
   Impl& r = *impl_;
-  if (!r.ready || width <= 0 || height <= 0) return;
+  if (r.frame == nullptr) return;
+  const FrameScene& frame = *r.frame;
+  const int width = r.width;
+  const int height = r.height;
   GLint callerFramebuffer = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &callerFramebuffer);
   const auto target = static_cast<GLuint>(callerFramebuffer);
 
-  UpdateCanvasSizes(world, width, height, settings);
-  const FrameScene& frame = r.collector.Collect(world);
-  r.views.clear();
-  // Window pixels per unit of a 720-unit-high screen canvas at this UI scale.
-  const float uiPixelsPerUnit = static_cast<float>(height) * std::clamp(settings.uiScale, 0.25f, 4.0f) / 720.0f;
-  for (const CameraItem& item : frame.cameras) {
-    r.views.push_back(CameraView::Of(*item.camera, width, height, uiPixelsPerUnit));
-  }
-
-  r.BuildUi(frame, height);
   r.uiPass.Upload(r.ui, r.fonts);
   r.meshes.BeginFrame();
   glDisable(GL_SCISSOR_TEST);
@@ -206,7 +340,7 @@ void Renderer::Render(engine::World& world, int width, int height, const RenderS
   // The world goes through our own target (multisampled, with the kept furniture); a
   // driver that refuses one gets the world drawn straight into the caller's framebuffer.
   const bool offscreen =
-      !r.views.empty() && (r.target.Prepare(width, height, settings.samples) || r.target.Prepare(width, height, 0));
+      !r.views.empty() && (r.target.Prepare(width, height, r.settings.samples) || r.target.Prepare(width, height, 0));
   auto bindWorld = [&] {
     if (offscreen) {
       r.target.BindCurrent();
@@ -223,9 +357,9 @@ void Renderer::Render(engine::World& world, int width, int height, const RenderS
   if (offscreen && r.target.samples() > 0) glEnable(GL_MULTISAMPLE);
   for (std::size_t i = 0; i < r.views.size(); ++i) {
     const CameraView& view = r.views[i];
-    r.meshes.Upload(frame, view, i == 0);
+    r.meshes.Upload(frame, view);
     if (i == 0 && offscreen) {
-      r.DrawFirstView(view, frame.cameras[0].camera->background, width, height);
+      r.DrawFirstView(view, frame.cameras[0].camera->background);
     } else {
       bindWorld();
       if (i == 0) {
@@ -250,8 +384,8 @@ void Renderer::Render(engine::World& world, int width, int height, const RenderS
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
-  r.fonts.EndFrame();
   r.stats = {r.views.size(), frame.InstanceCount(), r.meshes.DrawCalls(), r.uiPass.DrawCalls()};
+  r.RememberShown();
 }
 
 RenderStats Renderer::LastStats() const { return impl_->stats; }

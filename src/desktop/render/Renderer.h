@@ -8,7 +8,8 @@
 // The world is drawn into the renderer's own offscreen target, multisampled as the settings
 // ask, and then put on the current framebuffer, so the window needs no multisampling of its
 // own; colours are plain (not sRGB) values. Furniture that stands still is kept between
-// frames, so a big office costs little while nothing moves.
+// frames, so a big office costs little while nothing moves; and a frame that would show
+// the same picture as the last one drawn need not be drawn at all (Prepare says so).
 
 #include <cstddef>
 #include <memory>
@@ -46,12 +47,19 @@ class Renderer {
 
   // Compiles shaders and builds the model, sprite and glyph resources; false with a reason.
   bool Init(std::string& error);
-  // Draws one frame into the current framebuffer of `width` x `height` pixels.
+  // Brings what the renderer keeps up to date with the world for a framebuffer of `width` x
+  // `height` pixels, without drawing: true when the picture would differ from the one drawn
+  // last (or nothing was drawn yet). Call once a frame, drawn or not.
+  bool Prepare(engine::World& world, int width, int height, const RenderSettings& settings);
+  // Draws the prepared frame into the current framebuffer.
+  void Draw();
+  // Prepare and Draw.
   void Render(engine::World& world, int width, int height, const RenderSettings& settings);
   // Sets every screen-space canvas's layout size for a window of this size; the pointer
-  // dispatcher and the renderer agree on canvas units through it. Call before input.
-  static void UpdateCanvasSizes(engine::World& world, int width, int height, const RenderSettings& settings);
-  // Maps a window point (pixels, y down) onto a world-space canvas, as drawn last frame.
+  // dispatcher and the renderer agree on canvas units through it. Call before input; it
+  // costs nothing while the window, the scale and the canvases stay the same.
+  void UpdateCanvasSizes(engine::World& world, int width, int height, const RenderSettings& settings);
+  // Maps a window point (pixels, y down) onto a world-space canvas, as prepared last.
   bool ProjectToWorldCanvas(const engine::Canvas& canvas, engine::Vec2 screen, engine::Vec2& canvasPoint) const;
   // The current framebuffer as RGBA rows, top row first.
   [[nodiscard]] std::vector<unsigned char> ReadPixels(int width, int height) const;

@@ -1,6 +1,7 @@
 #include "desktop/render/SceneCollector.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
@@ -14,6 +15,11 @@ namespace cubiklo::desktop {
 using engine::Vec3;
 
 namespace {
+
+const Mat4& Mat4Identity() {
+  static const Mat4 identity = Mat4::Identity();
+  return identity;
+}
 
 InstanceData ToInstance(const Mat4& m, engine::Color tint) {
   InstanceData d;
@@ -65,6 +71,7 @@ SceneCollector::SceneCollector(const ModelCatalogue& catalogue) : catalogue_(&ca
     modelIndex_.emplace(std::string(name), static_cast<int>(models_.size()));
     models_.push_back(model);
   }
+  poolIndex_.assign(static_cast<std::size_t>(BatchKey(static_cast<int>(models_.size()), 0, false, false)), -1);
 }
 
 int SceneCollector::ModelIndex(const std::string& name) const {
@@ -72,43 +79,119 @@ int SceneCollector::ModelIndex(const std::string& name) const {
   return it != modelIndex_.end() ? it->second : -1;
 }
 
-InstanceBatch& SceneCollector::BatchFor(int model, int part, bool fading, bool animated) {
-  const int key = BatchKey(model, part, fading, animated);
-  const auto [it, added] = poolIndex_.try_emplace(key, pool_.size());
-  if (added) pool_.push_back({model, part, fading, animated, {}});
-  return pool_[it->second];
-}
-
 const FrameScene& SceneCollector::Collect(const engine::World& world) {
-  for (InstanceBatch& b : pool_) b.instances.clear();
-  cameras_.clear();
-  screenCanvases_.clear();
-  frame_.worldCanvases.clear();
-  frame_.textMeshes.clear();
+  rootsWalked_ = 0;
+  if (world.id() != worldId_ || world.structureRevision() != structureRevision_) Reconcile(world);
+  worldId_ = world.id();
+  structureRevision_ = world.structureRevision();
+  for (Segment& segment : segments_) Place(segment);
 
-  world.ForEachRoot([&](engine::SceneObject& root) { Visit(root, Mat4::Identity(), nullptr, false); });
-
-  frame_.cameras.clear();
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& c : cameras_) frame_.cameras.push_back({c.second});
-
-  frame_.batches.clear();
-  for (const InstanceBatch& b : pool_) {
-    if (!b.instances.empty()) frame_.batches.push_back(&b);
+  filled_.assign(pool_.size(), 0);
+  frame_.changes.clear();
+  frame_.changesListed = true;
+  for (InstanceBatch& b : pool_) b.changed = false;
+  for (Segment& segment : segments_) {
+    for (MeshItem& item : segment.meshes) AddMesh(segment, item);
   }
-
-  std::stable_sort(screenCanvases_.begin(), screenCanvases_.end(),
-                   [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  frame_.screenCanvases = screenCanvases_;
+  Gather();
   return frame_;
 }
 
-void SceneCollector::Visit(const engine::SceneObject& object, const Mat4& parentToWorld,
-                           const engine::Animator* animator, bool insideCanvas) {
-  if (!object.activeInHierarchy()) return;
-  const engine::Transform& t = object.transform;
-  const Mat4 localToWorld = parentToWorld * Mat4::Trs(t.localPosition(), t.localRotation(), t.localScale());
+void SceneCollector::Rewalk(Segment& segment) {
+  segment.nodes.clear();
+  segment.meshes.clear();
+  segment.cameras.clear();
+  segment.canvases.clear();
+  segment.texts.clear();
+  if (const engine::SceneObject* root = segment.root.Get()) segment.revision = root->treeRevision();
+  Walk(segment);
+  ++rootsWalked_;
+}
 
+void SceneCollector::Reconcile(const engine::World& world) {
+  // Most often the roots are the ones of last frame, in the same order: only those whose
+  // subtree changed are walked again, in place.
+  roots_.clear();
+  world.ForEachRoot([&](engine::SceneObject& root) { roots_.push_back(&root); });
+  bool same = roots_.size() == segments_.size();
+  for (std::size_t i = 0; same && i < roots_.size(); ++i) same = segments_[i].root.Get() == roots_[i];
+  if (same) {
+    for (Segment& segment : segments_) {
+      if (segment.revision != segment.root.Get()->treeRevision()) Rewalk(segment);
+    }
+    return;
+  }
+  // Segments of roots that are still there and unchanged are kept as they are.
+  std::unordered_map<const engine::SceneObject*, std::size_t> previous;
+  for (std::size_t i = 0; i < segments_.size(); ++i) {
+    if (const engine::SceneObject* root = segments_[i].root.Get()) previous.emplace(root, i);
+  }
+  std::vector<Segment> next;
+  world.ForEachRoot([&](engine::SceneObject& root) {
+    const auto it = previous.find(&root);
+    if (it != previous.end() && segments_[it->second].revision == root.treeRevision()) {
+      next.push_back(std::move(segments_[it->second]));
+      return;
+    }
+    // A changed root is walked again into its old storage.
+    Segment& fresh = it != previous.end() ? next.emplace_back(std::move(segments_[it->second])) : next.emplace_back();
+    fresh.root = root;
+    Rewalk(fresh);
+  });
+  segments_ = std::move(next);
+}
+
+void SceneCollector::Walk(Segment& segment) {
+  const engine::SceneObject* root = segment.root.Get();
+  if (root != nullptr) Visit(segment, *root, -1, nullptr, false);
+  // Objects with nothing drawn at or under them are dropped; pre-order keeps every parent
+  // before its children, so one pass from the end marks who is needed.
+  std::vector<char>& needed = needed_;
+  needed.assign(segment.nodes.size(), 0);
+  auto need = [&](int node) { needed[static_cast<std::size_t>(node)] = 1; };
+  for (const MeshItem& m : segment.meshes) need(m.node);
+  for (const auto& c : segment.cameras) need(c.node);
+  for (const auto& c : segment.canvases) need(c.node);
+  for (const auto& t : segment.texts) need(t.node);
+  for (std::size_t i = segment.nodes.size(); i-- > 0;) {
+    const int parent = segment.nodes[i].parent;
+    if (needed[i] != 0 && parent >= 0) need(parent);
+  }
+  std::vector<int>& remap = remap_;
+  remap.assign(segment.nodes.size(), -1);
+  std::vector<Node>& kept = kept_;
+  kept.clear();
+  for (std::size_t i = 0; i < segment.nodes.size(); ++i) {
+    if (needed[i] == 0) continue;
+    Node node = segment.nodes[i];
+    node.parent = node.parent >= 0 ? remap[static_cast<std::size_t>(node.parent)] : -1;
+    remap[i] = static_cast<int>(kept.size());
+    kept.push_back(node);
+  }
+  for (std::size_t i = kept.size(); i-- > 0;) {
+    Node& node = kept[i];
+    node.end = std::max(node.end, static_cast<int>(i) + 1);
+    if (node.parent >= 0) {
+      Node& parent = kept[static_cast<std::size_t>(node.parent)];
+      parent.end = std::max(parent.end, node.end);
+    }
+  }
+  segment.nodes.swap(kept);
+  for (MeshItem& m : segment.meshes) m.node = remap[static_cast<std::size_t>(m.node)];
+  for (auto& c : segment.cameras) c.node = remap[static_cast<std::size_t>(c.node)];
+  for (auto& c : segment.canvases) c.node = remap[static_cast<std::size_t>(c.node)];
+  for (auto& t : segment.texts) t.node = remap[static_cast<std::size_t>(t.node)];
+}
+
+int SceneCollector::Visit(Segment& segment, const engine::SceneObject& object, int parent,
+                          const engine::Animator* animator, bool insideCanvas) {
+  if (!object.activeInHierarchy()) return -1;
+  const int node = static_cast<int>(segment.nodes.size());
+  Node& added = segment.nodes.emplace_back();
+  added.object = &object;
+  added.parent = parent;
+
+  bool hasCanvas = false;
   for (const auto& component : object.components()) {
     const engine::Component* c = component.get();
     if (const auto* a = dynamic_cast<const engine::Animator*>(c); a != nullptr && a->enabled()) {
@@ -117,35 +200,98 @@ void SceneCollector::Visit(const engine::SceneObject& object, const Mat4& parent
   }
   for (const auto& component : object.components()) {
     const engine::Component* c = component.get();
+    if (dynamic_cast<const engine::Canvas*>(c) != nullptr) hasCanvas = true;
     if (!c->enabled()) continue;
     if (const auto* camera = dynamic_cast<const engine::Camera*>(c)) {
-      cameras_.emplace_back(camera->depth, camera);
+      segment.cameras.push_back({node, camera});
     } else if (const auto* canvas = dynamic_cast<const engine::Canvas*>(c)) {
-      if (insideCanvas) continue;
-      if (canvas->renderMode == engine::RenderMode::ScreenSpace) {
-        screenCanvases_.push_back(canvas);
-      } else {
-        frame_.worldCanvases.push_back({canvas, localToWorld * WorldCanvasToLocal(*canvas)});
-      }
+      if (!insideCanvas) segment.canvases.push_back({node, canvas});
     } else if (const auto* text = dynamic_cast<const engine::TextMesh*>(c)) {
-      frame_.textMeshes.push_back({text, localToWorld});
+      segment.texts.push_back({node, text});
     }
   }
-  AddMesh(object, localToWorld, animator);
+  const auto* renderer = object.GetComponent<engine::MeshRenderer>();
+  if (renderer != nullptr && renderer->enabled()) segment.meshes.push_back({node, renderer, animator, {}, -1});
 
-  const bool childrenInCanvas = insideCanvas || object.GetComponent<engine::Canvas>() != nullptr;
+  const bool childrenInCanvas = insideCanvas || hasCanvas;
   for (std::size_t i = 0; i < object.childCount(); ++i) {
-    Visit(object.child(i), localToWorld, animator, childrenInCanvas);
+    Visit(segment, object.child(i), node, animator, childrenInCanvas);
+  }
+  return node;
+}
+
+void SceneCollector::Place(Segment& segment) {
+  // Only marks what moved; placements are made when something drawn asks for them, so
+  // hidden parts (particles waiting for their moment) cost nothing while their owner walks.
+  std::vector<Node>& nodes = segment.nodes;
+  for (std::size_t i = 0; i < nodes.size();) {
+    Node& node = nodes[i];
+    const engine::SceneObject& object = *node.object;
+    const bool parentStale = node.parent >= 0 && nodes[static_cast<std::size_t>(node.parent)].stale;
+    if (!parentStale && object.moveRevision() == node.moves) {
+      i = static_cast<std::size_t>(node.end);  // nothing under here moved
+      continue;
+    }
+    node.moves = object.moveRevision();
+    if (parentStale || node.revision != object.transform.revision()) node.stale = true;
+    ++i;
   }
 }
 
-void SceneCollector::AddMesh(const engine::SceneObject& object, const Mat4& localToWorld,
-                             const engine::Animator* animator) {
-  const auto* renderer = object.GetComponent<engine::MeshRenderer>();
-  if (renderer == nullptr || !renderer->enabled() || !renderer->visible) return;
-  const int index = ModelIndex(renderer->model);
+const Mat4& SceneCollector::Placement(Segment& segment, int index) {
+  Node& node = segment.nodes[static_cast<std::size_t>(index)];
+  if (!node.stale) return node.localToWorld;
+  const Mat4& parent = node.parent >= 0 ? Placement(segment, node.parent) : Mat4Identity();
+  const engine::Transform& t = node.object->transform;
+  node.localToWorld = parent * Mat4::Trs(t.localPosition(), t.localRotation(), t.localScale());
+  node.revision = t.revision();
+  node.stale = false;
+  return node.localToWorld;
+}
+
+void SceneCollector::WriteInstance(int batchKey, int model, int part, bool fading, bool animated,
+                                   const InstanceData& data) {
+  int& slot = poolIndex_[static_cast<std::size_t>(batchKey)];
+  if (slot < 0) {
+    slot = static_cast<int>(pool_.size());
+    pool_.push_back({model, part, fading, animated, true, {}});
+    filled_.push_back(0);
+  }
+  InstanceBatch& batch = pool_[static_cast<std::size_t>(slot)];
+  std::size_t& n = filled_[static_cast<std::size_t>(slot)];
+  if (n < batch.instances.size()) {
+    InstanceData& old = batch.instances[n];
+    if (std::memcmp(&old, &data, sizeof data) != 0) {
+      if (frame_.changes.size() < kListedChanges)
+        frame_.changes.push_back({model, part, true, old, data});
+      else
+        frame_.changesListed = false;
+      old = data;
+      batch.changed = true;
+    }
+  } else {
+    if (frame_.changes.size() < kListedChanges)
+      frame_.changes.push_back({model, part, false, {}, data});
+    else
+      frame_.changesListed = false;
+    batch.instances.push_back(data);
+    batch.changed = true;
+  }
+  ++n;
+}
+
+void SceneCollector::AddMesh(Segment& segment, MeshItem& item) {
+  const engine::MeshRenderer& renderer = *item.renderer;
+  if (!renderer.visible) return;
+  if (renderer.model != item.model) {
+    item.model = renderer.model;
+    item.modelIndex = ModelIndex(item.model);
+  }
+  const int index = item.modelIndex;
   if (index < 0) return;
   const Model& model = *models_[static_cast<size_t>(index)];
+  const Mat4& localToWorld = Placement(segment, item.node);
+  const engine::Animator* animator = item.animator;
 
   // Only animated models pay for poses; a static model's parts sit where they were built.
   const bool posed = animator != nullptr && !catalogue_->Clips(model).empty();
@@ -157,13 +303,57 @@ void SceneCollector::AddMesh(const engine::SceneObject& object, const Mat4& loca
       for (std::size_t i = 0; i < pose_.size(); ++i) pose_[i] = PartPose::Lerp(previousPose_[i], pose_[i], blend);
     }
   }
-  const bool fading = renderer->tint.a < 0.999f;
+  const bool fading = renderer.tint.a < 0.999f;
   for (std::size_t i = 0; i < model.parts.size(); ++i) {
     const ModelPart& part = model.parts[i];
-    if (IsHidden(*renderer, part.name)) continue;
+    if (IsHidden(renderer, part.name)) continue;
     const Mat4 m = posed ? localToWorld * PoseMatrix(part.pivot, pose_[i]) : localToWorld;
-    BatchFor(index, static_cast<int>(i), fading, posed).instances.push_back(ToInstance(m, renderer->tint));
+    const int part_ = static_cast<int>(i);
+    WriteInstance(BatchKey(index, part_, fading, posed), index, part_, fading, posed, ToInstance(m, renderer.tint));
   }
+}
+
+void SceneCollector::Gather() {
+  frame_.batches.clear();
+  bool changed = false;
+  for (std::size_t i = 0; i < pool_.size(); ++i) {
+    InstanceBatch& b = pool_[i];
+    if (filled_[i] != b.instances.size()) {
+      // Copies that went away are not listed.
+      if (filled_[i] < b.instances.size()) frame_.changesListed = false;
+      b.instances.resize(filled_[i]);
+      b.changed = true;
+    }
+    if (b.changed) changed = true;
+    if (!b.instances.empty()) frame_.batches.push_back(&b);
+  }
+  frame_.batchesChanged = changed || frame_.batches.size() != lastBatchCount_;
+  lastBatchCount_ = frame_.batches.size();
+
+  cameras_.clear();
+  screenCanvases_.clear();
+  frame_.worldCanvases.clear();
+  frame_.textMeshes.clear();
+  for (Segment& segment : segments_) {
+    auto placement = [&](int node) -> const Mat4& { return Placement(segment, node); };
+    for (const auto& c : segment.cameras) cameras_.emplace_back(c.item->depth, c.item);
+    for (const auto& c : segment.canvases) {
+      if (c.item->renderMode == engine::RenderMode::ScreenSpace) {
+        screenCanvases_.push_back(c.item);
+      } else {
+        frame_.worldCanvases.push_back({c.item, placement(c.node) * WorldCanvasToLocal(*c.item)});
+      }
+    }
+    for (const auto& t : segment.texts) frame_.textMeshes.push_back({t.item, placement(t.node)});
+  }
+
+  frame_.cameras.clear();
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& c : cameras_) frame_.cameras.push_back({c.second});
+
+  std::stable_sort(screenCanvases_.begin(), screenCanvases_.end(),
+                   [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  frame_.screenCanvases = screenCanvases_;
 }
 
 }  // namespace cubiklo::desktop

@@ -1,8 +1,14 @@
 #pragma once
-// Walks a world once per frame and gathers what the renderer draws: the cameras in depth
-// order, one instance list per model part (world matrix and tint of every copy, poses
-// applied), world-space canvases and world texts with their placement, and the root
-// screen-space canvases in sorting order. No GL here, so batching is testable headless.
+// Gathers what the renderer draws from a world: the cameras in depth order, one instance
+// list per model part (world matrix and tint of every copy, poses applied), world-space
+// canvases and world texts with their placement, and the root screen-space canvases in
+// sorting order. No GL here, so batching is testable headless.
+//
+// What it finds is kept between frames: each root's subtree is walked again only when
+// something in it was added, removed, switched or moved to another parent (the objects'
+// tree revisions say so), and a placement is made again only when a transform on its chain
+// changed. Each frame then reads the kept renderers' settings (model, parts, tint,
+// visibility) and the animators' poses, and tells which batches came out different.
 //
 // Only objects active in the hierarchy count; a MeshRenderer draws when it is enabled and
 // visible; cameras and canvases when enabled. A canvas inside another canvas belongs to
@@ -10,12 +16,14 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "desktop/render/Mat4.h"
 #include "desktop/render/ModelCatalogue.h"
+#include "engine/Object.h"
 
 namespace engine {
 class World;
@@ -24,6 +32,7 @@ class Camera;
 class Canvas;
 class TextMesh;
 class Animator;
+class MeshRenderer;
 }  // namespace engine
 
 namespace cubiklo::desktop {
@@ -40,7 +49,17 @@ struct InstanceBatch {
   int part = 0;
   bool fading = false;    // the tint is see-through: drawn blended with the glass
   bool animated = false;  // posed by an animator: expected to change every frame
+  bool changed = true;    // its copies differ from the previous Collect's, or are new
   std::vector<InstanceData> instances;
+};
+
+// A copy that changed since the previous Collect, where it was and where it is now.
+struct CopyChange {
+  int model = 0;
+  int part = 0;
+  bool wasThere = false;
+  InstanceData before;
+  InstanceData after;
 };
 
 struct CameraItem {
@@ -63,6 +82,12 @@ struct FrameScene {
   std::vector<WorldCanvasItem> worldCanvases;
   std::vector<TextMeshItem> textMeshes;
   std::vector<const engine::Canvas*> screenCanvases;  // increasing sorting order
+  // Some batch changed, appeared or went empty since the previous Collect.
+  bool batchesChanged = true;
+  // The copies that changed, when they are few; otherwise (or when copies went away)
+  // changesListed is false and anything may have changed.
+  std::vector<CopyChange> changes;
+  bool changesListed = false;
   [[nodiscard]] std::size_t InstanceCount() const;
 };
 
@@ -76,23 +101,77 @@ class SceneCollector {
   [[nodiscard]] int ModelIndex(const std::string& name) const;  // -1 when unknown
   [[nodiscard]] const Model& ModelAt(int index) const { return *models_.at(static_cast<size_t>(index)); }
   [[nodiscard]] std::size_t ModelCount() const { return models_.size(); }
+  // Roots walked again by the last Collect, for tests of what is kept.
+  [[nodiscard]] std::size_t RootsWalked() const { return rootsWalked_; }
 
  private:
-  void Visit(const engine::SceneObject& object, const Mat4& parentToWorld, const engine::Animator* animator,
-             bool insideCanvas);
-  void AddMesh(const engine::SceneObject& object, const Mat4& localToWorld, const engine::Animator* animator);
-  InstanceBatch& BatchFor(int model, int part, bool fading, bool animated);
+  // An object on the way to something drawn, with its placement as last made.
+  struct Node {
+    const engine::SceneObject* object = nullptr;
+    int parent = -1;                          // index in the same segment; -1 for the root
+    int end = 0;                              // index past its subtree's last node
+    std::uint32_t revision = 0;               // the transform's when last placed
+    std::uint64_t moves = ~std::uint64_t{0};  // the object's move revision when last looked at
+    bool stale = true;                        // localToWorld is to be made again
+    Mat4 localToWorld;
+  };
+  struct MeshItem {
+    int node = 0;
+    const engine::MeshRenderer* renderer = nullptr;
+    const engine::Animator* animator = nullptr;
+    std::string model;  // the name modelIndex was looked up for
+    int modelIndex = -1;
+  };
+  template <class T>
+  struct Placed {
+    int node = 0;
+    const T* item = nullptr;
+  };
+  // What one root's subtree holds, in scene order.
+  struct Segment {
+    engine::Ref<engine::SceneObject> root;
+    std::uint64_t revision = 0;
+    std::vector<Node> nodes;
+    std::vector<MeshItem> meshes;
+    std::vector<Placed<engine::Camera>> cameras;
+    std::vector<Placed<engine::Canvas>> canvases;
+    std::vector<Placed<engine::TextMesh>> texts;
+  };
+
+  void Reconcile(const engine::World& world);
+  void Rewalk(Segment& segment);
+  void Walk(Segment& segment);
+  int Visit(Segment& segment, const engine::SceneObject& object, int parent, const engine::Animator* animator,
+            bool insideCanvas);
+  static void Place(Segment& segment);
+  static const Mat4& Placement(Segment& segment, int node);
+  void AddMesh(Segment& segment, MeshItem& item);
+  void WriteInstance(int batchKey, int model, int part, bool fading, bool animated, const InstanceData& data);
+  void Gather();
 
   const ModelCatalogue* catalogue_;
   std::vector<const Model*> models_;
   std::unordered_map<std::string, int> modelIndex_;
-  // Batches are kept between frames so their storage is reused.
+  std::vector<Segment> segments_;
+  std::vector<const engine::SceneObject*> roots_;  // this frame's, while reconciling
+  // Scratch of a walk, kept for its storage.
+  std::vector<char> needed_;
+  std::vector<int> remap_;
+  std::vector<Node> kept_;
+  std::uint64_t worldId_ = 0;
+  std::uint64_t structureRevision_ = 0;
+  std::size_t rootsWalked_ = 0;
+  // Batches are kept between frames: their copies are overwritten in place, which tells
+  // what changed. Found by BatchKey.
   std::vector<InstanceBatch> pool_;
-  std::unordered_map<int, std::size_t> poolIndex_;
+  std::vector<int> poolIndex_;       // by BatchKey; -1: none yet
+  std::vector<std::size_t> filled_;  // copies written this frame, per pool entry
   std::vector<PartPose> pose_;
   std::vector<PartPose> previousPose_;
   std::vector<std::pair<int, const engine::Camera*>> cameras_;
   std::vector<const engine::Canvas*> screenCanvases_;
+  std::size_t lastBatchCount_ = 0;
+  static constexpr std::size_t kListedChanges = 32;
   FrameScene frame_;
 };
 

@@ -123,6 +123,7 @@ void UiGeometry::Clear() {
   indices_.clear();
   draws_.clear();
   segments_.clear();
+  opaque_.clear();
   ++frame_;
   if (frame_ % 64 == 0) {
     std::erase_if(layouts_, [&](const auto& entry) { return frame_ - entry.second.lastUsed > kLayoutKeepFrames; });
@@ -225,6 +226,15 @@ void UiGeometry::AddImage(const engine::Image& image, const Rect& rect, const en
 void UiGeometry::AddFrame(const Rect& rect, FrameStyle style, Color color, float radius, FillMethod fill, float amount,
                           bool pressed, Color second) {
   if (fill != FillMethod::None && amount <= 0.0f) return;
+  // A solid panel's inside, clear of its rounded corners and soft edge, hides what is under it.
+  if (screenSpace_ && style == FrameStyle::Panel && fill == FillMethod::None && color.a >= 0.999f &&
+      !segments_.empty()) {
+    const float inset = std::max(0.0f, radius) + 4.0f / pxPerUnit_;
+    if (rect.width > 2.0f * inset && rect.height > 2.0f * inset) {
+      opaque_.push_back({segments_.size() - 1,
+                         {rect.x + inset, rect.y + inset, rect.width - 2.0f * inset, rect.height - 2.0f * inset}});
+    }
+  }
   const float halfW = rect.width * 0.5f;
   const float halfH = rect.height * 0.5f;
   const float margin = FrameMargin(style) + 2.0f / pxPerUnit_;

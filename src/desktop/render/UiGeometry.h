@@ -63,6 +63,12 @@ struct UiSegment {
   std::size_t drawCount = 0;
 };
 
+// Where a screen segment covers whatever is under it for sure: the inside of a solid panel.
+struct UiOpaqueRect {
+  std::size_t segment = 0;
+  engine::Rect rect;  // canvas units
+};
+
 // How a button's picture reacts to the pointer.
 [[nodiscard]] engine::Color ButtonColor(engine::Color base, bool hovered, bool pressed, bool interactable);
 
@@ -93,6 +99,7 @@ class UiGeometry {
   [[nodiscard]] const std::vector<std::uint32_t>& indices() const { return indices_; }
   [[nodiscard]] const std::vector<UiDraw>& draws() const { return draws_; }
   [[nodiscard]] const std::vector<UiSegment>& segments() const { return segments_; }
+  [[nodiscard]] const std::vector<UiOpaqueRect>& opaqueRects() const { return opaque_; }
 
   // The language whose fonts texts use, from the game's current-language setting.
   [[nodiscard]] static Language CurrentLanguage();
@@ -131,6 +138,7 @@ class UiGeometry {
   std::vector<std::uint32_t> indices_;
   std::vector<UiDraw> draws_;
   std::vector<UiSegment> segments_;
+  std::vector<UiOpaqueRect> opaque_;
   std::unordered_map<LayoutKey, CachedLayout, LayoutKeyHash> layouts_;
   std::uint64_t frame_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "desktop/script/StateDump.h"
 
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/json/JsonArray.h"
 #include "engine/json/JsonObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameView.h"
 #include "game/localization/languages.h"
 
@@ -34,6 +36,25 @@ std::string ActivePanels(const engine::World& world) {
   return list.str();
 }
 
+// What the player can read: every active, non-empty text inside an active canvas, screen or
+// world space, by its path. A path that comes twice gets "#2", "#3", ... after it.
+std::string VisibleTexts(const engine::World& world) {
+  std::vector<engine::Text*> texts;
+  world.ForEachRoot([&](engine::SceneObject& root) { root.GetComponentsInChildren(texts); });
+  engine::JsonObject json;
+  std::map<std::string, int> seen;
+  for (const engine::Text* text : texts) {
+    if (!text->enabled() || text->text.empty() ||
+        text->gameObject().GetComponentInParent<engine::Canvas>() == nullptr) {
+      continue;
+    }
+    std::string path = text->gameObject().Path();
+    if (const int n = ++seen[path]; n > 1) path += "#" + std::to_string(n);
+    json.Str(path, text->text);
+  }
+  return json.str();
+}
+
 }  // namespace
 
 std::string StateDump::ToJson(const engine::World& world) {
@@ -51,6 +72,7 @@ std::string StateDump::ToJson(const engine::World& world) {
   json.Int("language", languages::currentLanguage);
   json.Raw("activePanels", ActivePanels(world));
   json.Float("timeScale", game.TimeScale());
+  json.Raw("texts", VisibleTexts(world));
   return json.str() + "\n";
 }
 

@@ -1,9 +1,6 @@
 #include "engine/navigation/NavCrowd.h"
 
-#include <DetourPathCorridor.h>
-
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -11,22 +8,20 @@ namespace engine {
 namespace {
 
 constexpr float kUnknownDistance = std::numeric_limits<float>::infinity();
-// The corridor tracks moves with a small search; long hops could lose it.
+// Moves are made in steps of at most this; walks have been tuned with these steps.
 constexpr float kMaxMoveStep = 0.5f;
-// A move that ends farther than this from where it was aimed left the corridor.
-constexpr float kMoveTolerance = 1e-3f;
-constexpr int kMinCorridorCapacity = 256;
-
-using Point3 = std::array<float, 3>;
-
-Point3 ToDetour(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 FromDetour(const float* p) { return {p[0], p[1], p[2]}; }
 
 float PlanarDistance(Vec3 a, Vec3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
+float PlanarDistanceSquared(Vec3 a, Vec3 b) { return (b.x - a.x) * (b.x - a.x) + (b.z - a.z) * (b.z - a.z); }
 
 }  // namespace
 
 struct NavCrowd::Agent {
+  struct Corner {
+    Vec3 point;
+    float lengthAfter = 0.0f;  // along the path from this corner to the goal
+  };
+
   Vec3 position;
   Vec3 velocity;
   Vec3 destination;
@@ -37,15 +32,15 @@ struct NavCrowd::Agent {
   bool pending = false;
   bool hasPath = false;
   bool arrived = false;
+  // False while the agent is off the mesh (no mesh yet, or nothing near it).
+  bool onMesh = false;
   float remaining = kUnknownDistance;
-  // The straight path still to walk, ending on the goal, and the length from each corner on.
-  // Walking it exactly keeps it valid, so the funnel runs once per plan, not per frame.
-  std::vector<Vec3> corners;
-  std::vector<float> lengthAfter;
+  // The straight path still to walk, ending on the goal.
+  std::vector<Corner> corners;
   size_t nextCorner = 0;
-  int corridorCapacity = 0;
-  // Null while the agent is off the mesh (no mesh yet, or nothing near it).
-  std::unique_ptr<dtPathCorridor> corridor;
+  // The polygon the agent stands on while it stands where it was put or where it arrived;
+  // 0 while it walks, when the next plan looks it up.
+  dtPolyRef polygon = 0;
 };
 
 NavCrowd::NavCrowd(NavMesh& mesh) : mesh_(mesh), meshGeneration_(mesh.Generation()) {}
@@ -187,24 +182,9 @@ void NavCrowd::SyncWithMesh() {
 
 void NavCrowd::Seat(Agent& agent) {
   Vec3 onMesh;
-  const dtPolyRef polygon = mesh_.NearestPolygon(agent.position, onMesh);
-  if (!polygon) {
-    agent.corridor.reset();
-    return;
-  }
-  // Sized for any path on this mesh, so a found path always fits.
-  const int capacity = std::max(kMinCorridorCapacity, mesh_.PolygonCount() + 1);
-  if (!agent.corridor || agent.corridorCapacity < capacity) {
-    agent.corridor = std::make_unique<dtPathCorridor>();
-    agent.corridorCapacity = capacity;
-    if (!agent.corridor->init(capacity)) {
-      agent.corridor.reset();
-      return;
-    }
-  }
-  agent.position = onMesh;
-  const Point3 at = ToDetour(onMesh);
-  agent.corridor->reset(polygon, at.data());
+  agent.polygon = mesh_.NearestPolygon(agent.position, onMesh);
+  agent.onMesh = agent.polygon != 0;
+  if (agent.onMesh) agent.position = onMesh;
 }
 
 void NavCrowd::ForgetPath(Agent& agent) {
@@ -212,77 +192,77 @@ void NavCrowd::ForgetPath(Agent& agent) {
   agent.arrived = false;
   agent.remaining = kUnknownDistance;
   agent.corners.clear();
-  agent.lengthAfter.clear();
   agent.nextCorner = 0;
+}
+
+dtPolyRef NavCrowd::StartPolygon(const Agent& agent) const {
+  if (agent.polygon) return agent.polygon;
+  Vec3 unused;
+  return mesh_.NearestPolygon(agent.position, unused);
 }
 
 void NavCrowd::Plan(Agent& agent) {
   agent.pending = false;
   ForgetPath(agent);
-  if (!agent.corridor) Seat(agent);
-  if (!agent.corridor) return;
+  if (!agent.onMesh) Seat(agent);
+  if (!agent.onMesh) return;
   Vec3 goal;
   const dtPolyRef goalPolygon = mesh_.NearestPolygon(agent.destination, goal);
-  const dtPolyRef start = agent.corridor->getFirstPoly();
-  if (!goalPolygon || !mesh_.FindCorridor(start, agent.position, goalPolygon, goal, polygons_)) return;
-  const Point3 target = ToDetour(goal);
-  agent.corridor->setCorridor(target.data(), polygons_.data(), static_cast<int>(polygons_.size()));
+  const dtPolyRef start = StartPolygon(agent);
+  if (!goalPolygon || !start || !mesh_.FindCorridor(start, agent.position, goalPolygon, goal, polygons_)) return;
   agent.hasPath = true;
-  StoreCorners(agent);
+  StoreCorners(agent, goal);
   agent.arrived = agent.corners.empty();
-  agent.remaining = agent.arrived ? 0.0f : PlanarDistance(agent.position, agent.corners[0]) + agent.lengthAfter[0];
+  if (agent.arrived) {
+    agent.polygon = start;
+    agent.remaining = 0.0f;
+    return;
+  }
+  // Where it arrives it stands on the goal's polygon; until then it is looked up when needed.
+  agent.polygon = 0;
+  agent.remaining = PlanarDistance(agent.position, agent.corners[0].point) + agent.corners[0].lengthAfter;
 }
 
-void NavCrowd::StoreCorners(Agent& agent) {
-  // A straight path has at most one corner per polygon, plus the ends.
-  const int maxCorners = agent.corridor->getPathCount() + 2;
-  cornerPoints_.resize(static_cast<size_t>(maxCorners) * 3);
-  cornerFlags_.resize(static_cast<size_t>(maxCorners));
-  cornerPolygons_.resize(static_cast<size_t>(maxCorners));
-  const int count = agent.corridor->findCorners(cornerPoints_.data(), cornerFlags_.data(), cornerPolygons_.data(),
-                                                maxCorners, mesh_.Query(), &mesh_.Filter());
-  for (int k = 0; k < count; ++k) agent.corners.push_back(FromDetour(&cornerPoints_[static_cast<size_t>(k) * 3]));
-  agent.lengthAfter.assign(agent.corners.size(), 0.0f);
+void NavCrowd::StoreCorners(Agent& agent, Vec3 goal) {
+  if (!mesh_.StraightPath(agent.position, goal, polygons_, corners_)) return;
+  // A corner closer than this to where the agent stands is where it stands already.
+  constexpr float kMinCornerDistance = 0.01f;
+  size_t first = 0;
+  while (first < corners_.size() &&
+         PlanarDistanceSquared(corners_[first], agent.position) <= kMinCornerDistance * kMinCornerDistance) {
+    ++first;
+  }
+  agent.corners.resize(corners_.size() - first);
+  for (size_t k = first; k < corners_.size(); ++k) agent.corners[k - first].point = corners_[k];
   for (size_t k = agent.corners.size(); k-- > 1;) {
-    agent.lengthAfter[k - 1] = agent.lengthAfter[k] + PlanarDistance(agent.corners[k - 1], agent.corners[k]);
+    agent.corners[k - 1].lengthAfter =
+        agent.corners[k].lengthAfter + PlanarDistance(agent.corners[k - 1].point, agent.corners[k].point);
   }
 }
 
-// Walks the corners for speed * dt; corners passed within the step cost no speed.
+// Walks the corners for speed * dt; corners passed within the step cost no speed. The
+// steps are cut at kMaxMoveStep, which fixes the arithmetic of every position on the way.
 void NavCrowd::Advance(Agent& agent, float dt) {
   const Vec3 start = agent.position;
   float budget = agent.speed * dt;
   while (budget > 0.0f && agent.nextCorner < agent.corners.size()) {
-    const Vec3 corner = agent.corners[agent.nextCorner];
+    const Vec3 corner = agent.corners[agent.nextCorner].point;
     const float distance = PlanarDistance(agent.position, corner);
     const float step = std::min({distance, budget, kMaxMoveStep});
     const bool reaches = step >= distance;
-    if (!MoveTo(agent, reaches ? corner : Vec3::Lerp(agent.position, corner, step / distance))) {
-      // Knocked off its corridor: plan again from here next frame.
-      agent.pending = true;
-      break;
-    }
+    agent.position = reaches ? corner : Vec3::Lerp(agent.position, corner, step / distance);
     budget -= step;
     if (reaches) ++agent.nextCorner;
   }
-  agent.arrived = !agent.pending && agent.nextCorner == agent.corners.size();
+  agent.arrived = agent.nextCorner == agent.corners.size();
   if (agent.arrived) {
     agent.remaining = 0.0f;
     agent.velocity = {};
     return;
   }
-  if (!agent.pending) {
-    agent.remaining =
-        PlanarDistance(agent.position, agent.corners[agent.nextCorner]) + agent.lengthAfter[agent.nextCorner];
-  }
+  const Agent::Corner& next = agent.corners[agent.nextCorner];
+  agent.remaining = PlanarDistance(agent.position, next.point) + next.lengthAfter;
   agent.velocity = (agent.position - start) / dt;
-}
-
-bool NavCrowd::MoveTo(Agent& agent, Vec3 point) {
-  const Point3 target = ToDetour(point);
-  const bool moved = agent.corridor->movePosition(target.data(), mesh_.Query(), &mesh_.Filter());
-  agent.position = FromDetour(agent.corridor->getPos());
-  return moved && PlanarDistance(agent.position, point) <= kMoveTolerance;
 }
 
 }  // namespace engine

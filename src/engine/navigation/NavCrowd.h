@@ -1,9 +1,12 @@
 #pragma once
-// Path-following agents on one NavMesh, each on its own Detour path corridor.
+// Path-following agents on one NavMesh.
 //
 // A destination is planned on the next Update (PathPending until then), so several
-// requests in one frame cost one search. Agents walk the corridor's corners at their
-// speed, never overshoot, and stop exactly on the destination's nearest mesh point.
+// requests in one frame cost one search. A plan is a polygon search and the straight path
+// through it; the agent then walks those corners at its speed, never overshoots, and stops
+// exactly on the destination's nearest mesh point. Walking straight between the corners of a
+// straight path never leaves the mesh, so Detour is asked nothing between plans, and an
+// agent holds only its corners: its memory follows its path, not the mesh.
 // There is no avoidance between agents: desk gaps are one agent wide, and pushing only
 // makes agents stick in them (DetourCrowd with avoidance left half of 100 agents short of
 // their seats after a minute, at twenty times the cost per frame).
@@ -63,18 +66,16 @@ class NavCrowd {
   void Seat(Agent& agent);
   static void ForgetPath(Agent& agent);
   void Plan(Agent& agent);
-  void Advance(Agent& agent, float dt);
-  void StoreCorners(Agent& agent);
-  [[nodiscard]] bool MoveTo(Agent& agent, Vec3 point);
+  [[nodiscard]] dtPolyRef StartPolygon(const Agent& agent) const;
+  static void Advance(Agent& agent, float dt);
+  void StoreCorners(Agent& agent, Vec3 goal);
 
   NavMesh& mesh_;
   unsigned meshGeneration_ = 0;
   std::vector<std::unique_ptr<Agent>> agents_;  // by id; null once removed
   // Scratch shared by all agents while planning.
   std::vector<dtPolyRef> polygons_;
-  std::vector<float> cornerPoints_;
-  std::vector<unsigned char> cornerFlags_;
-  std::vector<dtPolyRef> cornerPolygons_;
+  std::vector<Vec3> corners_;
 };
 
 }  // namespace engine

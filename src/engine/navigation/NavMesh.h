@@ -1,56 +1,63 @@
 #pragma once
-// The walkable surface: a single-tile Detour navmesh built straight from axis-aligned
-// floor and obstacle footprints (no voxelisation), plus the path queries on it.
+// The walkable surface: a tiled Detour navmesh built from floor and obstacle footprints, plus
+// the path queries on it.
 //
-// The region is union(walkable) shrunk by the agent radius, minus every obstacle grown
-// by it, snapped to a 1 cm vertex grid (coarser only for floors over 650 m across).
-// Obstacles snap outward, so no path comes closer to a footprint than the radius. The
-// region is cut into rectangles whose shared edges match exactly, because Detour links
-// two polygons of one tile only along an edge both of them have. The rectangles are kept
-// few and large along the ways people walk, because a path query costs about the same for
-// every polygon it passes.
+// Footprints are kept as shapes between builds. Adding or removing one marks the tiles it
+// reaches (its rectangle grown by the agent radius), and Commit rebuilds only those, so an
+// office that grows by a ring rebuilds the tiles along the ring and no more. Tiles share no
+// polygons: Detour links them along their sides, and paths run across them.
 //
 // Queries share one dtNavMeshQuery and its search state: not thread-safe.
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/navigation/NavGeometry.h"
+#include "engine/navigation/NavTileBuilder.h"
 
 namespace engine {
 
-// A footprint on the floor plane; x and z are world units.
-struct NavRect {
-  float minX = 0.0f;
-  float minZ = 0.0f;
-  float maxX = 0.0f;
-  float maxZ = 0.0f;
-};
-
-struct NavBuildInput {
-  std::vector<NavRect> walkable;   // floor areas; they may overlap or touch, their union is walkable
-  std::vector<NavRect> obstacles;  // footprints cut out of the floor
-  float agentRadius = 0.1f;        // obstacles grow and floor edges shrink by this much
-  float height = 0.0f;             // floor y
-};
-
 class NavMesh {
  public:
-  NavMesh();
+  // Tiles of 12 m: an office grows by a band of 1 m, and the tiles along it are rebuilt whole.
+  static constexpr int kDefaultTileCells = 1200;
+  // The first tile starts 2 m before the origin on both axes, so that a room of up to 10 m
+  // laid out from the origin, with a way out of 1.5 m, is a single tile.
+  static constexpr int kDefaultOriginCells = -200;
+
+  explicit NavMesh(int tileCells = kDefaultTileCells, int originCells = kDefaultOriginCells);
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
 
-  // Replaces the previous mesh. Returns false, and keeps nothing, when no walkable area is left.
+  // Replaces every shape with those of `input` and builds all tiles. Returns false, and keeps
+  // nothing, when no walkable area is left.
   bool Build(const NavBuildInput& input);
+  // Drops every shape and tile.
   void Clear();
 
-  [[nodiscard]] bool Empty() const { return !mesh_; }
+  // Shapes kept for later commits; ids are reused once removed.
+  int AddShape(const NavRect& rect, bool walkable);
+  void RemoveShape(int id);
+  // The agent's radius and the floor's height; a change rebuilds every tile at the next commit.
+  void SetAgent(float radius, float height);
+  // Rebuilds the tiles that changed since the last commit; true when any walkable floor exists.
+  bool Commit();
+
+  [[nodiscard]] bool Empty() const { return polygonCount_ == 0; }
   [[nodiscard]] int PolygonCount() const { return polygonCount_; }
-  // Changes on every Build and Clear, so agents can tell that their polygons are gone.
+  [[nodiscard]] int TileCount() const { return tileCount_; }
+  // Tiles the last commit built again (or dropped).
+  [[nodiscard]] int RebuiltTileCount() const { return rebuiltTiles_; }
+  [[nodiscard]] float TileSize() const { return builder_.TileSize(); }
+  // Changes on every commit that changes a tile and on Clear, so agents can tell that
+  // polygons may be gone.
   [[nodiscard]] unsigned Generation() const { return generation_; }
 
   // Straight path from the mesh point nearest `from` to the one nearest `to`, both ends
@@ -65,11 +72,12 @@ class NavMesh {
   // Complete polygon corridor between two located points; false if it does not reach `endRef`.
   [[nodiscard]] bool FindCorridor(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3 end,
                                   std::vector<dtPolyRef>& polygons) const;
+  // Corners of the straight path through a corridor from `start` to `end`, both ends included.
+  [[nodiscard]] bool StraightPath(Vec3 start, Vec3 end, const std::vector<dtPolyRef>& polygons,
+                                  std::vector<Vec3>& corners) const;
 
-  [[nodiscard]] const dtNavMesh* Detour() const { return mesh_.get(); }
-  [[nodiscard]] const dtNavMeshQuery* Query() const { return query_.get(); }
-  // dtPathCorridor wants a mutable query even for its read-only searches.
-  [[nodiscard]] dtNavMeshQuery* Query() { return query_.get(); }
+  // Null while the mesh is empty.
+  [[nodiscard]] const dtNavMesh* Detour() const { return Empty() ? nullptr : mesh_.get(); }
   [[nodiscard]] const dtQueryFilter& Filter() const { return filter_; }
 
  private:
@@ -79,21 +87,58 @@ class NavMesh {
   struct QueryDeleter {
     void operator()(dtNavMeshQuery* query) const;
   };
+  struct Shape {
+    NavRect rect;
+    bool walkable = false;
+    bool alive = false;
+  };
+  struct Tile {
+    std::vector<int> shapes;  // every shape within the agent radius of the tile
+    NavTileData data;
+    dtTileRef ref = 0;
+    bool dirty = false;
+  };
+  using TileKey = std::uint64_t;
+  [[nodiscard]] static TileKey KeyOf(int x, int y);
+  [[nodiscard]] static int XOf(TileKey key);
+  [[nodiscard]] static int YOf(TileKey key);
 
-  bool CreateDetourMesh(unsigned char* data, int size, int polygonCount);
-  // Polygons of the complete corridor, into corridorScratch_; 0 if there is none.
+  // Calls `visit(key)` for every tile that the shape's rectangle reaches.
+  template <typename Visit>
+  void ForTilesOf(const NavRect& rect, Visit visit) const;
+  void MarkDirty(TileKey key, Tile& tile);
+  void RebuildTile(TileKey key, Tile& tile);
+  [[nodiscard]] NavBuildInput InputOf(const Tile& tile) const;
+  // A Detour mesh that holds `tiles` tiles of up to `polygons` polygons; false if no 32-bit
+  // polygon reference can address that many.
+  bool Reserve(int tiles, int polygons);
+  bool AddToDetour(Tile& tile);
+  void AfterCommit();
   [[nodiscard]] int SearchCorridor(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3 end) const;
+  [[nodiscard]] bool Straighten(Vec3 start, Vec3 end, const dtPolyRef* polygons, int polygonCount,
+                                std::vector<Vec3>& corners) const;
 
+  NavTileBuilder builder_;
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
   dtQueryFilter filter_;
+  std::vector<Shape> shapes_;
+  std::vector<int> freeShapes_;
+  std::unordered_map<TileKey, Tile> tiles_;
+  std::vector<TileKey> dirty_;
+  float agentRadius_ = 0.1f;
+  float height_ = 0.0f;
+  int tileCapacity_ = 0;
+  int tilePolygonCapacity_ = 0;
+  int queryNodes_ = 0;
   int polygonCount_ = 0;
+  int tileCount_ = 0;
+  int rebuiltTiles_ = 0;
   unsigned generation_ = 0;
   // Middle and half size of the mesh, for lookups from far off it.
   Vec3 centre_;
   float searchReach_ = 0.0f;
-  float height_ = 0.0f;
-  // Scratch for FindPath, sized to the mesh.
+  // Scratch for the queries, sized to the mesh.
   mutable std::vector<dtPolyRef> corridorScratch_;
   mutable std::vector<float> pointScratch_;
 };

@@ -15,10 +15,33 @@ NavigationSystem::NavigationSystem(World& world) : world_(&world), crowd_(std::m
 NavigationSystem::~NavigationSystem() = default;
 
 void NavigationSystem::AddSource(NavMeshSource& source) {
-  if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
+  if (source.systemIndex_ < sources_.size() && sources_[source.systemIndex_] == &source) return;
+  source.systemIndex_ = sources_.size();
+  sources_.push_back(&source);
+  AddPending(source);
 }
 
-void NavigationSystem::RemoveSource(NavMeshSource& source) { std::erase(sources_, &source); }
+void NavigationSystem::AddPending(NavMeshSource& source) {
+  source.shapeId_ = -1;
+  source.pendingIndex_ = pending_.size();
+  pending_.push_back(&source);
+}
+
+void NavigationSystem::RemoveSource(NavMeshSource& source) {
+  const std::size_t index = source.systemIndex_;
+  if (index >= sources_.size() || sources_[index] != &source) return;
+  sources_[index] = sources_.back();
+  sources_[index]->systemIndex_ = index;
+  sources_.pop_back();
+  if (source.shapeId_ >= 0) {
+    mesh_.RemoveShape(source.shapeId_);
+  } else {
+    pending_[source.pendingIndex_] = pending_.back();
+    pending_[source.pendingIndex_]->pendingIndex_ = source.pendingIndex_;
+    pending_.pop_back();
+  }
+  source.shapeId_ = -1;
+}
 
 NavBuildInput NavigationSystem::CollectInput() const {
   NavBuildInput input;
@@ -32,7 +55,14 @@ NavBuildInput NavigationSystem::CollectInput() const {
 }
 
 bool NavigationSystem::Rebuild() {
-  const bool built = mesh_.Build(CollectInput());
+  mesh_.SetAgent(agentRadius, 0.0f);
+  for (NavMeshSource* source : pending_) {
+    NavRect r;
+    source->WorldRect(r.minX, r.minZ, r.maxX, r.maxZ);
+    source->shapeId_ = mesh_.AddShape(r, source->area == NavArea::Walkable);
+  }
+  pending_.clear();
+  const bool built = mesh_.Commit();
   crowd_->OnNavMeshRebuilt();
   // Agents that were waiting for a surface join it now.
   for (NavMeshAgent* agent : agents_) {
@@ -47,6 +77,9 @@ void NavigationSystem::Clear() {
     agent->id_ = -1;
   }
   mesh_.Clear();
+  // The mesh forgot every shape: the next rebuild starts from all sources.
+  pending_.clear();
+  for (NavMeshSource* source : sources_) AddPending(*source);
 }
 
 void NavigationSystem::AddAgent(NavMeshAgent& agent) {

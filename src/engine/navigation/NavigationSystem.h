@@ -1,6 +1,7 @@
 #pragma once
 // The world's walkable surface and the agents moving on it. Sources register themselves
-// while enabled; a surface builder rebuilds the mesh from them on request; agents are moved
+// while enabled; a surface builder rebuilds the mesh on request, and a rebuild builds again
+// only the tiles that sources enabled or disabled since the last one reach; agents are moved
 // in the frame loop's systems phase and keep going across rebuilds.
 
 #include <cstdint>
@@ -28,7 +29,7 @@ class NavigationSystem {
   [[nodiscard]] NavCrowd& crowd() { return *crowd_; }
   float agentRadius = 0.1f;
 
-  // Rebuilds from every registered source; false when there is no walkable floor.
+  // Brings the mesh up to date with the registered sources; false when there is no walkable floor.
   bool Rebuild();
   void Clear();
   // World rectangles of the registered sources, as the last rebuild saw them.
@@ -41,11 +42,14 @@ class NavigationSystem {
 
  private:
   void Step(float dt);
+  void AddPending(NavMeshSource& source);
 
   World* world_;
   NavMesh mesh_;
   std::unique_ptr<NavCrowd> crowd_;
   std::vector<NavMeshSource*> sources_;
+  // Sources the mesh has no shape of yet.
+  std::vector<NavMeshSource*> pending_;
   std::vector<NavMeshAgent*> agents_;
   std::uint64_t systemId_ = 0;
 };

@@ -60,7 +60,11 @@ void CameraManager::SetCameraViews(float size, float edges) {
     mainCamera->keepInView = keep;
   }
   // The game-over camera always shows the same view.
-  if (engine::SceneObject* second = world().FindObject("Main Camera2", true)) {
+  if (!gameOverCameraSought_) {
+    gameOverCamera_ = world().FindObject("Main Camera2", true);
+    gameOverCameraSought_ = true;
+  }
+  if (engine::SceneObject* second = gameOverCamera_.Get()) {
     if (auto* camera = second->GetComponent<engine::Camera>()) {
       camera->orthographicSize = size;
       camera->keepInView = keep;

@@ -58,6 +58,9 @@ class CameraManager : public engine::Component {
   float edgesFrom_ = 0.0f;
   float edgesTo_ = 0.0f;
   engine::Subscription expansionSubscription_;
+  // Looked up once: a search by name walks the whole office.
+  engine::Ref<engine::SceneObject> gameOverCamera_;
+  bool gameOverCameraSought_ = false;
 };
 
 }  // namespace cubiklo

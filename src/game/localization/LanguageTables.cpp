@@ -85,6 +85,13 @@ const std::vector<LanguageRow>& LanguageRows() {
        "不超過設定金額的加薪將自動批准"},
       {"unlockHire", "不超过设定金额的应聘者将自动录用", "Candidates up to your amount are now hired for you",
        "不超過設定金額的應聘者將自動錄用"},
+      // Why a run ends, and how to stop it.
+      {"debt", "负债天数", "Days in debt", "負債天數"},
+      {"lostDebt", "负债的日子太多了", "Too many days in debt", "負債的日子太多了"},
+      {"how6", "连续负债太多天，游戏就结束了。", "Too many days in debt in a row end the game.",
+       "連續負債太多天，遊戲就結束了。"},
+      {"how7", "让偷懒的员工回去工作，解雇砸电脑的员工。", "Send slackers back to work; fire anyone who smashes a PC.",
+       "讓偷懶的員工回去工作，解雇砸電腦的員工。"},
   };
   return rows;
 }

@@ -11,6 +11,11 @@ void languageKey::Awake() {
   subscription_ = languages::changeLanguages.Subscribe([this](int index) { changeLanguage(index); });
 }
 
+void languageKey::OnEnable() {
+  // A builder sets the key after adding the component; Start draws those.
+  if (!key.empty()) changeLanguage(languages::currentLanguage);
+}
+
 void languageKey::Start() { changeLanguage(languages::currentLanguage); }
 
 void languageKey::OnDestroy() { subscription_.Unsubscribe(); }

@@ -18,6 +18,8 @@ class languageKey : public engine::Component {
 
  protected:
   void Awake() override;
+  // A panel that opens shows its texts in the frame it opens, not one frame later.
+  void OnEnable() override;
   void Start() override;
   void OnDestroy() override;
 

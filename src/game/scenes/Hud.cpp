@@ -81,6 +81,19 @@ void BuildMoney(SceneObject& canvas, HudDisplay& hud) {
   cost.bold = true;
   hud.expandText = cost;
   hud.expandTweener = FloatAway(expand, {190, -222}, {190, -262}, 2.4f);
+
+  // While in debt, how many days of the most allowed have begun in debt (an expansion, which
+  // shares the place, never comes while in debt).
+  SceneObject& debt = Element(canvas, "debt", {0, 1}, {190, -222}, {340, 44});
+  AddImage(debt, palette::kCoral, "panel");
+  AddKeyedText(Element(debt, "label", {0, 0.5f}, {110, 0}, {200, 40}), "debt", 24, palette::kWhite,
+               TextAnchor::MiddleLeft);
+  engine::Text& debtDays = AddText(Element(debt, "Text", {1, 0.5f}, {-70, 0}, {130, 40}), "0 / 0", 26, palette::kWhite,
+                                   TextAnchor::MiddleRight);
+  debtDays.bold = true;
+  hud.debtPanel = debt;
+  hud.debtDaysText = debtDays;
+  debt.SetActive(false);
 }
 
 void BuildDays(SceneObject& canvas, HudDisplay& hud) {
@@ -148,6 +161,8 @@ void BuildGameOver(SceneObject& canvas, GameOverPanel& hud) {
   SceneObject& card = Element(panel, "bg", {0.5f, 0.5f}, {0, 0}, {640, 440});
   AddImage(card, palette::kPanel, "panel", true);
   AddKeyedText(Element(card, "title", {0.5f, 1}, {0, -64}, {560, 80}), "gameover", 56, palette::kCoral).bold = true;
+  // A run only ends one way; the player is told which.
+  AddKeyedText(Element(card, "reason", {0.5f, 0.5f}, {0, 100}, {560, 40}), "lostDebt", 26, palette::kInkSoft);
   AddKeyedText(Element(card, "reached", {0.5f, 0.5f}, {-150, 40}, {200, 60}), "reached", 30, palette::kInkSoft,
                TextAnchor::MiddleRight);
   engine::Text& days = AddText(Element(card, "Text", {0.5f, 0.5f}, {0, 40}, {120, 70}), "0", 56, palette::kInk);

@@ -75,11 +75,11 @@ void Row(SceneObject& parent, const char* name, float y, std::initializer_list<P
 void BuildHowToPlay(SceneObject& canvas, MainMenuUIController& menu) {
   SceneObject& panel = Stretched(canvas, "HowToPlay");
   AddImage(panel, palette::kDim, {}, true).cornerRadius = 0.0f;
-  SceneObject& card = Element(panel, "bg", {0.5f, 0.5f}, {0, 0}, {900, 560});
+  SceneObject& card = Element(panel, "bg", {0.5f, 0.5f}, {0, 0}, {900, 680});
   AddImage(card, palette::kPanel, "panel", true);
 
-  AddKeyedText(Element(card, "how1", {0.5f, 1.0f}, {0, -60}, {800, 70}), "how1", 42, palette::kInk).bold = true;
-  Row(card, "how2", -140,
+  AddKeyedText(Element(card, "how1", {0.5f, 1.0f}, {0, -56}, {800, 70}), "how1", 42, palette::kInk).bold = true;
+  Row(card, "how2", -130,
       {{"how2_1", nullptr, 130, {}},
        {nullptr, "money_bag", 64, palette::kSun},
        {"how2_2", nullptr, 90, {}},
@@ -87,15 +87,18 @@ void BuildHowToPlay(SceneObject& canvas, MainMenuUIController& menu) {
        {"how2_3", nullptr, 100, {}},
        {nullptr, "cross", 64, palette::kCoral},
        {"how2_4", nullptr, 240, {}}});
-  Row(card, "how3", -220,
+  Row(card, "how3", -200,
       {{"how3", nullptr, 470, {}},
        {nullptr, "face_happy", 64, palette::kGreen},
        {nullptr, "face_angry", 64, palette::kCoral}});
-  Row(card, "how4", -300,
+  Row(card, "how4", -270,
       {{"how4_1", nullptr, 360, {}}, {nullptr, "face_angry", 64, palette::kCoral}, {"how4_2", nullptr, 330, {}}});
-  Row(card, "how5", -380, {{nullptr, "coin", 64, palette::kSun}, {"how5", nullptr, 620, {}}});
+  Row(card, "how5", -340, {{nullptr, "coin", 64, palette::kSun}, {"how5", nullptr, 620, {}}});
+  // How a run is lost, and the two answers to a bad employee.
+  Row(card, "how6", -410, {{nullptr, "face_angry", 64, palette::kCoral}, {"how6", nullptr, 680, {}}});
+  Row(card, "how7", -480, {{"how7", nullptr, 800, {}}});
 
-  SceneObject& close = Element(card, "close", {0.5f, 0.0f}, {0, 70}, {200, 72});
+  SceneObject& close = Element(card, "close", {0.5f, 0.0f}, {0, 64}, {200, 72});
   engine::Ref<MainMenuUIController> owner(menu);
   engine::Button& button = AddButton(close, palette::kTeal, "ok", 30);
   button.AddListener([owner] {

@@ -1,5 +1,6 @@
 #include "game/ui/EmployeeUIController.h"
 
+#include "engine/WiringFaults.h"
 #include "game/core/GameMetaManager.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/ui/StandingOrders.h"
@@ -99,7 +100,7 @@ void EmployeeUIController::Fire() { OnFired.Raise(); }
 
 void EmployeeUIController::EnableMoneyChange(int money) {
   Utils::UI::Tweener* amount = moneyBalanceChange.Get();
-  if (amount == nullptr) return;
+  if (amount == nullptr) return engine::ReportMissing(*this, "moneyBalanceChange");
   amount->AddOnFinishedCallback([this] { DisableMoneyChange(); });
   if (engine::Text* label = moneyBalanceChangeText.Get()) {
     label->color = money > 0 ? greenColor : redColor;
@@ -111,14 +112,14 @@ void EmployeeUIController::EnableMoneyChange(int money) {
 
 void EmployeeUIController::DisableMoneyChange() {
   Utils::UI::Tweener* amount = moneyBalanceChange.Get();
-  if (amount == nullptr) return;
+  if (amount == nullptr) return engine::ReportMissing(*this, "moneyBalanceChange");
   amount->ResetTweener();
   amount->gameObject().SetActive(false);
 }
 
 void EmployeeUIController::EnablePayRaise(int money) {
   engine::Text* notice = payRaiseFeedback.Get();
-  if (notice == nullptr) return;
+  if (notice == nullptr) return engine::ReportMissing(*this, "payRaiseFeedback");
   notice->text = "-" + std::to_string(money) + " $";
   notice->gameObject().SetActive(true);
 }

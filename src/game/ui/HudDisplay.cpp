@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/WiringFaults.h"
 #include "engine/World.h"
 #include "game/core/GameMetaManager.h"
 #include "game/core/PauseRequests.h"
@@ -59,6 +60,16 @@ void HudDisplay::UpdateMoney() {
   const long long shortfall =
       std::max(0LL, static_cast<long long>(GameMetaManager::Office().GetExpandTarget()) - money);
   if (shortMoney) shortMoney->text = std::to_string(shortfall) + " \uFF04";
+  UpdateDebt();
+}
+
+void HudDisplay::UpdateDebt() {
+  const int days = GameMetaManager::DaysWithNegativeMoney();
+  const bool inDebt = days > 0 || GameMetaManager::Money().CurrentMoney() < 0;
+  if (debtDaysText) {
+    debtDaysText->text = std::to_string(days) + " / " + std::to_string(GameMetaManager::MaxDaysWithNegativeMoney());
+  }
+  if (debtPanel && debtPanel->activeSelf() != inDebt) debtPanel->SetActive(inDebt);
 }
 
 void HudDisplay::UpdateDaysPassed() {
@@ -66,7 +77,7 @@ void HudDisplay::UpdateDaysPassed() {
 }
 
 void HudDisplay::UpdateProgressBar() {
-  if (!moneyProgressBarImage) return;
+  if (!moneyProgressBarImage) return engine::ReportMissing(*this, "moneyProgressBarImage");
   const float fill =
       ProgressFill(GameMetaManager::Money().CurrentMoney(), GameMetaManager::Office().GetExpandTarget(),
                    GameMetaManager::DaysWithNegativeMoney(), GameMetaManager::MaxDaysWithNegativeMoney());
@@ -82,6 +93,7 @@ void HudDisplay::OnMoneyChanged() {
 void HudDisplay::OnDayPassed() {
   UpdateDaysPassed();
   UpdateProgressBar();
+  UpdateDebt();
   ShowDailyTax(true);
   if (daysPassedFallingAnimationObject) daysPassedFallingAnimationObject->SetActive(true);
   if (daysPassedFallingSheetText)
@@ -92,7 +104,7 @@ void HudDisplay::OnLoseGame() { dayPassed_.Unsubscribe(); }
 
 void HudDisplay::ShowDailyTax(bool show) {
   if (dailyTaxTweener) dailyTaxTweener->ResetTweener();
-  if (!dailyTaxText) return;
+  if (!dailyTaxText) return engine::ReportMissing(*this, "dailyTaxText");
   dailyTaxText->text = "-" + std::to_string(GameMetaManager::Office().GetDailyCost()) + " $";
   dailyTaxText->gameObject().SetActive(show);
 }

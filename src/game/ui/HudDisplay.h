@@ -34,6 +34,8 @@ class HudDisplay : public engine::Component {
   engine::Ref<engine::Text> dailyTaxText;
   engine::Ref<Utils::UI::Tweener> dailyTaxTweener;
   engine::Ref<engine::Text> expandText;
+  engine::Ref<engine::SceneObject> debtPanel;  // shown while in debt
+  engine::Ref<engine::Text> debtDaysText;      // "days in debt / most allowed"
   engine::Ref<Utils::UI::Tweener> expandTweener;
 
   std::string moneyText = "$ {0}";
@@ -60,6 +62,7 @@ class HudDisplay : public engine::Component {
   void UpdateMoney();
   void UpdateDaysPassed();
   void UpdateProgressBar();
+  void UpdateDebt();
   void ShowDailyTax(bool show);
 
   engine::Subscription moneyChanged_;

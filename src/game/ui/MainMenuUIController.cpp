@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/WiringFaults.h"
 #include "engine/World.h"
 #include "game/localization/languages.h"
 
@@ -27,7 +28,7 @@ void MainMenuUIController::Start() {
 int MainMenuUIController::ShownBest(int stored) { return std::clamp(stored, 0, kMaxShownBest); }
 
 void MainMenuUIController::ShowTitle() {
-  if (!title) return;
+  if (!title) return engine::ReportMissing(*this, "title");
   for (std::size_t i = 0; i < title->childCount(); ++i) {
     title->child(i).SetActive(static_cast<int>(i) == languages::currentLanguage);
   }

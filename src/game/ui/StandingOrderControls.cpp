@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/WiringFaults.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "game/bridges/VexaSDK.h"
@@ -90,7 +91,7 @@ void StandingOrderControls::changeRightActive() {
 }
 
 void StandingOrderControls::SetPage(ControlGroup which, bool show) {
-  if (!instructions) return;
+  if (!instructions) return engine::ReportMissing(*this, "instructions");
   if (engine::SceneObject* page = instructions->Find("bg/instructions" + std::to_string(ControlGroupPage(which))))
     page->SetActive(show);
 }
@@ -192,7 +193,7 @@ void StandingOrderControls::AnswerWaiting(ControlGroup which) {
 }
 
 void StandingOrderControls::AcceptShownBubbles(int signChild) {
-  if (!showUnified) return;
+  if (!showUnified) return engine::ReportMissing(*this, "showUnified");
   // Answering takes a bubble off the list at once: walk a copy of the list as it was.
   std::vector<engine::Ref<EmployeeCanvas2>> shown;
   for (std::size_t i = 0; i < showUnified->childCount(); ++i) {

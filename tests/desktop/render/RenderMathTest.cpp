@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "desktop/render/CameraView.h"
+#include "desktop/render/CanvasSizer.h"
 #include "desktop/render/Mat4.h"
 #include "desktop/render/ModelCatalogue.h"
 #include "desktop/render/Renderer.h"
@@ -174,7 +175,8 @@ TEST_P(CanvasSizeTest, ScreenCanvasFollowsTheWindow) {
     inWorld->size = {200, 100};
   });
   world.LoadSceneNow(0);
-  Renderer::UpdateCanvasSizes(world, c.width, c.height, {c.uiScale});
+  CanvasSizer sizer;
+  sizer.Update(world, c.width, c.height, c.uiScale);
   EXPECT_NEAR(screen->size.x, c.expected.x, 0.01f);
   EXPECT_NEAR(screen->size.y, c.expected.y, 0.01f);
   EXPECT_EQ(inWorld->size, (Vec2{200, 100})) << "world-space canvases keep their own size";

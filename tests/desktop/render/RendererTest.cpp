@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -547,6 +548,107 @@ TEST_F(RendererTest, KeptFurnitureMatchesAFreshDrawingAndFollowsChanges) {
   const Image withWalker = Draw(world);
   withWalker.Save("kept_with_walker");
   EXPECT_GT(Differences(glided, withWalker), 150) << "the walker shows over the kept office";
+}
+
+// A renderer asked every frame whether the picture changed, and drawing only then, shows
+// exactly what one drawing every frame shows, whenever it is made to draw (a screenshot):
+// through the kept furniture settling, a moved desk, a new text, a gliding camera and a
+// walker's steps. And it is asked to draw only when something changed.
+TEST_F(RendererTest, DrawsOnlyWhatChangedAndLooksLikeDrawingEveryFrame) {
+  engine::World world;
+  MenuScene menu;
+  engine::Animator* walker = nullptr;
+  world.RegisterScene(0, "Office", [&](engine::Scene& s) {
+    BuildOffice(s);
+    AngledCamera(s, {1.5f, 0, 1.5f}, 2.5f);
+    menu = BuildMenu(s);
+  });
+  world.LoadSceneNow(0);
+  walker = world.FindObject("employee_b")->GetComponent<engine::Animator>();
+  ASSERT_NE(walker, nullptr);
+  walker->AddState({"Walking", 0.8f, true, {}});
+  walker->Play("Walking");
+  Renderer lazy;
+  std::string error;
+  ASSERT_TRUE(lazy.Init(error)) << error;
+
+  struct Step {
+    int frame;
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {45, "a desk moves",
+       [&] {
+         world.FindObject("desk")->transform.SetLocalPosition({2.5f, 0, 0.5f});
+       }},
+      {80, "the title reads otherwise", [&] { menu.title->text = "PLAY"; }},
+      {85, "the camera glides",
+       [&] {
+         engine::Transform& camera = world.FindObject("Main Camera")->transform;
+         camera.SetLocalPosition(camera.localPosition() + Vec3{0.2f, 0, -0.1f});
+       }},
+      {130, "the walker steps", [&] { walker->Advance(0.25f); }},
+  };
+  const std::vector<int> checks = {0, 20, 31, 32, 44, 45, 46, 79, 80, 84, 85, 86, 129, 130, 131, 170};
+  int lazyDraws = 0;
+  std::size_t nextStep = 0;
+  for (int frame = 0; frame <= 170; ++frame) {
+    if (nextStep < steps.size() && steps[nextStep].frame == frame) steps[nextStep++].change();
+    const bool changed = lazy.Prepare(world, kWidth, kHeight, {});
+    const bool check = std::find(checks.begin(), checks.end(), frame) != checks.end();
+    (void)Draw(world);
+    if (!changed && !check) continue;
+    const std::vector<unsigned char> everyFrame = renderer_.ReadPixels(kWidth, kHeight);
+    if (changed) ++lazyDraws;
+    gl_.BeginFrame();
+    lazy.Draw();
+    gl_.EndFrame();
+    const std::vector<unsigned char> lazyPixels = lazy.ReadPixels(kWidth, kHeight);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < lazyPixels.size() && i < everyFrame.size(); ++i) {
+      differing += lazyPixels[i] != everyFrame[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u) << "bytes differ in frame " << frame;
+  }
+  // The walker does not walk by itself here, so the office stands still between the steps:
+  // the first frame, the two in which the still furniture is kept, and per change at most
+  // four (the change, keeping the rest, and the same once the moved piece has settled).
+  EXPECT_GE(lazyDraws, 1 + static_cast<int>(steps.size()));
+  EXPECT_LE(lazyDraws, 3 + 4 * static_cast<int>(steps.size()));
+  gl_.BeginFrame();
+  EXPECT_FALSE(lazy.Prepare(world, kWidth, kHeight, {})) << "nothing changed since";
+  EXPECT_TRUE(lazy.Prepare(world, kWidth + 2, kHeight, {})) << "a new window size";
+  gl_.EndFrame();
+}
+
+// What moves under a solid panel of the screen UI (the boss working behind the menu's title)
+// changes nothing on screen: no frame is drawn for it. Under a see-through panel it is.
+TEST_F(RendererTest, MovesUnderASolidPanelDrawNothing) {
+  engine::World world;
+  engine::Image* cover = nullptr;
+  world.RegisterScene(0, "Office", [&](engine::Scene& s) {
+    BuildOffice(s);
+    AngledCamera(s, {1.5f, 0, 1.5f}, 2.5f);
+    SceneObject& root = s.CreateObject("Canvas");
+    root.AddComponent<engine::Canvas>();
+    root.AddComponent<engine::RectTransform>().Stretch();
+    cover = &Element(root, "cover", {0.5f, 0.5f}, {0, 0}, {1400, 900}).AddComponent<engine::Image>();
+    cover->sprite = "panel";
+    cover->color = kPanel;
+  });
+  world.LoadSceneNow(0);
+  auto* walker = world.FindObject("employee_b")->GetComponent<engine::Animator>();
+  walker->AddState({"Walking", 0.8f, true, {}});
+  walker->Play("Walking");
+  (void)Draw(world);
+  walker->Advance(0.25f);
+  EXPECT_FALSE(renderer_.Prepare(world, kWidth, kHeight, {})) << "the walker is hidden";
+  cover->color.a = 0.5f;
+  EXPECT_TRUE(renderer_.Prepare(world, kWidth, kHeight, {})) << "the panel changed";
+  (void)Draw(world);
+  walker->Advance(0.25f);
+  EXPECT_TRUE(renderer_.Prepare(world, kWidth, kHeight, {})) << "the walker shows through";
 }
 
 // Cameras draw in depth order: the lowest clears the colour, later ones only the depth.

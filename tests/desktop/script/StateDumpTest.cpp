@@ -4,6 +4,7 @@
 
 #include "desktop/script/StateDump.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameMetaManager.h"
 #include "game/localization/languages.h"
 #include "support/GameFixture.h"
@@ -21,7 +22,7 @@ TEST_F(StateDumpTest, GameSceneHasItsFiguresInTheAgreedKeysAndOrder) {
       std::regex_match(json, m,
                        std::regex("\\{\"scene\":\"Game\",\"daysPassed\":0,\"money\":777,\"officeSize\":([0-9]+),"
                                   "\"employees\":([0-9]+),\"language\":([0-9]),\"activePanels\":\\[(.*)\\],"
-                                  "\"timeScale\":1\\.0\\}\n")))
+                                  "\"timeScale\":1\\.0,\"texts\":\\{.*\\}\\}\n")))
       << json;
   EXPECT_EQ(std::stoi(m[1].str()), GameMetaManager::Office().CurrentSize());
   EXPECT_EQ(std::stoi(m[2].str()), GameMetaManager::EmployeeCount());
@@ -32,7 +33,7 @@ TEST_F(StateDumpTest, GameSceneHasItsFiguresInTheAgreedKeysAndOrder) {
   world->timeControl.Hold("test");
   const std::string later = StateDump::ToJson(*world);
   EXPECT_NE(later.find("\"daysPassed\":2,"), std::string::npos) << later;
-  EXPECT_NE(later.find("\"timeScale\":0.0}"), std::string::npos) << later;
+  EXPECT_NE(later.find("\"timeScale\":0.0,"), std::string::npos) << later;
 }
 
 TEST_F(StateDumpTest, MenuHasNullFiguresAndListsItsShowingPanels) {
@@ -65,6 +66,33 @@ TEST_F(StateDumpTest, PanelsComeFromEveryScreenCanvasButNotFromWorldCanvases) {
   EXPECT_NE(json.find("\"play\""), std::string::npos) << json;
   EXPECT_EQ(json.find("\"hidden\""), std::string::npos) << json;
   EXPECT_EQ(json.find("\"speech\""), std::string::npos) << json;
+}
+
+// What the player reads: every active text of an active canvas by its path, world-space ones
+// included; hidden and empty texts are left out, and a path that comes twice is numbered.
+TEST_F(StateDumpTest, TextsAreTheOnesThePlayerCanRead) {
+  StartGame({"GameStats.InitialMoney=777"});
+  engine::SceneObject& bubble = world->activeScene()->CreateObject("Bubble");
+  bubble.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
+  auto say = [](engine::SceneObject& parent, const char* name, const char* text) -> engine::SceneObject& {
+    engine::SceneObject& o = parent.CreateChild(name);
+    o.AddComponent<engine::Text>().text = text;
+    return o;
+  };
+  say(bubble, "speech", "AHH!");
+  say(bubble, "twice", "one");
+  say(bubble, "twice", "two \"quoted\"");
+  say(bubble, "hidden", "secret").SetActive(false);
+  say(bubble, "empty", "");
+  say(world->activeScene()->CreateObject("NoCanvas"), "loose", "nobody sees this");
+  const std::string json = StateDump::ToJson(*world);
+  for (const char* shown : {"\"Canvas/money/Text\":\"$ 777\"", "\"Bubble/speech\":\"AHH!\"", "\"Bubble/twice\":\"one\"",
+                            "\"Bubble/twice#2\":\"two \\\"quoted\\\"\""}) {
+    EXPECT_NE(json.find(shown), std::string::npos) << shown << " in " << json;
+  }
+  for (const char* gone : {"secret", "Bubble/empty", "nobody sees this"}) {
+    EXPECT_EQ(json.find(gone), std::string::npos) << gone << " in " << json;
+  }
 }
 
 }  // namespace

@@ -191,9 +191,9 @@ TEST_F(NavCrowdTest, UnreachableDestinationGivesNoPathAndNoMove) {
 
 TEST_F(NavCrowdTest, TargetInsideADeskEndsBesideIt) {
   const int id = crowd_.AddAgent(kDoor, kSpeed, 0.1f);
-  crowd_.SetDestination(id, {3.0f, 0.0f, 3.1f});
+  crowd_.SetDestination(id, {3.0f, 0.0f, 3.0f});
   ASSERT_LT(WalkUntilArrived(id), 20.0f);
-  // Desk (3,3) spans z 2.9..3.3; its grown near side is z = 2.8.
+  // Desk (3,3) spans z 2.9..3.3; its grown nearer side is z = 2.8.
   EXPECT_NEAR(crowd_.Position(id).x, 3.0f, 1e-3f);
   EXPECT_NEAR(crowd_.Position(id).z, 2.8f, 1e-3f);
 }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -117,25 +119,48 @@ std::string TooClose(const std::vector<Vec3>& path, const std::vector<NavRect>& 
   return {};
 }
 
-// Detour links two polygons of a tile along a whole edge, so every link must join two
-// polygons that have exactly that edge, walked in opposite directions.
+// Calls visit(tile, polygon index) for every polygon of every tile.
+template <typename Visit>
+void ForEachPolygon(const NavMesh& mesh, Visit visit) {
+  const dtNavMesh* detour = mesh.Detour();
+  ASSERT_NE(detour, nullptr);
+  for (int t = 0; t < detour->getMaxTiles(); ++t) {
+    const dtMeshTile* tile = detour->getTile(t);
+    if (tile == nullptr || tile->header == nullptr) continue;
+    for (int p = 0; p < tile->header->polyCount; ++p) visit(*tile, p);
+  }
+}
+
+std::string Where(const dtMeshTile& tile, int p) {
+  return "tile " + std::to_string(tile.header->x) + "," + std::to_string(tile.header->y) + " polygon " +
+         std::to_string(p);
+}
+
+// Detour links two polygons of a tile along a whole edge, so every link inside a tile must
+// join two polygons that have exactly that edge, walked in opposite directions.
 std::string MismatchedLink(const NavMesh& mesh) {
-  const dtMeshTile* tile = mesh.Detour()->getTile(0);
-  for (int p = 0; p < tile->header->polyCount; ++p) {
-    const dtPoly& poly = tile->polys[p];
-    for (int e = 0; e < poly.vertCount; ++e) {
-      if (poly.neis[e] == 0) continue;
-      const dtPoly& other = tile->polys[poly.neis[e] - 1];
+  std::string found;
+  ForEachPolygon(mesh, [&](const dtMeshTile& tile, int p) {
+    const dtPoly& poly = tile.polys[p];
+    for (int e = 0; e < poly.vertCount && found.empty(); ++e) {
+      if (poly.neis[e] == 0 || (poly.neis[e] & DT_EXT_LINK) != 0) continue;
+      const dtPoly& other = tile.polys[poly.neis[e] - 1];
       const unsigned short a = poly.verts[e];
       const unsigned short b = poly.verts[(e + 1) % poly.vertCount];
       bool matched = false;
       for (int f = 0; f < other.vertCount; ++f) {
         matched = matched || (other.verts[f] == b && other.verts[(f + 1) % other.vertCount] == a);
       }
-      if (!matched) return "polygon " + std::to_string(p) + " edge " + std::to_string(e);
+      if (!matched) found = Where(tile, p) + " edge " + std::to_string(e);
     }
-  }
-  return {};
+  });
+  return found;
+}
+
+float PathLength(const std::vector<Vec3>& path) {
+  float length = 0.0f;
+  for (size_t k = 1; k < path.size(); ++k) length += std::hypot(path[k].x - path[k - 1].x, path[k].z - path[k - 1].z);
+  return length;
 }
 
 bool Near(Vec3 a, Vec3 b, float tolerance) { return std::hypot(a.x - b.x, a.z - b.z) <= tolerance; }
@@ -157,17 +182,17 @@ float Turn(std::pair<float, float> a, std::pair<float, float> b, std::pair<float
 // The first polygon that is not convex, or whose corners do not run clockwise (x to the
 // right, z up) as Detour's portal sides expect; empty if none.
 std::string BentPolygon(const NavMesh& mesh) {
-  const dtMeshTile* tile = mesh.Detour()->getTile(0);
-  for (int p = 0; p < tile->header->polyCount; ++p) {
-    const auto corners = Corners(*tile, tile->polys[p]);
+  std::string found;
+  ForEachPolygon(mesh, [&](const dtMeshTile& tile, int p) {
+    const auto corners = Corners(tile, tile.polys[p]);
     const size_t n = corners.size();
-    for (size_t k = 0; k < n; ++k) {
+    for (size_t k = 0; k < n && found.empty(); ++k) {
       if (Turn(corners[k], corners[(k + 1) % n], corners[(k + 2) % n]) > 1e-6f) {
-        return "polygon " + std::to_string(p) + " turns left at corner " + std::to_string((k + 1) % n);
+        found = Where(tile, p) + " turns left at corner " + std::to_string((k + 1) % n);
       }
     }
-  }
-  return {};
+  });
+  return found;
 }
 
 // Strictly inside a convex clockwise polygon.
@@ -182,9 +207,8 @@ bool InPolygon(float x, float z, const std::vector<std::pair<float, float>>& cor
 class PolygonsByPlace {
  public:
   explicit PolygonsByPlace(const NavMesh& mesh) {
-    const dtMeshTile* tile = mesh.Detour()->getTile(0);
-    for (int p = 0; p < tile->header->polyCount; ++p) {
-      const auto corners = Corners(*tile, tile->polys[p]);
+    ForEachPolygon(mesh, [&](const dtMeshTile& tile, int p) {
+      const auto corners = Corners(tile, tile.polys[p]);
       float minX = corners.front().first;
       float minZ = corners.front().second;
       float maxX = minX;
@@ -198,7 +222,7 @@ class PolygonsByPlace {
       for (int bx = Bucket(minX); bx <= Bucket(maxX); ++bx) {
         for (int bz = Bucket(minZ); bz <= Bucket(maxZ); ++bz) buckets_[{bx, bz}].push_back(corners);
       }
-    }
+    });
   }
 
   [[nodiscard]] int CountAt(float x, float z) const {
@@ -262,24 +286,38 @@ std::string MisCovered(const NavMesh& mesh, const NavBuildInput& input, float st
   return {};
 }
 
-// An edge without a link must face the outside of the mesh, or a path would miss a way through.
+// Detour links edges of two tiles where they overlap by more than 2 cm, and an overlap at
+// about that length falls either way by float noise; clutter leaves such slivers at tile sides.
+constexpr float kShortestTileLink = 0.05f;
+
+bool EdgeHasLink(const dtMeshTile& tile, const dtPoly& poly, int edge) {
+  for (unsigned int k = poly.firstLink; k != DT_NULL_LINK; k = tile.links[k].next) {
+    if (tile.links[k].edge == edge) return true;
+  }
+  return false;
+}
+
+// An edge without a link, inside its tile or to the next one, must face the outside of the
+// mesh, or a path would miss a way through.
 std::string UnlinkedInnerEdge(const NavMesh& mesh) {
   const PolygonsByPlace polygons(mesh);
-  const dtMeshTile* tile = mesh.Detour()->getTile(0);
-  for (int p = 0; p < tile->header->polyCount; ++p) {
-    const auto corners = Corners(*tile, tile->polys[p]);
-    for (size_t e = 0; e < corners.size(); ++e) {
-      if (tile->polys[p].neis[e] != 0) continue;
+  std::string found;
+  ForEachPolygon(mesh, [&](const dtMeshTile& tile, int p) {
+    const auto corners = Corners(tile, tile.polys[p]);
+    for (size_t e = 0; e < corners.size() && found.empty(); ++e) {
+      if (EdgeHasLink(tile, tile.polys[p], static_cast<int>(e))) continue;
       const auto [ax, az] = corners[e];
       const auto [bx, bz] = corners[(e + 1) % corners.size()];
       const float length = std::hypot(bx - ax, bz - az);
       // Clockwise outline: the outside lies to the left of the edge's direction.
       const float outX = 0.5f * (ax + bx) - 0.004f * (bz - az) / length;
       const float outZ = 0.5f * (az + bz) + 0.004f * (bx - ax) / length;
-      if (polygons.CountAt(outX, outZ) != 0) return "polygon " + std::to_string(p) + " edge " + std::to_string(e);
+      const bool portal = (tile.polys[p].neis[e] & DT_EXT_LINK) != 0;
+      if (portal && length <= kShortestTileLink) continue;
+      if (polygons.CountAt(outX, outZ) != 0) found = Where(tile, p) + " edge " + std::to_string(e);
     }
-  }
-  return {};
+  });
+  return found;
 }
 
 // Polygons of the complete corridor between two points.
@@ -292,12 +330,18 @@ size_t CorridorLength(const NavMesh& mesh, Vec3 from, Vec3 to) {
   return mesh.FindCorridor(startRef, start, endRef, end, corridor) ? corridor.size() : 0;
 }
 
-class OfficeSizeTest : public ::testing::TestWithParam<int> {};
+// Tile sides in vertex-grid cells: the game's tiles, 1 m tiles whose sides cut through the
+// middle of the floor cells, and tiles whose sides fall anywhere among the furniture.
+constexpr int kGameTiles = NavMesh::kDefaultTileCells;
+constexpr int kMetreTiles = 100;
+constexpr int kOddTiles = 37;
+
+class OfficeSizeTest : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(OfficeSizeTest, EverySeatIsReachableFromTheDoorWithoutTouchingADesk) {
-  const int size = GetParam();
+  const auto [size, tileCells] = GetParam();
   const NavBuildInput office = Office(size);
-  NavMesh mesh;
+  NavMesh mesh(tileCells);
   ASSERT_TRUE(mesh.Build(office));
   EXPECT_EQ(MismatchedLink(mesh), "");
 
@@ -314,17 +358,24 @@ TEST_P(OfficeSizeTest, EverySeatIsReachableFromTheDoorWithoutTouchingADesk) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, OfficeSizeTest, ::testing::Values(2, 3, 5, 10, 30));
+INSTANTIATE_TEST_SUITE_P(Sizes, OfficeSizeTest,
+                         ::testing::Values(std::tuple{2, kGameTiles}, std::tuple{3, kGameTiles},
+                                           std::tuple{5, kGameTiles}, std::tuple{10, kGameTiles},
+                                           std::tuple{30, kGameTiles}, std::tuple{3, kMetreTiles},
+                                           std::tuple{10, kMetreTiles}, std::tuple{30, kMetreTiles},
+                                           std::tuple{5, kOddTiles}, std::tuple{10, kOddTiles}));
 
 // The staircase from the door to the far corner goes up one gap and along one corridor piece
-// per desk; with the crossings alternating between the two, that is two polygons per desk.
+// per desk; with the crossings alternating between the two, that is two polygons per desk,
+// and up to two more wherever the walk crosses from one tile into the next.
 TEST(NavMeshTest, DiagonalWalkAcrossTheDesksPassesTwoPolygonsPerDesk) {
   for (const int size : {5, 10, 30}) {
     NavMesh mesh;
     ASSERT_TRUE(mesh.Build(Office(size)));
     const size_t polygons = CorridorLength(mesh, kDoor, SeatOf(size - 1, size - 1));
+    const int tileSides = 2 * static_cast<int>(std::ceil(static_cast<float>(size) / mesh.TileSize()));
     EXPECT_GT(polygons, 0u) << "size " << size;
-    EXPECT_LE(polygons, static_cast<size_t>(2 * size)) << "size " << size;
+    EXPECT_LE(polygons, static_cast<size_t>(2 * size + 2 * tileSides)) << "size " << size;
   }
 }
 
@@ -344,11 +395,11 @@ NavBuildInput Input(std::vector<NavRect> walkable, std::vector<NavRect> obstacle
 
 void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
 
-class LayoutTest : public ::testing::TestWithParam<Layout> {};
+class LayoutTest : public ::testing::TestWithParam<std::tuple<Layout, int>> {};
 
 TEST_P(LayoutTest, PathsJoinEveryPairAndKeepClear) {
-  const Layout& layout = GetParam();
-  NavMesh mesh;
+  const auto& [layout, tileCells] = GetParam();
+  NavMesh mesh(tileCells);
   ASSERT_TRUE(mesh.Build(layout.input));
   EXPECT_EQ(MismatchedLink(mesh), "");
   std::vector<Vec3> path;
@@ -363,8 +414,8 @@ TEST_P(LayoutTest, PathsJoinEveryPairAndKeepClear) {
 }
 
 TEST_P(LayoutTest, PolygonsAreConvexAndTileTheFreeFloorOnce) {
-  const Layout& layout = GetParam();
-  NavMesh mesh;
+  const auto& [layout, tileCells] = GetParam();
+  NavMesh mesh(tileCells);
   ASSERT_TRUE(mesh.Build(layout.input));
   EXPECT_EQ(BentPolygon(mesh), "");
   EXPECT_EQ(MisCovered(mesh, layout.input, 0.03f), "");
@@ -373,44 +424,48 @@ TEST_P(LayoutTest, PolygonsAreConvexAndTileTheFreeFloorOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, LayoutTest,
-    ::testing::Values(
-        // Floor edges are walls too: the inside corner of the L must be rounded by the radius.
-        Layout{"LShapedFloorFromTouchingRects",
-               Input({{0, 0, 4, 1}, {3, 1, 4, 4}}, {}),
-               {{0.2f, 0, 0.5f}, {3.5f, 0, 3.8f}},
-               {{-1, 1, 3, 5}}},
-        Layout{"OverlappingFloorRects",
-               Input({{0, 0, 3, 3}, {2, 2, 5, 5}, {1, 1, 4, 4}}, {{2.2f, 2.2f, 2.8f, 2.8f}}),
-               {{0.3f, 0, 0.3f}, {4.7f, 0, 4.7f}, {0.3f, 0, 2.5f}},
-               {}},
-        Layout{"ObstaclesOverlappingEachOtherAndTheFloorEdge",
-               Input({{0, 0, 6, 6}}, {{-1, 2, 4, 2.5f}, {3.5f, 2, 4, 5}, {2, 4.5f, 5.5f, 5}, {1, 1, 1.2f, 1.2f}}),
-               {{0.5f, 0, 0.5f}, {5.5f, 0, 5.5f}, {3, 0, 3.5f}},
-               {}},
-        // A 0.15 gap is narrower than the agent: the path must go around.
-        Layout{"GapNarrowerThanTheAgent",
-               Input({{0, 0, 6, 4}}, {{2.9f, 0, 3.0f, 2}, {3.15f, 0, 3.25f, 2}, {2.9f, 2, 3.25f, 3}}),
-               {{1, 0, 1}, {5, 0, 1}},
-               {}},
-        Layout{"ManyTJunctionsAlongOneCorridor",
-               Input({{0, 0, 10, 3}}, {{0.5f, 1, 0.6f, 3},
-                                       {1.5f, 0, 1.6f, 2},
-                                       {2.5f, 1, 2.6f, 3},
-                                       {3.5f, 0, 3.6f, 2},
-                                       {4.5f, 1, 4.6f, 3},
-                                       {5.5f, 0, 5.6f, 2},
-                                       {6.5f, 1, 6.6f, 3},
-                                       {7.5f, 0, 7.6f, 2}}),
-               {{0.2f, 0, 2.8f}, {9.8f, 0, 0.2f}, {5, 0, 2.5f}},
-               {}},
-        // Shelves along two walls put grid lines right across the open room.
-        Layout{
-            "ShelvesAlongTheWalls",
-            Input({{0, 0, 10, 3}}, {{0, 1.0f, 0.3f, 1.6f}, {0, 2.2f, 0.2f, 2.6f}, {4, 0, 4.5f, 0.2f}, {7, 2.8f, 8, 3}}),
-            {{0.6f, 0, 0.4f}, {9.5f, 0, 2.5f}, {4.2f, 0, 0.45f}, {0.5f, 0, 2.8f}},
-            {}},
-        Layout{"DeskRows", Office(6), {kDoor, SeatOf(5, 5), SeatOf(1, 4), SeatOf(5, 1), {0, 0, 5}}, {}}),
-    [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(
+            // Floor edges are walls too: the inside corner of the L must be rounded by the radius.
+            Layout{"LShapedFloorFromTouchingRects",
+                   Input({{0, 0, 4, 1}, {3, 1, 4, 4}}, {}),
+                   {{0.2f, 0, 0.5f}, {3.5f, 0, 3.8f}},
+                   {{-1, 1, 3, 5}}},
+            Layout{"OverlappingFloorRects",
+                   Input({{0, 0, 3, 3}, {2, 2, 5, 5}, {1, 1, 4, 4}}, {{2.2f, 2.2f, 2.8f, 2.8f}}),
+                   {{0.3f, 0, 0.3f}, {4.7f, 0, 4.7f}, {0.3f, 0, 2.5f}},
+                   {}},
+            Layout{"ObstaclesOverlappingEachOtherAndTheFloorEdge",
+                   Input({{0, 0, 6, 6}}, {{-1, 2, 4, 2.5f}, {3.5f, 2, 4, 5}, {2, 4.5f, 5.5f, 5}, {1, 1, 1.2f, 1.2f}}),
+                   {{0.5f, 0, 0.5f}, {5.5f, 0, 5.5f}, {3, 0, 3.5f}},
+                   {}},
+            // A 0.15 gap is narrower than the agent: the path must go around.
+            Layout{"GapNarrowerThanTheAgent",
+                   Input({{0, 0, 6, 4}}, {{2.9f, 0, 3.0f, 2}, {3.15f, 0, 3.25f, 2}, {2.9f, 2, 3.25f, 3}}),
+                   {{1, 0, 1}, {5, 0, 1}},
+                   {}},
+            Layout{"ManyTJunctionsAlongOneCorridor",
+                   Input({{0, 0, 10, 3}}, {{0.5f, 1, 0.6f, 3},
+                                           {1.5f, 0, 1.6f, 2},
+                                           {2.5f, 1, 2.6f, 3},
+                                           {3.5f, 0, 3.6f, 2},
+                                           {4.5f, 1, 4.6f, 3},
+                                           {5.5f, 0, 5.6f, 2},
+                                           {6.5f, 1, 6.6f, 3},
+                                           {7.5f, 0, 7.6f, 2}}),
+                   {{0.2f, 0, 2.8f}, {9.8f, 0, 0.2f}, {5, 0, 2.5f}},
+                   {}},
+            // Shelves along two walls put grid lines right across the open room.
+            Layout{"ShelvesAlongTheWalls",
+                   Input({{0, 0, 10, 3}},
+                         {{0, 1.0f, 0.3f, 1.6f}, {0, 2.2f, 0.2f, 2.6f}, {4, 0, 4.5f, 0.2f}, {7, 2.8f, 8, 3}}),
+                   {{0.6f, 0, 0.4f}, {9.5f, 0, 2.5f}, {4.2f, 0, 0.45f}, {0.5f, 0, 2.8f}},
+                   {}},
+            Layout{"DeskRows", Office(6), {kDoor, SeatOf(5, 5), SeatOf(1, 4), SeatOf(5, 1), {0, 0, 5}}, {}}),
+        ::testing::Values(kGameTiles, kMetreTiles, kOddTiles)),
+    [](const ::testing::TestParamInfo<std::tuple<Layout, int>>& info) {
+      return std::string(std::get<0>(info.param).name) + "_tiles" + std::to_string(std::get<1>(info.param));
+    });
 
 // A cabinet at one end of a corridor puts a grid line along it. The line must not slice the
 // whole corridor into strips: a walk along the corridor stays in one polygon.
@@ -421,14 +476,16 @@ TEST(NavMeshTest, CabinetAtACorridorEndLeavesTheCorridorWhole) {
   } cases[] = {
       {"low at the start", {{0, 0, 0.3f, 0.5f}}},
       {"high at the start", {{0, 0.5f, 0.3f, 1}}},
-      {"low at the start, high at the end", {{0, 0, 0.3f, 0.5f}, {9.7f, 0.4f, 10, 1}}},
-      {"high at both ends, at different heights", {{0, 0.5f, 0.3f, 1}, {9.7f, 0.7f, 10, 1}}},
+      {"low at the start, high at the end", {{0, 0, 0.3f, 0.5f}, {7.7f, 0.4f, 8, 1}}},
+      {"high at both ends, at different heights", {{0, 0.5f, 0.3f, 1}, {7.7f, 0.7f, 8, 1}}},
   };
   for (const auto& c : cases) {
+    // The corridor fills one tile, so every polygon on the way is one the layout made.
     NavMesh mesh;
-    ASSERT_TRUE(mesh.Build(Input({{0, 0, 10, 1}}, c.cabinets))) << c.name;
-    EXPECT_EQ(CorridorLength(mesh, {1, 0, 0.2f}, {9, 0, 0.8f}), 1u) << c.name;
-    EXPECT_EQ(CorridorLength(mesh, {1, 0, 0.8f}, {9, 0, 0.2f}), 1u) << c.name;
+    ASSERT_TRUE(mesh.Build(Input({{0, 0, 8, 1}}, c.cabinets))) << c.name;
+    EXPECT_EQ(mesh.TileCount(), 1) << c.name;
+    EXPECT_EQ(CorridorLength(mesh, {1, 0, 0.2f}, {7, 0, 0.8f}), 1u) << c.name;
+    EXPECT_EQ(CorridorLength(mesh, {1, 0, 0.8f}, {7, 0, 0.2f}), 1u) << c.name;
   }
 }
 
@@ -439,7 +496,8 @@ TEST(NavMeshRandomTest, ClutteredRoomsKeepExactLinksAndClearPaths) {
   std::mt19937 random(1234);
   std::uniform_real_distribution<float> coord(0.0f, 8.0f);
   std::uniform_real_distribution<float> extent(0.05f, 1.5f);
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 60; ++round) {
+    const int tileCells = std::array{kGameTiles, kMetreTiles, kOddTiles}[round % 3];
     NavBuildInput input;
     input.walkable = {{0, 0, 5, 5}, {4, 2, 8, 8}};
     for (int k = 0; k < 12; ++k) {
@@ -447,7 +505,7 @@ TEST(NavMeshRandomTest, ClutteredRoomsKeepExactLinksAndClearPaths) {
       const float z = coord(random);
       input.obstacles.push_back({x, z, x + extent(random), z + extent(random)});
     }
-    NavMesh mesh;
+    NavMesh mesh(tileCells);
     if (!mesh.Build(input)) continue;
     ASSERT_EQ(MismatchedLink(mesh), "") << "round " << round;
     ASSERT_EQ(BentPolygon(mesh), "") << "round " << round;
@@ -558,6 +616,173 @@ TEST(NavMeshTest, PathLiesAtTheFloorHeight) {
   std::vector<Vec3> path;
   ASSERT_TRUE(mesh.FindPath({0, 2.5f, 1}, {3, 2.5f, 2.75f}, path));
   for (const Vec3& p : path) EXPECT_NEAR(p.y, 2.5f, 1e-3f);
+}
+
+// The office grows by a band along two sides, one cell wide: floor, desks and wall pieces.
+void AddRing(NavMesh& mesh, int step, std::vector<int>* ids) {
+  const int far = step - 1;
+  const float f = static_cast<float>(far);
+  auto add = [&](const NavRect& r, bool walkable) {
+    const int id = mesh.AddShape(r, walkable);
+    if (ids != nullptr) ids->push_back(id);
+  };
+  for (int i = 0; i <= far; ++i) {
+    for (const auto& [x, z] : {std::pair{i, far}, std::pair{far, i}}) {
+      if (x == far && z == far && i != far) continue;  // the corner cell once
+      const float fx = static_cast<float>(x);
+      const float fz = static_cast<float>(z);
+      add({fx - 0.5f, fz - 0.5f, fx + 0.5f, fz + 0.5f}, true);
+      if (x >= 1 && z >= 1) add(DeskAt(x, z), false);
+    }
+  }
+  add({-0.55f, f - 0.5f, -0.45f, f + 0.5f}, false);
+  add({f - 0.5f, -0.55f, f + 0.5f, -0.45f}, false);
+}
+
+NavMesh& GrownOffice(NavMesh& mesh, int size) {
+  mesh.SetAgent(kRadius, 0.0f);
+  for (int step = 1; step <= size; ++step) AddRing(mesh, step, nullptr);
+  EXPECT_TRUE(mesh.Commit());
+  return mesh;
+}
+
+// Every polygon's corners, tile by tile, for comparing two meshes.
+std::map<std::pair<int, int>, std::vector<std::vector<std::pair<float, float>>>> PolygonsByTile(const NavMesh& mesh) {
+  std::map<std::pair<int, int>, std::vector<std::vector<std::pair<float, float>>>> polygons;
+  ForEachPolygon(mesh, [&](const dtMeshTile& tile, int p) {
+    polygons[{tile.header->x, tile.header->y}].push_back(Corners(tile, tile.polys[p]));
+  });
+  return polygons;
+}
+
+struct Growth {
+  int from;
+  int tileCells;
+};
+
+class GrowthTest : public ::testing::TestWithParam<Growth> {};
+
+// The tiles a ring does not reach are kept; the ones it does are built as if at once.
+TEST_P(GrowthTest, ARingRebuildsOnlyTheTilesItReachesAndEqualsBuildingAtOnce) {
+  const auto [from, tileCells] = GetParam();
+  NavMesh grown(tileCells);
+  GrownOffice(grown, from);
+  const unsigned generation = grown.Generation();
+  AddRing(grown, from + 1, nullptr);
+  ASSERT_TRUE(grown.Commit());
+  EXPECT_NE(grown.Generation(), generation);
+
+  NavMesh atOnce(tileCells);
+  GrownOffice(atOnce, from + 1);
+  EXPECT_EQ(PolygonsByTile(grown), PolygonsByTile(atOnce));
+  // The band is one cell plus the radius deep, along two sides of the office.
+  const float tile = grown.TileSize();
+  const int along = static_cast<int>(std::ceil((static_cast<float>(from) + 1.5f) / tile)) + 1;
+  const int across = static_cast<int>(std::ceil((1.0f + 2.0f * kRadius) / tile)) + 1;
+  EXPECT_LE(grown.RebuiltTileCount(), 2 * along * across);
+  EXPECT_LT(grown.RebuiltTileCount(), grown.TileCount() + 2 * across * across);
+
+  std::vector<Vec3> path;
+  const int size = from + 1;
+  for (const Vec3 seat : {SeatOf(size - 1, size - 1), SeatOf(1, size - 1), SeatOf(size - 1, 1)}) {
+    ASSERT_TRUE(grown.FindPath(kDoor, seat, path));
+    EXPECT_TRUE(Near(path.back(), seat, 1e-3f));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GrowthTest,
+                         ::testing::Values(Growth{1, kGameTiles}, Growth{7, kGameTiles}, Growth{8, kGameTiles},
+                                           Growth{29, kGameTiles}, Growth{12, kMetreTiles}, Growth{9, kOddTiles}),
+                         [](const ::testing::TestParamInfo<Growth>& info) {
+                           return "from" + std::to_string(info.param.from) + "_tiles" +
+                                  std::to_string(info.param.tileCells);
+                         });
+
+TEST(NavMeshTilesTest, RemovingARingGivesBackTheSmallerOffice) {
+  NavMesh mesh(kMetreTiles);
+  GrownOffice(mesh, 6);
+  std::vector<int> ring;
+  AddRing(mesh, 7, &ring);
+  ASSERT_TRUE(mesh.Commit());
+  for (const int id : ring) mesh.RemoveShape(id);
+  ASSERT_TRUE(mesh.Commit());
+  NavMesh smaller(kMetreTiles);
+  GrownOffice(smaller, 6);
+  EXPECT_EQ(PolygonsByTile(mesh), PolygonsByTile(smaller));
+  EXPECT_EQ(mesh.TileCount(), smaller.TileCount());
+  // Removing twice or an id never given changes nothing.
+  mesh.RemoveShape(ring.front());
+  mesh.RemoveShape(-1);
+  mesh.RemoveShape(1 << 20);
+  const unsigned generation = mesh.Generation();
+  EXPECT_TRUE(mesh.Commit());
+  EXPECT_EQ(mesh.RebuiltTileCount(), 0);
+  EXPECT_EQ(mesh.Generation(), generation);
+}
+
+TEST(NavMeshTilesTest, ANewRadiusRebuildsEveryTile) {
+  NavMesh mesh(kMetreTiles);
+  GrownOffice(mesh, 5);
+  const int tiles = mesh.TileCount();
+  mesh.SetAgent(0.2f, 0.0f);
+  ASSERT_TRUE(mesh.Commit());
+  EXPECT_GE(mesh.RebuiltTileCount(), tiles);
+  // Desk (2,2) spans z 1.9..2.3; grown by the new radius its nearest free side is z = 1.7.
+  Vec3 out;
+  ASSERT_TRUE(mesh.ClosestPoint({2.0f, 0.0f, 2.0f}, out));
+  EXPECT_NEAR(out.z, 1.7f, 1e-3f);
+}
+
+TEST(NavMeshTilesTest, AStraightCorridorStaysStraightAcrossManyTiles) {
+  for (const int tileCells : {kMetreTiles, kOddTiles}) {
+    NavMesh mesh(tileCells);
+    ASSERT_TRUE(mesh.Build(Input({{0, 0, 20, 1}}, {})));
+    EXPECT_GE(mesh.TileCount(), 20);
+    EXPECT_EQ(UnlinkedInnerEdge(mesh), "");
+    std::vector<Vec3> path;
+    ASSERT_TRUE(mesh.FindPath({0.5f, 0, 0.5f}, {19.5f, 0, 0.5f}, path));
+    EXPECT_LT(PathLength(path), 19.0f * 1.01f) << "tiles of " << tileCells;
+    EXPECT_GE(CorridorLength(mesh, {0.5f, 0, 0.5f}, {19.5f, 0, 0.5f}), 19u);
+  }
+}
+
+// Tiles cut the floor into more polygons along their sides; the walks stay as short.
+TEST(NavMeshTilesTest, TilesBarelyLengthenTheWalks) {
+  constexpr int kSize = 30;
+  const NavBuildInput office = Office(kSize);
+  NavMesh tiled;
+  ASSERT_TRUE(tiled.Build(office));
+  NavMesh whole(100 * 100);
+  ASSERT_TRUE(whole.Build(office));
+  ASSERT_EQ(whole.TileCount(), 1);
+  double tiledTotal = 0.0;
+  double wholeTotal = 0.0;
+  std::vector<Vec3> path;
+  for (int x = 0; x < kSize; x += 3) {
+    for (int z = 0; z < kSize; z += 2) {
+      ASSERT_TRUE(tiled.FindPath(kDoor, SeatOf(x, z), path));
+      const float tiledLength = PathLength(path);
+      ASSERT_TRUE(whole.FindPath(kDoor, SeatOf(x, z), path));
+      const float wholeLength = PathLength(path);
+      EXPECT_LT(tiledLength, wholeLength * 1.03f + 0.05f) << "seat " << x << "," << z;
+      tiledTotal += tiledLength;
+      wholeTotal += wholeLength;
+    }
+  }
+  EXPECT_LT(tiledTotal, wholeTotal * 1.005);
+}
+
+// One Detour tile holds at most 32,767 polygons, about the game's office of 105; tiles have no such limit.
+TEST(NavMeshTilesTest, AnOfficeBeyondWhatOneTileHoldsIsWalkable) {
+  constexpr int kSize = 130;
+  NavMesh mesh;
+  ASSERT_TRUE(mesh.Build(Office(kSize)));
+  EXPECT_GT(mesh.PolygonCount(), 0x7fff);
+  std::vector<Vec3> path;
+  const Vec3 far = SeatOf(kSize - 1, kSize - 1);
+  ASSERT_TRUE(mesh.FindPath(kDoor, far, path));
+  EXPECT_TRUE(Near(path.back(), far, 1e-3f));
+  EXPECT_EQ(TooClose(path, Office(kSize).obstacles), "");
 }
 
 }  // namespace

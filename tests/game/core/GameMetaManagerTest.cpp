@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Object.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameMetaManager.h"
+#include "game/core/GameView.h"
 #include "game/core/TimeManager.h"
 #include "game/scenes/Scenes.h"
 #include "support/GameFixture.h"
@@ -63,6 +65,21 @@ TEST_F(LoseRuleTest, ZeroMoneyIsNotADebt) {
   AdvanceDays(5);
   EXPECT_EQ(GameMetaManager::DaysWithNegativeMoney(), 0);
   EXPECT_EQ(losses, 0);
+}
+
+TEST_F(LoseRuleTest, TheLosingDayIsShownAlikeAndItsCostIsNoticed) {
+  // Lost at the very first boundary: no daily-cost notice has been shown before it.
+  StartGame({"GameStats.DayDurationInSeconds=10", "GameStats.MaxDaysWithNegativeMoney=0", "GameStats.InitialMoney=-10",
+             "OfficeStats.officeDailyCost=[7]", "OfficeStats.officeExpansionMoneyTarget=[1000000]"});
+  const auto text = [this](const char* path) { return world->FindPath(path)->GetComponent<engine::Text>()->text; };
+  ASSERT_FALSE(world->FindPath("Canvas/dailyTax")->activeSelf());
+  AdvanceDays(1);
+  ASSERT_TRUE(GameView(*world).Lost());
+  EXPECT_EQ(text("Canvas/days/Text"), "1") << "the calendar shows the day the game was lost";
+  EXPECT_EQ(text("Canvas/gameOver/bg/Text"), "1");
+  EXPECT_EQ(Money(), -10 - 7) << "the losing day's cost is charged";
+  EXPECT_TRUE(world->FindPath("Canvas/dailyTax")->activeSelf()) << "and noticed";
+  EXPECT_EQ(text("Canvas/dailyTax"), "-7 $");
 }
 
 TEST_F(LoseRuleTest, ReloadingTheSceneGivesAFreshRootAndOldObjectsHearNothing) {

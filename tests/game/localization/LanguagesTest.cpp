@@ -100,6 +100,22 @@ TEST_F(LanguagesComponentTest, KeyedTextDrawsOnFirstFrameAndFollowsChanges) {
   EXPECT_FALSE(languages::changeLanguages.HasSubscribers());
 }
 
+// A keyed text under a closed panel reads right in the very frame the panel opens: nothing
+// draws a blank frame in between.
+TEST_F(LanguagesComponentTest, APanelThatOpensShowsItsTextsAtOnce) {
+  world.Instantiate([&](engine::SceneObject& root) { root.AddComponent<languages>().defaultLanguage = languages::EN; });
+  engine::SceneObject& panel = world.Instantiate([&](engine::SceneObject& root) {
+    engine::SceneObject& title = root.CreateChild("title");
+    title.AddComponent<engine::Text>();
+    title.AddComponent<languageKey>().key = "gameover";
+    root.SetActive(false);
+  });
+  world.Tick(0.016f);
+  languages::currentLanguage = languages::EN;
+  panel.SetActive(true);
+  EXPECT_EQ(panel.Find("title")->GetComponent<engine::Text>()->text, "GAME OVER");
+}
+
 TEST_F(LanguagesComponentTest, MissingKeyKeepsWhatTheTextShowed) {
   engine::SceneObject& label = Build(languages::EN, "no-such-key");
   auto* text = label.GetComponent<engine::Text>();

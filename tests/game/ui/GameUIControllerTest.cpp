@@ -72,6 +72,27 @@ TEST_F(HudTest, MoneyShortfallAndDaysAreDrawn) {
   EXPECT_EQ(TextAt("Canvas/short/Text"), "0 \uFF04");
 }
 
+// While in debt the player sees how many days have begun in debt of the most allowed; back
+// out of debt, the count and the notice are gone.
+TEST_F(HudTest, TheDebtCountdownShowsWhileInDebt) {
+  StartGame({"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=10", "GameStats.MaxDaysWithNegativeMoney=3",
+             "OfficeStats.officeDailyCost=[50]"});
+  const auto shown = [this] { return world->FindPath("Canvas/debt")->activeSelf(); };
+  EXPECT_FALSE(shown());
+  struct Step {
+    int days;
+    bool shown;
+    const char* text;
+  };
+  for (const Step& step : {Step{1, true, "0 / 3"}, Step{1, true, "1 / 3"}, Step{1, true, "2 / 3"}}) {
+    AdvanceDays(step.days);
+    EXPECT_EQ(shown(), step.shown) << Money();
+    EXPECT_EQ(TextAt("Canvas/debt/Text"), step.text);
+  }
+  GameMetaManager::Money().AddMoney(1000);
+  EXPECT_FALSE(shown()) << "out of debt";
+}
+
 TEST_F(HudTest, BestResultKeepsTheLongestRun) {
   struct Case {
     bool stored;

@@ -70,7 +70,7 @@ def main(argv):
 
             return report.cmd_report(args)
         return cmd_soak(args)
-    except (Failure, sweep.SweepError, store.ResultsError, simulator.SimulatorError) as e:
+    except (Failure, sweep.SweepError, store.ResultsError, simulator.SimulatorError, engine.ClusterError) as e:
         print(f"balance: {e}", file=sys.stderr)
         return EXIT_BAD_INPUT
 

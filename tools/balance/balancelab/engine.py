@@ -10,6 +10,10 @@ import zipfile
 from .task import run_task
 
 
+class ClusterError(Exception):
+    pass
+
+
 class Progress:
     """Tasks done and left, runs per second and time to go, on one refreshed terminal line."""
 
@@ -92,7 +96,10 @@ def start_client(workers, scheduler, out=sys.stderr):
 
     logging.getLogger("distributed").setLevel(logging.ERROR)
     if scheduler:
-        client = Client(scheduler, timeout="30s")
+        try:
+            client = Client(scheduler, timeout=os.environ.get("BALANCE_CONNECT_TIMEOUT", "20s"))
+        except (OSError, TimeoutError, ValueError) as e:
+            raise ClusterError(f"--scheduler {scheduler}: {_one_line(e)}") from None
         cluster = None
         path = _package_zip()
         try:
@@ -142,7 +149,11 @@ def run_dask(tasks, store, client, sim, sim_sha, env, progress):
         if future.status == "finished":
             store.append(future.result())
         else:
-            failed.append((task, _one_line(future.exception())))
+            try:
+                reason = _one_line(future.exception())
+            except Exception as e:  # noqa: BLE001  a cancelled future has no exception to give
+                reason = _one_line(e)
+            failed.append((task, reason))
         future.release()
         progress.step()
     return failed

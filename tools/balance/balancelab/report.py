@@ -297,7 +297,7 @@ def chart_requests(groups, pairs):
             rows.append((f"baseline {other.label}", _outcome_shares(other)))
     if not rows:
         return None
-    plt, fig = _figure(10.0, 1.0 + 0.35 * len(rows))
+    plt, fig = _figure(10.0, 1.6 + 0.35 * len(rows))
     ax = fig.add_subplot(1, 1, 1)
     colors = ["#2b8a3e", "#74b816", "#c0eb75", "#c92a2a", "#ff8787", "#ffc9c9"]
     for i, (label, (shares, n)) in enumerate(reversed(rows)):
@@ -310,7 +310,7 @@ def chart_requests(groups, pairs):
     ax.set_yticklabels([label for label, _ in reversed(rows)], fontsize=7)
     ax.set_xlim(0, 115)
     ax.set_xlabel("share of answered requests (%)")
-    ax.legend(fontsize=7, ncol=3, loc="upper center", bbox_to_anchor=(0.45, -0.25 if len(rows) < 4 else -0.12))
+    ax.legend(fontsize=7, ncol=6, loc="lower center", bbox_to_anchor=(0.45, 1.0), frameon=False)
     return _png(plt, fig)
 
 

@@ -37,13 +37,14 @@ def identify(sim):
         text = out.stdout.strip() if out.returncode == 0 else ""
     except (OSError, subprocess.TimeoutExpired):
         text = ""
-    version = re.search(r"\b\d+\.\d+(?:\.\d+)?[\w.+~-]*", text)
-    commit = re.search(r"\b[0-9a-f]{7,40}\b", text)
-    if version:
-        info["simulatorVersion"] = version.group(0)
-        info["simulatorCommit"] = commit.group(0) if commit else None
+    first = text.splitlines()[0] if text else ""
+    # "cubiklo-sim 0.1 (commit 23a7212a18a6)", with "-modified" for a tree with local changes.
+    found = re.match(r"\S+ (\S+) \(commit ([^)]+)\)", first)
+    if found:
+        info["simulatorVersion"] = found.group(1)
+        info["simulatorCommit"] = found.group(2)
         info["versionFrom"] = "cubiklo-sim --version"
-        info["versionText"] = text.splitlines()[0][:200]
+        info["versionText"] = first[:200]
         return info
     head = _git("rev-parse", "HEAD")
     dirty = _git("status", "--porcelain", "--untracked-files=no")
