@@ -53,7 +53,6 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
 
   CLI::App app{"Cubiklo: run a software office seen from above."};
   app.name("cubiklo");
-  app.footer(kFooter);
   // A seed is read by hand: the stock conversion wraps "-3" and overflows silently.
   auto* seedOption = app.add_option("--seed", seedText, "random seed (default: a new one every run)")
                          ->type_name("N")
