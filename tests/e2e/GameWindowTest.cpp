@@ -115,6 +115,9 @@ class GameWindowTest : public ::testing::Test {
                           " SDL_AUDIODRIVER=dummy timeout -k 5 120 ";
     // A test environment may have picked the dummy video driver, which has no OpenGL.
     if (windowed) command += "env -u SDL_VIDEODRIVER ";
+    // The player of these tests reads simplified Chinese unless a test says otherwise: a
+    // first start follows the system's locale.
+    command += "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8 ";
     if (windowed && kUseXvfb) command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
     std::string game = Quote(CUBIKLO_BINARY);
     for (const std::string& a : args) game += " " + Quote(a);
@@ -443,7 +446,7 @@ TEST_F(GameWindowTest, UnlockMomentUnlocksWorkIntensity) {
       "# the instructions panel pauses the game shortly after it opens\n"
       "wait 1.5\n"
       "dump paused.json\n"
-      "click \"播放\"\n"
+      "click \"解锁\"\n"
       "wait 0.5\n"
       "screenshot unlock-moment.png\n"
       "dump moment.json\n"
@@ -785,7 +788,7 @@ TEST_F(GameWindowTest, HelpListsEveryFlag) {
     EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
   }
   EXPECT_NE(run.out.find("--script FILE "), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("CUBIKLO_ASSETS "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("CUBIKLO_ASSETS=DIR "), std::string::npos) << run.out;
 }
 
 // With a fixed step the script's wait is a frame count, so the report's count is known
