@@ -77,14 +77,17 @@ int Run(int argc, char** argv) {
                "check the game's rules every frame; stop with exit code 1 at the first broken one");
   app.add_flag("--staffed", options.staffed,
                "fill every desk of the first day with a new hire (full happiness, no cost), for benchmarks");
+  app.add_option("--speed", options.speed,
+                 "game speed 1, 2 or 3: world steps of --dt per frame; the trace is the one of speed 1")
+      ->check(CLI::Range(1, 3));
   bool randomTuning = false;
   app.add_flag("--random-tuning", randomTuning,
                "draw the designer values at random (from the seed) within the accepted ranges");
   app.set_version_flag(
       "--version", [] { return VersionText("cubiklo-sim"); }, "print the version, the commit and the data folder");
   app.footer(
-      "Environment:\n  CUBIKLO_ASSETS  the folder of the game's data (tuning.toml); by default the program looks\n"
-      "                  in ../share/cubiklo beside its own folder, then in the installed data folder\n"
+      "Environment:\n  CUBIKLO_ASSETS=DIR  the folder of the game's data (tuning.toml); by default the program looks\n"
+      "                      in ../share/cubiklo beside its own folder, then in the installed data folder\n"
       "Exit codes: 0 done, 1 failed (broken rule, stall, write error), 2 bad input, 128+N stopped by signal N.");
 
   try {

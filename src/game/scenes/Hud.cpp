@@ -5,11 +5,14 @@
 #include "engine/ui/Slider.h"
 #include "game/bridges/Twitter.h"
 #include "game/camera/CameraManager.h"
+#include "game/scenes/PauseMenuPanel.h"
+#include "game/scenes/SpeedStrip.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/CandidatePanel.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/HudDisplay.h"
+#include "game/ui/RequestList.h"
 #include "game/ui/StandingOrderControls.h"
 #include "game/utils/ui/AnchoredPositionTweener.h"
 #include "game/utils/ui/ColorAlfaTweener.h"
@@ -270,13 +273,41 @@ void BuildControls(SceneObject& canvas, StandingOrderControls& hud, CameraManage
   hud.group(ControlGroup::Raises).unlock = bottomUnlock.gameObject();
   hud.group(ControlGroup::Hiring).unlock = leftUnlock.gameObject();
 
-  // The request list: shown while some kind of request still needs the player.
-  SceneObject& right = Element(canvas, "right", {1, 0.5f}, {-150, 20}, {270, 420});
-  AddImage(right, engine::Color{1, 1, 1, 0.35f}, "panel");
+  // The request list: shown while some kind of request still needs the player. It hangs from
+  // below the calendar and is as tall as the rows it shows.
+  SceneObject& right = Element(canvas, "right", {1, 1}, {-150, -RequestList::kTop}, {270, 2 * RequestList::kPadding});
+  auto& frame = *right.GetComponent<engine::RectTransform>();
+  frame.pivot = {0.5f, 1.0f};
+  engine::Image& backdrop = AddImage(right, engine::Color{1, 1, 1, 0.35f}, "panel");
   hud.right = right;
-  SceneObject& list = Element(right, "showUnified", {0.5f, 1}, {0, -20}, {250, 10});
+  SceneObject& list = Element(right, "showUnified", {0.5f, 1}, {0, -RequestList::kPadding}, {250, 10});
   hud.showUnified = list;
-  Element(right, "hideUnified", {0.5f, 1}, {0, -20}, {250, 10}).SetActive(false);
+  Element(right, "hideUnified", {0.5f, 1}, {0, -RequestList::kPadding}, {250, 10}).SetActive(false);
+  auto& rows = right.AddComponent<RequestList>();
+  rows.list = list;
+  rows.frame = frame;
+  rows.backdrop = backdrop;
+  engine::Ref<RequestList> scroller(rows);
+  const auto arrow = [&right](const char* name, Vec2 anchor, float y, const char* sprite) -> engine::Button& {
+    SceneObject& o = Element(right, name, anchor, {0, y}, {230, 40});
+    engine::Button& button = AddButton(o, palette::kInkSoft, "", 0);
+    AddImage(Element(o, "icon", {0, 0.5f}, {26, 0}, {26, 26}), palette::kWhite, sprite);
+    AddText(*o.Find("Text"), "", 22, palette::kWhite).bold = true;
+    o.SetActive(false);
+    return button;
+  };
+  engine::Button& up = arrow("moreAbove", {0.5f, 1}, -RequestList::kPadding - 20, "arrow_up");
+  up.AddListener([scroller] {
+    if (scroller) scroller->ScrollUp();
+  });
+  engine::Button& down = arrow("moreBelow", {0.5f, 0}, RequestList::kPadding + 20, "arrow_down");
+  down.AddListener([scroller] {
+    if (scroller) scroller->ScrollDown();
+  });
+  rows.moreAbove = up.gameObject();
+  rows.moreBelow = down.gameObject();
+  rows.moreAboveText = up.gameObject().Find("Text")->GetComponent<engine::Text>();
+  rows.moreBelowText = down.gameObject().Find("Text")->GetComponent<engine::Text>();
 
   for (SceneObject* edge : {&topUnlock.gameObject(), &bottomUnlock.gameObject(), &leftUnlock.gameObject(), &right})
     edge->SetActive(false);
@@ -359,8 +390,10 @@ GameUIController& BuildHud(SceneObject& canvas, CameraManager* camera) {
   BuildCandidate(canvas, candidate);
   BuildControls(canvas, orders, camera);
   BuildPause(canvas, display);
+  BuildSpeedStrip(canvas);
   BuildInstructions(canvas, orders);
   BuildGameOver(canvas, gameOver);
+  BuildPauseMenu(canvas);
   return hud;
 }
 
