@@ -125,6 +125,31 @@ void BM_AttentiveSimulation(benchmark::State& state) {
 }
 BENCHMARK(BM_AttentiveSimulation)->Arg(30)->Arg(120)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// The attentive player in an office of the given size with every desk taken from the first
+// day (the office kept from growing), for the given number of days: game days per second.
+void BM_StaffedOffice(benchmark::State& state) {
+  std::vector<cubiklo::TuningOverride> o;
+  for (const char* text : {"GameStats.InitialMoney=20000", "OfficeStats.officeExpansionMoneyTarget=[2000000000]"}) {
+    o.push_back(cubiklo::ParseOverride(text));
+  }
+  o.push_back(cubiklo::ParseOverride("GameStats.OfficeInitialSize=" + std::to_string(state.range(0))));
+  const cubiklo::Tuning tuning = cubiklo::LoadTuningFile(cubiklo::DefaultTuningPath(), o);
+  cubiklo::sim::SimOptions options;
+  options.policy = "attentive";
+  options.staffed = true;
+  options.days = static_cast<int>(state.range(1));
+  double days = 0.0;
+  int employees = 0;
+  for (auto _ : state) {
+    const cubiklo::sim::SimResult r = cubiklo::sim::RunSimulation(options, tuning);
+    days += r.days;
+    employees = r.employees;
+  }
+  state.counters["days_per_second"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
+  state.counters["employees_at_end"] = employees;
+}
+BENCHMARK(BM_StaffedOffice)->Args({30, 5})->Args({60, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <memory>
@@ -95,6 +96,32 @@ void BM_CrowdFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CrowdFrame)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// Heap per agent once 200 agents have planned walks from the door to seats across offices
+// of 30 and 100: an agent holds its corners, so its memory follows its walk, not the mesh.
+void BM_AgentMemory(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  engine::NavMesh mesh;
+  if (!mesh.Build(Office(size))) {
+    state.SkipWithError("office did not build");
+    return;
+  }
+  constexpr int kAgents = 200;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> cell(1, size - 1);
+  double bytesPerAgent = 0.0;
+  for (auto _ : state) {
+    const auto before = static_cast<double>(mallinfo2().uordblks);
+    engine::NavCrowd crowd(mesh);
+    for (int k = 0; k < kAgents; ++k)
+      crowd.SetDestination(crowd.AddAgent({0.01f, 0.0f, 1.0f}, 1.5f, 0.1f), SeatOf(cell(random), cell(random)));
+    crowd.Update(1.0f / 60.0f);
+    bytesPerAgent = (static_cast<double>(mallinfo2().uordblks) - before) / kAgents;
+  }
+  state.counters["bytesPerAgent"] = bytesPerAgent;
+  state.counters["polygons"] = mesh.PolygonCount();
+}
+BENCHMARK(BM_AgentMemory)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same frames with DetourCrowd and its usual steering (avoidance, separation, path
 // optimisation), which NavCrowd chose not to use.

@@ -7,17 +7,21 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Simulator.h"
 #include "engine/World.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "game/core/GameMetaManager.h"
 #include "game/office/OfficeDesk.h"
 #include "game/office/OfficeGenerator.h"
 #include "game/scenes/OfficeTemplates.h"
 #include "game/scenes/Scenes.h"
+#include "game/tuning/Tuning.h"
 
 namespace {
 
@@ -168,6 +172,30 @@ void BM_GrownOfficeMemory(benchmark::State& state) {
   state.counters["heapAtOnceMb"] = heapAtOnceMb;
 }
 BENCHMARK(BM_GrownOfficeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The idle player with money enough for every expansion: one growth step a day, to size 300.
+// The heap in use per desk at sizes 100, 200 and 300 shows whether memory grows with the
+// desks alone.
+void BM_IdleGrowthTo300(benchmark::State& state) {
+  const cubiklo::Tuning tuning = cubiklo::LoadTuningFile(cubiklo::DefaultTuningPath(),
+                                                         {cubiklo::ParseOverride("GameStats.InitialMoney=2000000000")});
+  cubiklo::sim::SimOptions options;
+  options.policy = "idle";
+  // Size 300 comes with the day-297 step; the day after it is taken.
+  options.days = 298;
+  std::map<int, double> kbPerDesk;
+  options.beforeFrame = [&](engine::World&) {
+    const int size = cubiklo::GameMetaManager::Office().CurrentSize();
+    if (size % 100 != 0 || kbPerDesk.contains(size)) return;
+    const double desks = static_cast<double>(size - 1) * (size - 1);
+    kbPerDesk[size] = static_cast<double>(mallinfo2().uordblks) / 1024.0 / desks;
+  };
+  int size = 0;
+  for (auto _ : state) size = cubiklo::sim::RunSimulation(options, tuning).officeSize.value_or(0);
+  state.counters["officeSize"] = size;
+  for (const auto& [at, kb] : kbPerDesk) state.counters["kbPerDeskAt" + std::to_string(at)] = kb;
+}
+BENCHMARK(BM_IdleGrowthTo300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -156,9 +156,13 @@ class RandomPolicy final : public Policy {
     wait_ = world.random.Range(20, 180);
     std::vector<engine::Button*> buttons;
     world.ForEachRoot([&](engine::SceneObject& root) { root.GetComponentsInChildren(buttons); });
+    // Besides the ways out of the game, the speed tiers are left alone: the pause button
+    // already stands for pausing, and the speed changes nothing in the simulated steps.
     std::erase_if(buttons, [](engine::Button* b) {
       const std::string& name = b->gameObject().name;
-      return !b->isActiveAndEnabled() || !b->interactable || name == "menu" || name == "playAgain" || name == "share";
+      const engine::SceneObject* parent = b->gameObject().parent();
+      return !b->isActiveAndEnabled() || !b->interactable || name == "menu" || name == "playAgain" || name == "share" ||
+             (parent != nullptr && parent->name == "speed");
     });
     if (buttons.empty()) return;
     buttons[static_cast<std::size_t>(world.random.Range(0, static_cast<int>(buttons.size())))]->Click();

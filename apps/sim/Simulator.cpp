@@ -264,10 +264,10 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
   result.seed = options.seed;
   result.policy = options.policy;
 
-  const auto step = static_cast<float>(options.dt);
+  const auto frameStep = static_cast<float>(options.dt);
   engine::WorldConfig config;
   config.seed = options.seed;
-  config.maxDeltaTime = std::max(config.maxDeltaTime, step);
+  config.maxDeltaTime = std::max(config.maxDeltaTime, frameStep);
   engine::World world(config, MakePrefs(options.prefsDir));
   RegisterScenes(world, std::make_shared<const Tuning>(tuning));
   Trace trace(world, options.tracePath);
@@ -285,18 +285,24 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
   }
   watcher.AttachEarly();
   // The first frame runs every Start; the rest of the watcher listens after the game's own handlers.
-  world.Tick(step);
+  world.Tick(frameStep);
   watcher.AttachLate();
 
+  // Past the first frame: the HUD's speed tiers start every run at speed 1.
+  if (!world.timeControl.SetSpeed(options.speed)) {
+    throw std::runtime_error("--speed " + std::to_string(options.speed) + ": not a speed from 1 to 3");
+  }
   std::uint64_t pausedFrames = 0;
-  while (!result.lost && GameView(world).Day() < options.days) {
+  // One step of the game; false once the run is over.
+  const auto step = [&]() {
+    if (result.lost || GameView(world).Day() >= options.days) return false;
     if (options.stopRequested) {
       if (const int signal = options.stopRequested(); signal != 0) {
         result.stoppedBySignal = signal;
-        break;
+        return false;
       }
     }
-    if (!trace.error().empty()) break;
+    if (!trace.error().empty()) return false;
     if (options.staffed && GameView(world).Day() == 0) {
       while (GameSession::Of(world)->Roster().TryCreateNewEmployee(0, 1.0f)) {
       }
@@ -305,19 +311,25 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
     if (options.beforeFrame) options.beforeFrame(world);
     watcher.WatchPause();
     hostView->Deliver();
-    world.Tick(step);
+    world.Tick(frameStep);
     watcher.WatchPause();
     if (options.check) {
       if (const std::vector<std::string> broken = InvariantChecker::Check(world); !broken.empty()) {
         result.violation = broken.front();
-        break;
+        return false;
       }
     }
     pausedFrames = world.time.timeScale == 0.0f ? pausedFrames + 1 : 0;
     if (pausedFrames > kMaxPausedFrames) {
       result.stalled = true;
-      break;
+      return false;
     }
+    return true;
+  };
+  // A frame takes as many steps as the speed asks for when it begins, as the desktop's does.
+  for (bool running = true; running;) {
+    const int steps = world.timeControl.StepsPerFrame();
+    for (int i = 0; i < steps && running; ++i) running = step();
   }
   result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 

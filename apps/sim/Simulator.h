@@ -27,6 +27,10 @@ struct SimOptions {
   // Every desk that appears on the first day gets a new hire at full happiness and no cost,
   // so a benchmark starts from a full office instead of waiting for the candidates.
   bool staffed = false;
+  // The game's speed tier, 1 to 3: the world takes that many steps of `dt` per frame. The
+  // policy still acts before every step, as a player who gives the same answers at the same
+  // game times, so the trace is the one of speed 1.
+  int speed = 1;
   // Runs before every frame, after the policy: lets tests and benchmarks set up a scenario.
   std::function<void(engine::World&)> beforeFrame;
   // Asked between two frames: a signal's number stops the run there, so the trace ends with

@@ -77,6 +77,9 @@ int Run(int argc, char** argv) {
                "check the game's rules every frame; stop with exit code 1 at the first broken one");
   app.add_flag("--staffed", options.staffed,
                "fill every desk of the first day with a new hire (full happiness, no cost), for benchmarks");
+  app.add_option("--speed", options.speed,
+                 "game speed 1, 2 or 3: world steps of --dt per frame; the trace is the one of speed 1")
+      ->check(CLI::Range(1, 3));
   bool randomTuning = false;
   app.add_flag("--random-tuning", randomTuning,
                "draw the designer values at random (from the seed) within the accepted ranges");

@@ -33,8 +33,10 @@ std::string ReadFile(const std::filesystem::path& p) {
 class SimulatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps two checkouts' test runs on one machine out of each other's way.
     dir = std::filesystem::temp_directory_path() /
-          ("cubiklo-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("cubiklo-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
@@ -289,7 +291,8 @@ namespace {
 
 // Every policy plays a whole game; the trace tells the story of the office.
 TEST(SimulatorPolicies, EachPolicyPlaysAndItsStoryIsTraced) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "cubiklo-sim-policies";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("cubiklo-sim-policies-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   struct Case {
     const char* policy;
@@ -355,6 +358,61 @@ TEST(SimulatorCheck, StopsAtTheFirstBrokenRule) {
       EXPECT_EQ(r.violation, "");
       EXPECT_EQ(r.days, 6);
     }
+  }
+}
+
+}  // namespace
+}  // namespace cubiklo::sim
+
+namespace cubiklo::sim {
+namespace {
+
+// Speed changes how fast a run goes, never what happens in it: two or three steps of the
+// normal length per frame give the trace of one, pauses (the auto player's unlock videos and
+// panels) included.
+TEST(SimulatorSpeed, EverySpeedGivesTheTraceOfSpeedOne) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("cubiklo-sim-speed-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* policy;
+    std::uint64_t seed;
+  };
+  const Case cases[] = {{"idle", 1}, {"attentive", 2}, {"attentive", 5}, {"random", 3}, {"auto", 4}, {"auto", 6}};
+  const Tuning tuning =
+      testsupport::TuningWith({"GameStats.DayDurationInSeconds=3", "GameStats.InitialMoney=2000",
+                               "GameStats.OfficeInitialSize=5", "EmployeeCVGenerationStats.DaysBeforeFirstCV=1"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.policy) + " seed " + std::to_string(c.seed));
+    SimOptions options;
+    options.days = 30;
+    options.seed = c.seed;
+    options.policy = c.policy;
+    options.tracePath = (dir / "speed1.jsonl").string();
+    const SimResult normal = RunSimulation(options, tuning);
+    const std::string expected = ReadFile(options.tracePath);
+    ASSERT_NE(expected.find("DayPassed"), std::string::npos);
+    for (const int speed : {2, 3}) {
+      SCOPED_TRACE("speed " + std::to_string(speed));
+      options.speed = speed;
+      options.tracePath = (dir / ("speed" + std::to_string(speed) + ".jsonl")).string();
+      const SimResult fast = RunSimulation(options, tuning);
+      EXPECT_EQ(ReadFile(options.tracePath), expected);
+      EXPECT_EQ(fast.days, normal.days);
+      EXPECT_EQ(fast.money, normal.money);
+      EXPECT_EQ(fast.hired, normal.hired);
+      EXPECT_EQ(fast.gameSeconds, normal.gameSeconds);
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SimulatorSpeed, ASpeedOutsideTheTiersIsRefused) {
+  for (const int speed : {0, 4, -1}) {
+    SimOptions options;
+    options.days = 1;
+    options.speed = speed;
+    EXPECT_THROW((void)RunSimulation(options, testsupport::TuningWith()), std::runtime_error) << speed;
   }
 }
 

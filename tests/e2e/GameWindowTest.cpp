@@ -115,6 +115,9 @@ class GameWindowTest : public ::testing::Test {
                           " SDL_AUDIODRIVER=dummy timeout -k 5 120 ";
     // A test environment may have picked the dummy video driver, which has no OpenGL.
     if (windowed) command += "env -u SDL_VIDEODRIVER ";
+    // The player of these tests reads simplified Chinese unless a test says otherwise: a
+    // first start follows the system's locale.
+    command += "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8 ";
     if (windowed && kUseXvfb) command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
     std::string game = Quote(CUBIKLO_BINARY);
     for (const std::string& a : args) game += " " + Quote(a);
@@ -289,6 +292,95 @@ INSTANTIATE_TEST_SUITE_P(Languages, MenuInEachLanguage,
                                            LanguageCase{"TW", languages::TW}),
                          [](const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
 
+class PauseMenuInEachLanguage : public GameWindowTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+// Esc with no panel open brings up the pause menu over a paused game; its list of keys and
+// the menu close with Esc one after the other; P opens it too; from there the player goes
+// back to the main menu and quits the game with its own button. Every text on the way reads
+// in the player's language with no missing glyph.
+TEST_P(PauseMenuInEachLanguage, OpensWithEscPausesAndLeadsOut) {
+  const int language = GetParam().language;
+  StoreLanguage(language);
+  const auto label = [language](const char* key) { return "\"" + languages::getText(language, key) + "\""; };
+  const fs::path script = WriteScript(
+      "click @Canvas/play\n"
+      "wait 0.5\n"
+      "key Escape\n"
+      "wait 0.3\n"
+      "dump open.json\n"
+      "screenshot pause-menu.png\n"
+      "check-glyphs menu-glyphs.json\n"
+      "click " +
+      label("keys") +
+      "\n"
+      "wait 0.2\n"
+      "screenshot keys.png\n"
+      "check-glyphs keys-glyphs.json\n"
+      "key Escape\n"
+      "wait 0.1\n"
+      "dump keys-closed.json\n"
+      "key Escape\n"
+      "wait 0.3\n"
+      "dump resumed.json\n"
+      "key P\n"
+      "wait 0.1\n"
+      "dump reopened.json\n"
+      "click " +
+      label("quitToMenu") +
+      "\n"
+      "wait 0.5\n"
+      "dump main-menu.json\n"
+      "check-glyphs main-glyphs.json\n"
+      "click " +
+      label("quitGame") +
+      "\n"
+      "wait 1\n"
+      "dump too-late.json\n"
+      "quit\n");
+  const RunResult run = Run(GameArgs(script));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  const std::string open = ReadFile(shots / "open.json");
+  EXPECT_NE(open.find("\"pauseMenu\""), std::string::npos) << open;
+  EXPECT_NE(open.find("\"timeScale\":0.0"), std::string::npos) << open;
+  const std::string keysClosed = ReadFile(shots / "keys-closed.json");
+  EXPECT_EQ(keysClosed.find("\"keysList\""), std::string::npos) << keysClosed;
+  EXPECT_NE(keysClosed.find("\"pauseMenu\""), std::string::npos) << keysClosed;
+  const std::string resumed = ReadFile(shots / "resumed.json");
+  EXPECT_EQ(resumed.find("\"pauseMenu\""), std::string::npos) << resumed;
+  EXPECT_NE(resumed.find("\"timeScale\":1.0"), std::string::npos) << resumed;
+  EXPECT_NE(ReadFile(shots / "reopened.json").find("\"pauseMenu\""), std::string::npos);
+  EXPECT_EQ(JsonString(ReadFile(shots / "main-menu.json"), "scene"), "MainMenu");
+  // The Quit button ended the program before the script's last wait was over.
+  EXPECT_FALSE(fs::exists(shots / "too-late.json"));
+
+  struct Shown {
+    const char* glyphs;
+    std::vector<const char*> keys;
+  };
+  const Shown shown[] = {
+      {"menu-glyphs.json", {"pauseTitle", "resume", "keys", "quitToMenu", "quitGame"}},
+      {"keys-glyphs.json",
+       {"keySpace", "keySpeed", "keyEsc", "keyP", "keyMute", "keyVolume", "keyScale", "keyFullscreen", "back"}},
+      {"main-glyphs.json", {"play", "quitGame"}},
+  };
+  for (const Shown& s : shown) {
+    const std::string glyphs = ReadFile(shots / s.glyphs);
+    EXPECT_EQ(JsonInt(glyphs, "missing"), 0) << s.glyphs << ": " << glyphs;
+    for (const char* key : s.keys) {
+      const std::string text = languages::getText(language, key);
+      EXPECT_NE(glyphs.find("\"text\":\"" + text + "\""), std::string::npos) << s.glyphs << " " << key << " " << text;
+    }
+  }
+  ExpectRealPicture(shots / "pause-menu.png", 1280, 720);
+  ExpectRealPicture(shots / "keys.png", 1280, 720);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PauseMenuInEachLanguage,
+                         ::testing::Values(LanguageCase{"CN", languages::CN}, LanguageCase{"EN", languages::EN},
+                                           LanguageCase{"TW", languages::TW}),
+                         [](const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
+
 TEST_F(GameWindowTest, PlayIsClickedByItsEnglishLabel) {
   StoreLanguage(languages::EN);
   const fs::path script = WriteScript(
@@ -354,7 +446,7 @@ TEST_F(GameWindowTest, UnlockMomentUnlocksWorkIntensity) {
       "# the instructions panel pauses the game shortly after it opens\n"
       "wait 1.5\n"
       "dump paused.json\n"
-      "click \"播放\"\n"
+      "click \"解锁\"\n"
       "wait 0.5\n"
       "screenshot unlock-moment.png\n"
       "dump moment.json\n"
@@ -380,6 +472,60 @@ TEST_F(GameWindowTest, UnlockMomentUnlocksWorkIntensity) {
   // The moment's card is on screen over the paused game.
   EXPECT_NE(ReadFile(shots / "moment.json").find("\"card\""), std::string::npos);
   ExpectRealPicture(shots / "unlock-moment.png", 1280, 720);
+}
+
+// The speed tiers: keys and buttons choose the speed, Space pauses and resumes, and a panel's
+// own pause holds the game still whatever speed is chosen.
+TEST_F(GameWindowTest, SpeedTiersAndTheirPauseGiveWayToThePanels) {
+  const fs::path script = WriteScript(
+      "click @Canvas/play\n"
+      "wait 0.2\n"
+      "wait-days 4 within 60\n"
+      "key 3\n"
+      "wait 0.3\n"
+      "dump three.json\n"
+      "screenshot three.png\n"
+      "click \"2\u00D7\"\n"
+      "wait 0.3\n"
+      "dump two.json\n"
+      "key Space\n"
+      "wait 0.3\n"
+      "dump paused.json\n"
+      "wait 2\n"
+      "dump still.json\n"
+      "screenshot paused.png\n"
+      "wait 0.1\n"
+      "key Space\n"
+      "wait 0.3\n"
+      "dump resumed.json\n"
+      "click @Canvas/topButton\n"
+      "wait 1.5\n"
+      "key 3\n"
+      "wait 0.3\n"
+      "dump panel.json\n"
+      "quit\n");
+  std::vector<std::string> args = GameArgs(script);
+  args.insert(args.end(), {"--set", "GameStats.InitialMoney=100000"});
+  const RunResult run = Run(args);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  struct Expect {
+    const char* dump;
+    int speed;
+    bool running;
+  };
+  const Expect expects[] = {{"three.json", 3, true},  {"two.json", 2, true},     {"paused.json", 2, false},
+                            {"still.json", 2, false}, {"resumed.json", 2, true}, {"panel.json", 3, false}};
+  for (const Expect& e : expects) {
+    const std::string json = ReadFile(shots / e.dump);
+    EXPECT_EQ(JsonInt(json, "speed"), e.speed) << e.dump << ": " << json;
+    EXPECT_NE(json.find(e.running ? "\"timeScale\":1.0" : "\"timeScale\":0.0"), std::string::npos)
+        << e.dump << ": " << json;
+  }
+  // No day passes while the player holds the game still.
+  EXPECT_EQ(JsonInt(ReadFile(shots / "paused.json"), "daysPassed"),
+            JsonInt(ReadFile(shots / "still.json"), "daysPassed"));
+  EXPECT_NE(ReadFile(shots / "panel.json").find("\"instructions\""), std::string::npos);
+  ExpectRealPicture(shots / "three.png", 1280, 720);
 }
 
 TEST_F(GameWindowTest, ScriptFailuresAtRunTimeMakeTheExitNonZero) {
@@ -677,3 +823,50 @@ int main(int argc, char** argv) {
   }
   return RUN_ALL_TESTS();
 }
+
+namespace {
+
+struct LocaleCase {
+  const char* name;
+  const char* environment;  // what the system says the player reads
+  int language;
+};
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstStartLanguage : public GameWindowTest, public ::testing::WithParamInterface<LocaleCase> {};
+
+// With no stored language the menu comes up in the system's preferred one, and nothing is
+// stored until the player picks one on the language button.
+TEST_P(FirstStartLanguage, FollowsTheSystemsLocaleAndStoresNothing) {
+  const fs::path script = WriteScript("wait 0.3\ndump menu.json\nquit\n");
+  const std::string wrap =
+      std::string("env -u LANG -u LANGUAGE -u LC_ALL -u LC_MESSAGES ") + GetParam().environment + " GAME";
+  const RunResult run = Run(GameArgs(script), true, wrap);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string menu = ReadFile(shots / "menu.json");
+  EXPECT_EQ(JsonInt(menu, "language"), GetParam().language) << menu;
+  EXPECT_EQ(ReadFile(prefsDir / "prefs.txt").find("currentLanguage"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, FirstStartLanguage,
+                         ::testing::Values(LocaleCase{"SimplifiedChina", "LANG=zh_CN.UTF-8", languages::CN},
+                                           LocaleCase{"SimplifiedSingapore", "LANG=zh_SG.UTF-8", languages::CN},
+                                           LocaleCase{"TraditionalTaiwan", "LANG=zh_TW.UTF-8", languages::TW},
+                                           LocaleCase{"TraditionalHongKong", "LANG=zh_HK.UTF-8", languages::TW},
+                                           LocaleCase{"LanguageList", "LANGUAGE=zh_TW:en_US", languages::TW},
+                                           LocaleCase{"English", "LANG=en_US.UTF-8", languages::EN},
+                                           LocaleCase{"German", "LANG=de_DE.UTF-8", languages::EN},
+                                           LocaleCase{"Posix", "LANG=C", languages::EN},
+                                           LocaleCase{"NoLocale", "", languages::EN}),
+                         [](const ::testing::TestParamInfo<LocaleCase>& info) { return info.param.name; });
+
+// A stored choice wins over the system's locale.
+TEST_F(GameWindowTest, AStoredLanguageWinsOverTheSystems) {
+  StoreLanguage(languages::CN);
+  const fs::path script = WriteScript("wait 0.3\ndump menu.json\nquit\n");
+  const RunResult run = Run(GameArgs(script), true, "env -u LANGUAGE LANG=en_US.UTF-8 GAME");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(JsonInt(ReadFile(shots / "menu.json"), "language"), languages::CN);
+}
+
+}  // namespace

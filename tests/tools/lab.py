@@ -15,12 +15,12 @@ REPO = os.path.abspath(os.path.join(HERE, "..", ".."))
 BALANCE = os.path.join(REPO, "tools", "balance", "balance")
 sys.path.insert(0, os.path.join(REPO, "tools", "balance"))
 
-from balancelab.task import VOLATILE  # noqa: E402
+from balancelab.game import VOLATILE  # noqa: E402
 
 SIM = os.environ.get("SIM") or os.path.join(REPO, "build", "debug", "apps", "sim", "cubiklo-sim")
 OUT = os.environ.get("BALANCE_TEST_OUT") or tempfile.gettempdir()
 
-# Two policies, two variants and a few seeds: enough for tasks to land on both workers in
+# Two policies, two variants and a few seeds: enough for runs to land on both workers in
 # different orders, small enough for a CI machine with two cores.
 SMALL_SWEEP = """
 seeds = [3, 1, 2]

@@ -87,13 +87,13 @@ class ExpansionTest(unittest.TestCase):
         s = self.expand('seeds = { first = 5, count = 2 }\ndays = [10, 20]\npolicies = ["idle", "random"]\n'
                         '[variants.base]\n[variants.rich.GameStats]\nInitialMoney = 500\n'
                         '[vary]\n"EmployeeStats.moneyFactor" = { from = 0.1, to = 0.3, step = 0.1 }\n')
-        tasks = s.tasks()
-        self.assertEqual(len(tasks), 2 * 2 * 2 * 3 * 2)
-        self.assertEqual(len({t["key"] for t in tasks}), len(tasks))
+        runs = s.runs()
+        self.assertEqual(len(runs), 2 * 2 * 2 * 3 * 2)
+        self.assertEqual(len({t["key"] for t in runs}), len(runs))
         names = [v[0] for v in s.variants]
         self.assertEqual(names[:3], ["base, moneyFactor=0.1", "base, moneyFactor=0.2", "base, moneyFactor=0.3"])
         self.assertEqual(s.variants[4][1], ["GameStats.InitialMoney=500", "EmployeeStats.moneyFactor=0.2"])
-        self.assertEqual({t["seed"] for t in tasks}, {5, 6})
+        self.assertEqual({t["seed"] for t in runs}, {5, 6})
 
     def test_values_reach_the_simulator_in_its_own_syntax(self):
         cases = [(True, "true"), (3, "3"), (2.5, "2.5"), ("a\"b", '"a\\"b"'), ([0, 1.5, 2], "[0, 1.5, 2]")]
@@ -102,12 +102,12 @@ class ExpansionTest(unittest.TestCase):
                 self.assertEqual(sweep.toml_literal(value), text)
 
     def test_a_key_names_what_the_run_computes(self):
-        a = sweep.make_task("v", ["GameStats.InitialMoney=5"], "idle", 1, 10)
-        self.assertEqual(a["key"], sweep.make_task("v", ["GameStats.InitialMoney=5"], "idle", 1, 10)["key"])
-        for changed in (sweep.make_task("v", ["GameStats.InitialMoney=6"], "idle", 1, 10),
-                        sweep.make_task("v", ["GameStats.InitialMoney=5"], "idle", 2, 10),
-                        sweep.make_task("v", ["GameStats.InitialMoney=5"], "idle", 1, 11),
-                        sweep.make_task("v", ["GameStats.InitialMoney=5"], "idle", 1, 10, check=True)):
+        a = sweep.make_run("v", ["GameStats.InitialMoney=5"], "idle", 1, 10)
+        self.assertEqual(a["key"], sweep.make_run("v", ["GameStats.InitialMoney=5"], "idle", 1, 10)["key"])
+        for changed in (sweep.make_run("v", ["GameStats.InitialMoney=6"], "idle", 1, 10),
+                        sweep.make_run("v", ["GameStats.InitialMoney=5"], "idle", 2, 10),
+                        sweep.make_run("v", ["GameStats.InitialMoney=5"], "idle", 1, 11),
+                        sweep.make_run("v", ["GameStats.InitialMoney=5"], "idle", 1, 10, check=True)):
             self.assertNotEqual(a["key"], changed["key"])
 
 

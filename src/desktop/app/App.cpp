@@ -28,8 +28,11 @@
 #include "game/core/GameSession.h"
 #include "game/core/GameView.h"
 #include "game/employees/EmployeeManager.h"
+#include "game/localization/SystemLanguage.h"
 #include "game/localization/languages.h"
 #include "game/scenes/Scenes.h"
+#include "game/ui/PauseMenu.h"
+#include "game/ui/SpeedControls.h"
 
 namespace cubiklo::desktop {
 namespace {
@@ -41,6 +44,19 @@ constexpr int kDefaultHeight = 720;
 int StoredInRange(const engine::Prefs& prefs, const char* key, int low, int high, int fallback) {
   const int value = prefs.GetInt(key, fallback);
   return value >= low && value <= high ? value : fallback;
+}
+
+// The game's language for the system's most preferred locale (LANGUAGE, then LANG and the
+// like on Linux).
+int PreferredLanguage() {
+  std::vector<SystemLanguage::Locale> preferred;
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    for (const SDL_Locale* l = locales; l->language != nullptr; ++l) {
+      preferred.push_back({l->language, l->country != nullptr ? l->country : ""});
+    }
+    SDL_free(locales);
+  }
+  return SystemLanguage::FromLocales(preferred);
 }
 
 std::uint64_t FreshSeed() {
@@ -120,6 +136,7 @@ bool App::Open(std::string& error) {
   LoadedLibraries::PinForLeakReports();
 
   InstallPlatform();
+  world_->Service<SystemLanguage>().language = PreferredLanguage();
   RegisterScenes(*world_, tuning_);
   world_->LoadSceneNow(kMainMenuSceneIndex);
 
@@ -207,6 +224,8 @@ int App::Run() {
       continue;
     }
     const bool drew = Frame(options_.fixedDt.value_or(dt));
+    // The game's own Quit buttons end the run as the window's close button does.
+    if (host_ != nullptr && host_->quitAsked()) quit_ = true;
     if (drew) Measure(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency);
     idleFrames_ = drew ? 0 : idleFrames_ + 1;
 
@@ -282,7 +301,9 @@ bool App::Frame(double dt) {
   if (options_.staffed) StaffEveryDesk();
   Stopwatch watch;
   FrameSample sample;
-  world_->Tick(static_cast<float>(dt));
+  // A faster game takes more steps of the same length, never longer ones.
+  const int steps = world_->timeControl.StepsPerFrame();
+  for (int i = 0; i < steps; ++i) world_->Tick(static_cast<float>(dt));
   sample.tick = watch.Lap();
   // A scene loaded at the end of the tick brings canvases of its own.
   renderer_->UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
@@ -350,7 +371,12 @@ void App::Perform(KeyAction action) {
       break;
     case KeyAction::Back:
       // Like a tap, Esc cannot reach past an unlock moment to the panels under it.
-      if (host_ == nullptr || host_->showing() == nullptr) engine::ClosablePanel::CloseTopmost(*world_);
+      if (host_ != nullptr && host_->showing() != nullptr) break;
+      // With no panel to close, Esc opens the pause menu of a running game.
+      if (!engine::ClosablePanel::CloseTopmost(*world_)) OpenPauseMenu();
+      break;
+    case KeyAction::OpenMenu:
+      if (host_ == nullptr || host_->showing() == nullptr) OpenPauseMenu();
       break;
     case KeyAction::ToggleMute:
       if (audio_ != nullptr) {
@@ -373,7 +399,28 @@ void App::Perform(KeyAction action) {
     case KeyAction::UiScaleDown:
       ChangeUiScale(-KeyBindings::kUiScaleStep);
       break;
+    case KeyAction::TogglePause:
+    case KeyAction::Speed1:
+    case KeyAction::Speed2:
+    case KeyAction::Speed3:
+      ChangeSpeed(action);
+      break;
   }
+}
+
+void App::OpenPauseMenu() {
+  if (auto* menu = world_->FindObjectOfType<PauseMenu>()) menu->open();
+}
+
+void App::ChangeSpeed(KeyAction action) {
+  // Only a running game has speed tiers; the menu ignores the keys.
+  auto* speed = world_->FindObjectOfType<SpeedControls>();
+  if (speed == nullptr) return;
+  if (action == KeyAction::TogglePause) {
+    speed->togglePause();
+    return;
+  }
+  speed->chooseSpeed(action == KeyAction::Speed1 ? 1 : action == KeyAction::Speed2 ? 2 : 3);
 }
 
 void App::ChangeUiScale(int delta) {

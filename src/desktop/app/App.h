@@ -71,6 +71,8 @@ class App final : private ScriptTarget {
   void PollEvents();
   void StaffEveryDesk();
   void Perform(KeyAction action);
+  void ChangeSpeed(KeyAction action);
+  void OpenPauseMenu();
   void ChangeUiScale(int delta);
   void TakeScreenshots(WindowSize pixels);
   void SaveWindowSize();

@@ -1,6 +1,7 @@
 #include "desktop/app/HostStandIn.h"
 
 #include "engine/Log.h"
+#include "game/ui/QuitRequest.h"
 
 namespace cubiklo::desktop {
 namespace {
@@ -26,7 +27,9 @@ void HostStandIn::CallStatic(const std::string& className, const std::string& me
       return;
     }
     Show({args[2], args[0], args[1], UnlockMoment::kSeconds});
+    return;
   }
+  if (className == kQuitHostClass && method == kQuitHostMethod) quitAsked_ = true;
 }
 
 void HostStandIn::Show(UnlockMoment::Request request) {

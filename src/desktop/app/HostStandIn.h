@@ -24,6 +24,8 @@ class HostStandIn final : public engine::HostBridge {
   void CallStatic(const std::string& className, const std::string& method,
                   const std::vector<std::string>& args) override;
 
+  // The game's Quit button was pressed: the program should end as if the window were closed.
+  [[nodiscard]] bool quitAsked() const { return quitAsked_; }
   // The unlock moment on screen, if any.
   [[nodiscard]] UnlockMoment* showing() const { return showing_.Get(); }
 
@@ -32,6 +34,7 @@ class HostStandIn final : public engine::HostBridge {
 
   engine::World* world_;
   engine::Ref<UnlockMoment> showing_;
+  bool quitAsked_ = false;
 };
 
 }  // namespace cubiklo::desktop

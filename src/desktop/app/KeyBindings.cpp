@@ -22,6 +22,11 @@ KeyAction KeyBindings::ActionFor(std::int32_t key, std::uint16_t modifiers, bool
   if (alt) return KeyAction::None;
   if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return KeyAction::Back;
   if (key == SDLK_m) return KeyAction::ToggleMute;
+  if (key == SDLK_SPACE) return KeyAction::TogglePause;
+  if (key == SDLK_p) return KeyAction::OpenMenu;
+  if (key == SDLK_1 || key == SDLK_KP_1) return KeyAction::Speed1;
+  if (key == SDLK_2 || key == SDLK_KP_2) return KeyAction::Speed2;
+  if (key == SDLK_3 || key == SDLK_KP_3) return KeyAction::Speed3;
   return KeyAction::None;
 }
 

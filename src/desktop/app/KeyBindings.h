@@ -1,12 +1,28 @@
 #pragma once
 // The keys of the desktop game. The game itself knows no keys: these are window and
-// comfort functions, plus Esc for "back", which closes the topmost panel.
+// comfort functions, plus Esc for "back", which closes the topmost panel, and the game's
+// speed: Space pauses and resumes, 1, 2 and 3 choose the speed; P opens the pause menu, as
+// Esc does when no panel is open.
 
 #include <cstdint>
 
 namespace cubiklo::desktop {
 
-enum class KeyAction { None, ToggleFullscreen, Back, ToggleMute, VolumeUp, VolumeDown, UiScaleUp, UiScaleDown };
+enum class KeyAction {
+  None,
+  ToggleFullscreen,
+  Back,
+  ToggleMute,
+  VolumeUp,
+  VolumeDown,
+  UiScaleUp,
+  UiScaleDown,
+  TogglePause,
+  Speed1,
+  Speed2,
+  Speed3,
+  OpenMenu,
+};
 
 class KeyBindings {
  public:

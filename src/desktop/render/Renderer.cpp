@@ -307,6 +307,7 @@ bool Renderer::Prepare(engine::World& world, int width, int height, const Render
   const float uiPixelsPerUnit = static_cast<float>(height) * std::clamp(settings.uiScale, 0.25f, 4.0f) / 720.0f;
   for (const CameraItem& item : r.frame->cameras) {
     r.views.push_back(CameraView::Of(*item.camera, width, height, uiPixelsPerUnit));
+    item.camera->drawnPixelsPerUnit = r.views.back().PixelsPerUnit();
   }
   r.BuildUi(world, *r.frame, height);
   r.meshesChangedSinceDrawn = r.meshesChangedSinceDrawn || (r.frame->batchesChanged && !r.ChangesHidden());

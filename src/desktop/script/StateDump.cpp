@@ -72,6 +72,7 @@ std::string StateDump::ToJson(const engine::World& world) {
   json.Int("language", languages::currentLanguage);
   json.Raw("activePanels", ActivePanels(world));
   json.Float("timeScale", game.TimeScale());
+  json.Int("speed", game.Speed());
   json.Raw("texts", VisibleTexts(world));
   return json.str() + "\n";
 }

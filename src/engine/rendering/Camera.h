@@ -25,6 +25,9 @@ class Camera : public Component {
   // When set, a window of any shape widens the view as far as it takes to show this box;
   // the orthographic size stays the least it shows.
   std::optional<KeepInView> keepInView;
+  // Window pixels per world unit at which the host last drew this camera; 0 where nothing
+  // draws (headless). Written by the host while it reads the scene, hence mutable.
+  mutable float drawnPixelsPerUnit = 0.0f;
   float nearClip = 0.1f;
   float farClip = 200.0f;
   Color background = Color::Hex(0xCFE8E3);

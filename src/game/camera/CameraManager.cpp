@@ -51,6 +51,16 @@ void CameraManager::SetCameraIterp(engine::Vec3 iniPos, engine::Vec3 endPos, flo
   SetCameraViews((endSize - iniSize) * share + iniSize, edgesFrom_ + (edgesTo_ - edgesFrom_) * share);
 }
 
+// Looked up once: a search by name walks the whole office, and the views are set every frame
+// of a glide.
+engine::SceneObject* CameraManager::GameOverCamera() {
+  if (!gameOverCameraSought_) {
+    gameOverCamera_ = world().FindObject("Main Camera2", true);
+    gameOverCameraSought_ = true;
+  }
+  return gameOverCamera_.Get();
+}
+
 bool CameraManager::EdgesShown() const { return topButton && topButton->activeSelf(); }
 
 void CameraManager::SetCameraViews(float size, float edges) {
@@ -60,11 +70,7 @@ void CameraManager::SetCameraViews(float size, float edges) {
     mainCamera->keepInView = keep;
   }
   // The game-over camera always shows the same view.
-  if (!gameOverCameraSought_) {
-    gameOverCamera_ = world().FindObject("Main Camera2", true);
-    gameOverCameraSought_ = true;
-  }
-  if (engine::SceneObject* second = gameOverCamera_.Get()) {
+  if (engine::SceneObject* second = GameOverCamera()) {
     if (auto* camera = second->GetComponent<engine::Camera>()) {
       camera->orthographicSize = size;
       camera->keepInView = keep;

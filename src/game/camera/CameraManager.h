@@ -58,7 +58,7 @@ class CameraManager : public engine::Component {
   float edgesFrom_ = 0.0f;
   float edgesTo_ = 0.0f;
   engine::Subscription expansionSubscription_;
-  // Looked up once: a search by name walks the whole office.
+  [[nodiscard]] engine::SceneObject* GameOverCamera();
   engine::Ref<engine::SceneObject> gameOverCamera_;
   bool gameOverCameraSought_ = false;
 };

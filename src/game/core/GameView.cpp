@@ -75,6 +75,7 @@ OpenPanels GameView::Panels() const {
 
 float GameView::TimeScale() const { return world_->time.timeScale; }
 bool GameView::Paused() const { return world_->timeControl.Paused(); }
+int GameView::Speed() const { return world_->timeControl.Speed(); }
 bool GameView::PauseHeld(std::string_view request) const { return world_->timeControl.Holds(request); }
 std::vector<std::string> GameView::PauseRequests() const { return world_->timeControl.Requests(); }
 

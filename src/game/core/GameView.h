@@ -64,6 +64,8 @@ class GameView {
   // Time is the world's, game or not.
   [[nodiscard]] float TimeScale() const;
   [[nodiscard]] bool Paused() const;
+  // The speed the player chose, 1 to 3; it holds while paused.
+  [[nodiscard]] int Speed() const;
   [[nodiscard]] bool PauseHeld(std::string_view request) const;
   [[nodiscard]] std::vector<std::string> PauseRequests() const;
 

@@ -8,5 +8,6 @@ namespace cubiklo::pause {
 inline constexpr std::string_view kQuarterlyPanel = "quarterly panel";
 inline constexpr std::string_view kInstructionsPanel = "instructions panel";
 inline constexpr std::string_view kPauseButton = "pause button";
+inline constexpr std::string_view kPauseMenu = "pause menu";
 
 }  // namespace cubiklo::pause

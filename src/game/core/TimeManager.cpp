@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/WiringFaults.h"
 #include "engine/World.h"
 #include "game/core/GameMetaManager.h"
 #include "game/localization/languageKey.h"
@@ -31,7 +32,7 @@ void TimeManager::NotifyOnDayPassed() {
 
 void TimeManager::OpenRandomEvent() {
   engine::SceneObject* panel = randomEvent.Get();
-  if (panel == nullptr) return;
+  if (panel == nullptr) return engine::ReportMissing(*this, "randomEvent");
   panel->SetActive(true);
   index_ = random().Range(1, QuarterlyEvents::kCount + 1);
   const bool good = GameMetaManager::QuarterlyEventNumber(index_).goodNews;

@@ -4,6 +4,7 @@
 
 #include "engine/Math.h"
 #include "engine/Time.h"
+#include "engine/WiringFaults.h"
 #include "engine/navigation/NavMeshAgent.h"
 
 namespace cubiklo {
@@ -17,7 +18,7 @@ void NavMeshController::Start() { TakeAgent(); }
 
 void NavMeshController::TakeAgent() {
   if (agent_) return;
-  agent_ = gameObject().GetComponent<engine::NavMeshAgent>();
+  agent_ = engine::RequireComponent<engine::NavMeshAgent>(*this, "NavMeshAgent");
   // This component turns the employee itself, towards the target rather than the velocity.
   if (agent_) agent_->updateRotation = false;
 }

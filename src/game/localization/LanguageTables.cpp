@@ -28,7 +28,7 @@ const std::vector<LanguageRow>& LanguageRows() {
       {"playagain", "再玩一次", "PLAY AGAIN", "再玩一次"},
       {"menu", "主菜单", "MENU", "主菜單"},
       {"low", "低", "low", "低"},
-      {"normal", "中", "nor\nmal", "中"},
+      {"normal", "中", "normal", "中"},
       {"high", "高", "high", "高"},
       {"intensity", "工作强度", "Work\nintensity", "工作強度"},
       {"approve", "自动加薪", "Auto\napprove", "自動加薪"},
@@ -85,6 +85,10 @@ const std::vector<LanguageRow>& LanguageRows() {
        "不超過設定金額的加薪將自動批准"},
       {"unlockHire", "不超过设定金额的应聘者将自动录用", "Candidates up to your amount are now hired for you",
        "不超過設定金額的應聘者將自動錄用"},
+      // The unlock panel's button.
+      {"unlock", "解锁", "Unlock", "解鎖"},
+      // The request list's arrows: how many more wait above or below.
+      {"moreRequests", "还有 {0} 个", "{0} more", "還有 {0} 個"},
       // Why a run ends, and how to stop it.
       {"debt", "负债天数", "Days in debt", "負債天數"},
       {"lostDebt", "负债的日子太多了", "Too many days in debt", "負債的日子太多了"},
@@ -92,6 +96,22 @@ const std::vector<LanguageRow>& LanguageRows() {
        "連續負債太多天，遊戲就結束了。"},
       {"how7", "让偷懒的员工回去工作，解雇砸电脑的员工。", "Send slackers back to work; fire anyone who smashes a PC.",
        "讓偷懶的員工回去工作，解雇砸電腦的員工。"},
+
+      // ---- The pause menu and its list of keys ----
+      {"pauseTitle", "游戏暂停", "Paused", "遊戲暫停"},
+      {"resume", "继续", "Resume", "繼續"},
+      {"keys", "按键", "Keys", "按鍵"},
+      {"quitToMenu", "返回主菜单", "Main menu", "返回主選單"},
+      {"quitGame", "退出游戏", "Quit game", "退出遊戲"},
+      {"back", "返回", "Back", "返回"},
+      {"keySpace", "暂停或继续", "Pause or resume", "暫停或繼續"},
+      {"keySpeed", "游戏速度", "Game speed", "遊戲速度"},
+      {"keyEsc", "关闭面板，或打开此菜单", "Close a panel, or open this menu", "關閉面板，或打開此選單"},
+      {"keyP", "打开此菜单", "Open this menu", "打開此選單"},
+      {"keyMute", "静音", "Mute", "靜音"},
+      {"keyVolume", "音量加大 / 减小", "Volume up / down", "音量加大 / 減小"},
+      {"keyScale", "界面放大 / 缩小", "Interface larger / smaller", "介面放大 / 縮小"},
+      {"keyFullscreen", "全屏", "Fullscreen", "全螢幕"},
   };
   return rows;
 }

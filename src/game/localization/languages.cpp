@@ -2,6 +2,7 @@
 
 #include "engine/World.h"
 #include "game/localization/LanguageTables.h"
+#include "game/localization/SystemLanguage.h"
 
 namespace cubiklo {
 namespace {
@@ -48,7 +49,10 @@ void languages::Awake() {
   const int stored = world().prefs().GetInt(kPrefsKey, -1);
   // A stored value outside the known languages (a damaged or foreign file) would blank
   // every text: fall back to the scene's default instead.
-  currentLanguage = IsLanguage(stored) ? stored : defaultLanguage;
+  // With no stored choice, the system's preferred language, when the host knows it.
+  const SystemLanguage* system = world().FindService<SystemLanguage>();
+  const int fallback = system != nullptr && system->language ? *system->language : defaultLanguage;
+  currentLanguage = IsLanguage(stored) ? stored : fallback;
 }
 
 }  // namespace cubiklo

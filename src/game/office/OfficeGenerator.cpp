@@ -1,5 +1,9 @@
 #include "game/office/OfficeGenerator.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/SceneObject.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "game/office/DoorPoint.h"
@@ -161,6 +165,17 @@ engine::Routine OfficeGenerator::BakeNavMeshDelayedCoroutine() {
   co_await Seconds(kRebuildDelaySeconds);
   ++rebuildCount_;
   NavigationBaker::BakeNavMesh(navMeshSurface.Get());
+  ReturnFreedMemory();
+}
+
+// A growth step allocates and frees a lot on the way (clones, the rebuilt tiles, whatever
+// the host draws the new pieces with). The C library keeps freed memory for later, so an
+// office grown ring by ring would hold far more than the same office built at once; the
+// step is done here, so the memory goes back to the system now.
+void OfficeGenerator::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 const engine::Template& OfficeGenerator::getNextIdleObject() {

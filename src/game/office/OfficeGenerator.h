@@ -54,6 +54,7 @@ class OfficeGenerator : public engine::Component {
   engine::Routine WallGenerationCoroutine(int step);
   engine::Routine IdlePlacesGenerationCoroutine(int step);
   engine::Routine DeskGenerationCoroutine(int step);
+  static void ReturnFreedMemory();
   engine::Routine BakeNavMeshDelayedCoroutine();
   void OnGenerationCoroutineEnded();
   const engine::Template& getNextIdleObject();

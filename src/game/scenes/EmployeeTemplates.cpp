@@ -5,6 +5,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/rendering/MeshRenderer.h"
 #include "game/camera/NullifyRotation.h"
+#include "game/camera/ReadableSize.h"
 #include "game/employees/Destroyable.h"
 #include "game/employees/EmployeeAnimationController.h"
 #include "game/employees/EmployeeController.h"
@@ -185,6 +186,7 @@ engine::Template EmployeeRequestUI() {
     canvas.worldUnitsPerPixel = 0.004f;
     canvasObject.AddComponent<engine::RectTransform>().Stretch();
     canvasObject.AddComponent<NullifyRotation>();
+    canvasObject.AddComponent<ReadableSize>();
 
     SceneObject& ahh = ui::Element(canvasObject, "ahh", kCentre, kSignAt, {130.0f, 90.0f});
     ui::AddImage(ahh, palette::kWhite, "speech");
@@ -244,7 +246,8 @@ engine::Template EmployeeBubble() {
     root.name = "bubble";
     auto& rect = root.AddComponent<engine::RectTransform>();
     rect.pivot = {0.5f, 1.0f};
-    rect.At({0.0f, EmployeeCanvas2::kHiddenY}, {240.0f, 230.0f});
+    // One compact row of the request list: the sign on the left, the two answers on the right.
+    rect.At({0.0f, EmployeeCanvas2::kHiddenY}, {240.0f, 84.0f});
     auto& bubble = root.AddComponent<EmployeeCanvas2>();
     engine::Ref<EmployeeCanvas2> owner(bubble);
 
@@ -252,10 +255,10 @@ engine::Template EmployeeBubble() {
     SceneObject& bg = ui::Stretched(root, "bg");
     ui::AddImage(bg, palette::kPanel, "panel", true);
     const auto sign = [&bg](const char* name, const char* icon, engine::Ref<engine::Text>& text) -> SceneObject& {
-      SceneObject& s = ui::Element(bg, name, {0.5f, 1.0f}, {0.0f, -70.0f}, {200.0f, 110.0f});
+      SceneObject& s = ui::Element(bg, name, {0.0f, 0.5f}, {64.0f, 0.0f}, {120.0f, 72.0f});
       ui::AddImage(s, palette::kWhite, "speech");
-      ui::AddImage(ui::Element(s, "icon", kCentre, {-50.0f, 8.0f}, {52.0f, 52.0f}), palette::kSun, icon);
-      engine::Text& label = ui::AddText(ui::Element(s, "Text", kCentre, {25.0f, 8.0f}, {110.0f, 56.0f}), "", 34.0f);
+      ui::AddImage(ui::Element(s, "icon", kCentre, {-32.0f, 4.0f}, {40.0f, 40.0f}), palette::kSun, icon);
+      engine::Text& label = ui::AddText(ui::Element(s, "Text", kCentre, {20.0f, 4.0f}, {76.0f, 48.0f}), "", 28.0f);
       label.bold = true;
       text = label;
       s.SetActive(false);
@@ -263,10 +266,10 @@ engine::Template EmployeeBubble() {
     };
     bubble.payRaise = sign("payRaise", "coin", bubble.payRaiseText);
     bubble.holidays = sign("holidays", "palm", bubble.holidaysText);
-    IconButton(bg, "accept", {-55.0f, -70.0f}, {90.0f, 64.0f}, palette::kGreen, "check", [owner] {
+    IconButton(bg, "accept", {36.0f, 0.0f}, {60.0f, 60.0f}, palette::kGreen, "check", [owner] {
       if (owner) owner->AcceptRequest();
     });
-    IconButton(bg, "decline", {55.0f, -70.0f}, {90.0f, 64.0f}, palette::kCoral, "cross", [owner] {
+    IconButton(bg, "decline", {88.0f, 0.0f}, {48.0f, 48.0f}, palette::kCoral, "cross", [owner] {
       if (owner) owner->DeclineRequest();
     });
   };

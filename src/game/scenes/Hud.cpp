@@ -5,11 +5,14 @@
 #include "engine/ui/Slider.h"
 #include "game/bridges/Twitter.h"
 #include "game/camera/CameraManager.h"
+#include "game/scenes/PauseMenuPanel.h"
+#include "game/scenes/SpeedStrip.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/CandidatePanel.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/HudDisplay.h"
+#include "game/ui/RequestList.h"
 #include "game/ui/StandingOrderControls.h"
 #include "game/utils/ui/AnchoredPositionTweener.h"
 #include "game/utils/ui/ColorAlfaTweener.h"
@@ -189,9 +192,10 @@ engine::Button& IconButton(SceneObject& parent, const char* name, Vec2 anchor, V
                            const char* sprite, const char* key) {
   SceneObject& o = Element(parent, name, anchor, at, size);
   engine::Button& button = AddButton(o, color, "", 0);
-  AddImage(Element(o, "icon", {0.5f, 0.5f}, {0, key != nullptr ? 10.0f : 0.0f}, {40, 40}), palette::kWhite, sprite);
+  AddImage(Element(o, "icon", {0.5f, 0.5f}, {0, key != nullptr ? 20.0f : 0.0f}, {32, 32}), palette::kWhite, sprite);
+  // Two lines fit under the icon ("Work / intensity") at a size that reads.
   if (key != nullptr)
-    AddKeyedText(Element(o, "caption", {0.5f, 0}, {0, 16}, {size.x - 10, 26}), key, 18, palette::kWhite);
+    AddKeyedText(Element(o, "caption", {0.5f, 0}, {0, 28}, {size.x - 10, 48}), key, 19, palette::kWhite).bold = true;
   return button;
 }
 
@@ -239,9 +243,11 @@ void BuildControls(SceneObject& canvas, StandingOrderControls& hud, CameraManage
   AddImage(bottom, palette::kPanel, "panel", true);
   AddKeyedText(Element(bottom, "title", {0.5f, 1}, {-30, -28}, {180, 48}), "approve", 22, palette::kInk);
   hud.riseMoney = AddText(Element(bottom, "value", {1, 1}, {-40, -28}, {70, 44}), "0", 28, palette::kSun);
-  AddSlider(bottom, {0, 34}, palette::kSun).AddListener([self](float v) {
+  engine::Slider& riseSlider = AddSlider(bottom, {0, 34}, palette::kSun);
+  riseSlider.AddListener([self](float v) {
     if (self) self->changeYellowSlider(v);
   });
+  hud.riseSlider = riseSlider;
   bottom.SetActive(false);
   hud.group(ControlGroup::Raises).controls = bottom;
 
@@ -250,9 +256,11 @@ void BuildControls(SceneObject& canvas, StandingOrderControls& hud, CameraManage
   AddImage(left, palette::kPanel, "panel", true);
   AddKeyedText(Element(left, "title", {0.5f, 1}, {-30, -28}, {180, 48}), "hire", 22, palette::kInk);
   hud.recruitMoney = AddText(Element(left, "value", {1, 1}, {-40, -28}, {70, 44}), "0", 28, palette::kCoral);
-  AddSlider(left, {0, 34}, palette::kCoral).AddListener([self](float v) {
+  engine::Slider& recruitSlider = AddSlider(left, {0, 34}, palette::kCoral);
+  recruitSlider.AddListener([self](float v) {
     if (self) self->changeRedSlider(v);
   });
+  hud.recruitSlider = recruitSlider;
   left.SetActive(false);
   hud.group(ControlGroup::Hiring).controls = left;
 
@@ -270,13 +278,41 @@ void BuildControls(SceneObject& canvas, StandingOrderControls& hud, CameraManage
   hud.group(ControlGroup::Raises).unlock = bottomUnlock.gameObject();
   hud.group(ControlGroup::Hiring).unlock = leftUnlock.gameObject();
 
-  // The request list: shown while some kind of request still needs the player.
-  SceneObject& right = Element(canvas, "right", {1, 0.5f}, {-150, 20}, {270, 420});
-  AddImage(right, engine::Color{1, 1, 1, 0.35f}, "panel");
+  // The request list: shown while some kind of request still needs the player. It hangs from
+  // below the calendar and is as tall as the rows it shows.
+  SceneObject& right = Element(canvas, "right", {1, 1}, {-150, -RequestList::kTop}, {270, 2 * RequestList::kPadding});
+  auto& frame = *right.GetComponent<engine::RectTransform>();
+  frame.pivot = {0.5f, 1.0f};
+  engine::Image& backdrop = AddImage(right, engine::Color{1, 1, 1, 0.35f}, "panel");
   hud.right = right;
-  SceneObject& list = Element(right, "showUnified", {0.5f, 1}, {0, -20}, {250, 10});
+  SceneObject& list = Element(right, "showUnified", {0.5f, 1}, {0, -RequestList::kPadding}, {250, 10});
   hud.showUnified = list;
-  Element(right, "hideUnified", {0.5f, 1}, {0, -20}, {250, 10}).SetActive(false);
+  Element(right, "hideUnified", {0.5f, 1}, {0, -RequestList::kPadding}, {250, 10}).SetActive(false);
+  auto& rows = right.AddComponent<RequestList>();
+  rows.list = list;
+  rows.frame = frame;
+  rows.backdrop = backdrop;
+  engine::Ref<RequestList> scroller(rows);
+  const auto arrow = [&right](const char* name, Vec2 anchor, float y, const char* sprite) -> engine::Button& {
+    SceneObject& o = Element(right, name, anchor, {0, y}, {230, 40});
+    engine::Button& button = AddButton(o, palette::kInkSoft, "", 0);
+    AddImage(Element(o, "icon", {0, 0.5f}, {26, 0}, {26, 26}), palette::kWhite, sprite);
+    AddText(*o.Find("Text"), "", 22, palette::kWhite).bold = true;
+    o.SetActive(false);
+    return button;
+  };
+  engine::Button& up = arrow("moreAbove", {0.5f, 1}, -RequestList::kPadding - 20, "arrow_up");
+  up.AddListener([scroller] {
+    if (scroller) scroller->ScrollUp();
+  });
+  engine::Button& down = arrow("moreBelow", {0.5f, 0}, RequestList::kPadding + 20, "arrow_down");
+  down.AddListener([scroller] {
+    if (scroller) scroller->ScrollDown();
+  });
+  rows.moreAbove = up.gameObject();
+  rows.moreBelow = down.gameObject();
+  rows.moreAboveText = up.gameObject().Find("Text")->GetComponent<engine::Text>();
+  rows.moreBelowText = down.gameObject().Find("Text")->GetComponent<engine::Text>();
 
   for (SceneObject* edge : {&topUnlock.gameObject(), &bottomUnlock.gameObject(), &leftUnlock.gameObject(), &right})
     edge->SetActive(false);
@@ -328,7 +364,8 @@ void BuildInstructions(SceneObject& canvas, StandingOrderControls& hud) {
   }
 
   SceneObject& play = Element(bg, "playVideo", {0.5f, 0}, {-110, 64}, {220, 80});
-  AddButton(play, palette::kTeal, "playVideo", 30);
+  // The button says what it does on the desktop: it unlocks the group.
+  AddButton(play, palette::kTeal, "unlock", 30);
   AddImage(Element(play, "icon", {0, 0.5f}, {34, 0}, {30, 30}), palette::kWhite, "play");
   SceneObject& close = Element(bg, "close", {0.5f, 0}, {130, 64}, {180, 80});
   engine::Button& closeButton = AddButton(close, palette::kCoral, "", 0);
@@ -359,8 +396,10 @@ GameUIController& BuildHud(SceneObject& canvas, CameraManager* camera) {
   BuildCandidate(canvas, candidate);
   BuildControls(canvas, orders, camera);
   BuildPause(canvas, display);
+  BuildSpeedStrip(canvas);
   BuildInstructions(canvas, orders);
   BuildGameOver(canvas, gameOver);
+  BuildPauseMenu(canvas);
   return hud;
 }
 

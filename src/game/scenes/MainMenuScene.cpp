@@ -9,6 +9,7 @@
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/MainMenuManager.h"
 #include "game/ui/MainMenuUIController.h"
+#include "game/ui/QuitRequest.h"
 
 namespace cubiklo {
 namespace {
@@ -136,6 +137,12 @@ void BuildMainMenuScene(engine::Scene& scene, const Tuning& /*tuning*/) {
   engine::Ref<MainMenuUIController> owner(menu);
   AddButton(language, palette::kCoral, "languageName", 40).AddListener([owner] {
     if (owner) owner->changeLanguage();
+  });
+
+  // Under PLAY: the way out for a player without a window's close button (full screen).
+  SceneObject& quit = Element(canvas, "quit", {0.5f, 0.5f}, {0, -190}, {240, 72});
+  AddButton(quit, palette::kInkSoft, "quitGame", 28).AddListener([owner] {
+    if (owner) AskHostToQuit(owner->world());
   });
 
   BuildHowToPlay(canvas, menu);

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameMetaManager.h"
 #include "game/employees/EmployeeManager.h"
+#include "game/ui/RequestList.h"
 #include "game/ui/StandingOrders.h"
 
 namespace cubiklo {
@@ -88,7 +89,19 @@ void EmployeeCanvas2::Update() {
   if (rect == nullptr) return;
   std::size_t slot = 0;
   while (slot < list->childCount() && &list->child(slot) != &gameObject()) ++slot;
-  const engine::Vec2 goal{0.0f, -kSlotSpacing * static_cast<float>(slot)};
+  // A list that holds fewer rows than wait shows a window onto them; the rest wait off it.
+  const RequestList* rows = RequestList::Of(*list);
+  const int row = static_cast<int>(slot);
+  const bool onScreen = rows == nullptr || rows->Shows(row);
+  if (gameObject().childCount() > 0 && gameObject().child(0).activeSelf() != onScreen) {
+    gameObject().child(0).SetActive(onScreen);
+  }
+  const engine::Vec2 goal{0.0f, rows != nullptr ? rows->RowY(row) : -kSlotSpacing * static_cast<float>(slot)};
+  // Nobody sees a row off the screen move: it waits where it will come on from.
+  if (!onScreen) {
+    if (rect->anchoredPosition != goal) rect->anchoredPosition = goal;
+    return;
+  }
   const engine::Vec2 delta = goal - rect->anchoredPosition;
   const float distance = std::sqrt(delta.x * delta.x + delta.y * delta.y);
   const float step = speed * time().deltaTime;

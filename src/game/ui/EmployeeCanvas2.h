@@ -1,8 +1,9 @@
 #pragma once
 // The screen-space request bubble of one employee. While a request waits it sits in the
-// request list ("showUnified"), sliding into its slot: slot i is 255 units below the
-// list's origin (the bubble's anchored position), so when a bubble leaves the ones below
-// slide up. Hidden bubbles wait, switched off, under "hideUnified".
+// request list ("showUnified"), sliding into its row (RequestList says where, and whether
+// the row is on screen; without one, slot i is 255 units below the list's origin), so when
+// a bubble leaves the ones below slide up. Hidden bubbles wait, switched off, under
+// "hideUnified".
 //
 // Standing orders come first, as in the world-space UI. A bubble leaves the list when it is
 // answered, and also when its employee's request ends without it (timed out, forced to

@@ -34,6 +34,16 @@ TEST(KeyBindings, MapsKeysToActions) {
       {SDLK_F11, 0, true, KeyAction::None},
       {SDLK_m, 0, true, KeyAction::None},
       {SDLK_EQUALS, KMOD_LCTRL, true, KeyAction::UiScaleUp},
+      {SDLK_SPACE, 0, false, KeyAction::TogglePause},
+      {SDLK_SPACE, 0, true, KeyAction::None},  // a held Space must not flicker the pause
+      {SDLK_1, 0, false, KeyAction::Speed1},
+      {SDLK_2, KMOD_LSHIFT, false, KeyAction::Speed2},
+      {SDLK_KP_3, 0, false, KeyAction::Speed3},
+      {SDLK_4, 0, false, KeyAction::None},
+      {SDLK_2, KMOD_LCTRL, false, KeyAction::None},
+      {SDLK_1, KMOD_LALT, false, KeyAction::None},
+      {SDLK_p, 0, false, KeyAction::OpenMenu},
+      {SDLK_p, 0, true, KeyAction::None},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KeyBindings::ActionFor(c.key, c.modifiers, c.repeat), c.action)

@@ -22,7 +22,7 @@ TEST_F(StateDumpTest, GameSceneHasItsFiguresInTheAgreedKeysAndOrder) {
       std::regex_match(json, m,
                        std::regex("\\{\"scene\":\"Game\",\"daysPassed\":0,\"money\":777,\"officeSize\":([0-9]+),"
                                   "\"employees\":([0-9]+),\"language\":([0-9]),\"activePanels\":\\[(.*)\\],"
-                                  "\"timeScale\":1\\.0,\"texts\":\\{.*\\}\\}\n")))
+                                  "\"timeScale\":1\\.0,\"speed\":1,\"texts\":\\{.*\\}\\}\n")))
       << json;
   EXPECT_EQ(std::stoi(m[1].str()), GameMetaManager::Office().CurrentSize());
   EXPECT_EQ(std::stoi(m[2].str()), GameMetaManager::EmployeeCount());
@@ -34,6 +34,12 @@ TEST_F(StateDumpTest, GameSceneHasItsFiguresInTheAgreedKeysAndOrder) {
   const std::string later = StateDump::ToJson(*world);
   EXPECT_NE(later.find("\"daysPassed\":2,"), std::string::npos) << later;
   EXPECT_NE(later.find("\"timeScale\":0.0,"), std::string::npos) << later;
+
+  // A faster game takes more steps, not longer ones: the scale stays 1 at 3x.
+  world->timeControl.Release("test");
+  world->timeControl.SetSpeed(3);
+  const std::string fast = StateDump::ToJson(*world);
+  EXPECT_NE(fast.find("\"timeScale\":1.0,\"speed\":3,"), std::string::npos) << fast;
 }
 
 TEST_F(StateDumpTest, MenuHasNullFiguresAndListsItsShowingPanels) {

@@ -3,14 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/employees/EmployeeFixture.h"
 #include "game/ui/EmployeeCanvas2.h"
 #include "game/ui/EmployeeUIController.h"
+#include "game/ui/RequestList.h"
 #include "support/WorldSteps.h"
 
 namespace cubiklo::testing {
 namespace {
+
+constexpr float kRow = RequestList::kRowSpacing;
 
 class BubbleTest : public EmployeeFixture {
  protected:
@@ -38,7 +46,7 @@ class BubbleTest : public EmployeeFixture {
   engine::SceneObject* list = nullptr;
 };
 
-TEST_F(BubbleTest, BubblesTakeSlots255ApartAndMoveUpWhenOneLeaves) {
+TEST_F(BubbleTest, BubblesTakeRowsInOrderAndMoveUpWhenOneLeaves) {
   Start();
   std::vector<EmployeeCanvas2*> bubbles;
   for (int i = 0; i < 3; ++i) {
@@ -51,8 +59,8 @@ TEST_F(BubbleTest, BubblesTakeSlots255ApartAndMoveUpWhenOneLeaves) {
   AdvanceSeconds(2.0);
   ASSERT_EQ(list->childCount(), 3u);
   EXPECT_EQ(Place(bubbles[0]), (engine::Vec2{0.0f, 0.0f}));
-  EXPECT_EQ(Place(bubbles[1]), (engine::Vec2{0.0f, -255.0f}));
-  EXPECT_EQ(Place(bubbles[2]), (engine::Vec2{0.0f, -510.0f}));
+  EXPECT_EQ(Place(bubbles[1]), (engine::Vec2{0.0f, -kRow}));
+  EXPECT_EQ(Place(bubbles[2]), (engine::Vec2{0.0f, -2.0f * kRow}));
   // Asking again keeps the place in the list.
   bubbles[0]->EnableHolidays("3");
   EXPECT_EQ(&list->child(0), &bubbles[0]->gameObject());
@@ -62,11 +70,60 @@ TEST_F(BubbleTest, BubblesTakeSlots255ApartAndMoveUpWhenOneLeaves) {
   EXPECT_FALSE(bubbles[0]->gameObject().activeSelf());
   EXPECT_EQ(Place(bubbles[0]), (engine::Vec2{0.0f, EmployeeCanvas2::kHiddenY}));
   world->Tick(testsupport::kFrame);
-  EXPECT_GT(Place(bubbles[1]).y, -255.0f) << "sliding, not jumping";
+  EXPECT_GT(Place(bubbles[1]).y, -kRow) << "sliding, not jumping";
   EXPECT_LT(Place(bubbles[1]).y, 0.0f);
   AdvanceSeconds(1.0);
   EXPECT_EQ(Place(bubbles[1]), (engine::Vec2{0.0f, 0.0f}));
-  EXPECT_EQ(Place(bubbles[2]), (engine::Vec2{0.0f, -255.0f}));
+  EXPECT_EQ(Place(bubbles[2]), (engine::Vec2{0.0f, -kRow}));
+}
+
+// More requests than the screen holds: the rest wait below, the arrow says how many, and
+// every one can be brought up and answered. The backdrop holds only the rows on screen.
+TEST_F(BubbleTest, EveryWaitingRequestCanBeReachedThroughTheList) {
+  Start({"EmployeeStats.MoneyGenerated=0"});
+  auto* canvas = list->GetComponentInParent<engine::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  canvas->size.y = 600.0f;  // a short window: fewer rows than requests
+  const RequestList* rows = RequestList::Of(*list);
+  ASSERT_NE(rows, nullptr);
+  std::vector<EmployeeController*> asking;
+  for (int i = 0; i < 6; ++i) asking.push_back(Asking());
+  ASSERT_EQ(std::count(asking.begin(), asking.end(), nullptr), 0);
+  AdvanceSeconds(0.5);
+  const int fit = rows->Rows();
+  ASSERT_LT(fit, 6) << "the test needs more requests than rows";
+  ASSERT_EQ(rows->Count(), 6);
+  const auto onScreen = [&] {
+    int n = 0;
+    for (std::size_t i = 0; i < list->childCount(); ++i) n += list->child(i).child(0).activeSelf() ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(onScreen(), fit);
+  engine::SceneObject* below = world->FindObject("moreBelow", true);
+  ASSERT_NE(below, nullptr);
+  EXPECT_TRUE(below->activeSelf());
+  EXPECT_EQ(below->Find("Text")->GetComponent<engine::Text>()->text, "还有 " + std::to_string(6 - fit) + " 个");
+  const float height = list->parent()->GetComponent<engine::RectTransform>()->sizeDelta.y;
+  EXPECT_LT(height, RequestList::kRowSpacing * static_cast<float>(fit + 2)) << "the backdrop holds its rows";
+
+  // The arrow brings the last one up; answering them all through the list leaves none.
+  for (int i = 0; i < 6 - fit; ++i) Click("Canvas/right/moreBelow");
+  EXPECT_FALSE(below->activeSelf());
+  EXPECT_TRUE(world->FindObject("moreAbove", true)->activeSelf());
+  AdvanceSeconds(0.5);
+  int answered = 0;
+  for (int guard = 0; rows->Count() > 0 && guard < 20; ++guard) {
+    for (std::size_t i = 0; i < list->childCount(); ++i) {
+      if (!list->child(i).child(0).activeSelf()) continue;
+      list->child(i).GetComponent<EmployeeCanvas2>()->AcceptRequest();
+      ++answered;
+      break;
+    }
+    AdvanceSeconds(0.2);
+  }
+  EXPECT_EQ(answered, 6);
+  EXPECT_EQ(rows->Count(), 0);
+  EXPECT_FALSE(list->parent()->GetComponent<engine::Image>()->enabled()) << "no backdrop without requests";
 }
 
 TEST_F(BubbleTest, ARequestFromSizeFiveWaitsInItsBubbleAndItsAnswerReachesTheEmployee) {

@@ -1,1 +1,1 @@
-"""Seeded tuning sweeps of the headless simulator, run as one Dask task per game."""
+"""Seeded tuning sweeps of the headless simulator, one Dask job per game."""

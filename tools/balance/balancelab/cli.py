@@ -10,7 +10,7 @@ import sys
 import tempfile
 
 from . import engine, simulator, store, sweep
-from .task import command, failure_reason, make_sanitizer_env
+from .game import command, failure_reason, make_sanitizer_env
 
 EXIT_BAD_INPUT = 2
 EXIT_STOPPED = 130
@@ -75,32 +75,32 @@ def main(argv):
         return EXIT_BAD_INPUT
 
 
-def preflight(spec, sim):
+def preflight(plan, sim):
     """Lets the simulator's own loader judge every variant's values before the sweep starts."""
 
     def check(variant):
         name, sets = variant
-        task = sweep.make_task(name, sets, "idle", 1, 1, tuning=spec.tuning)
-        task["trace"] = False
-        argv = command(task, sim) + ["--dt", "1"]
+        run = sweep.make_run(name, sets, "idle", 1, 1, tuning=plan.tuning)
+        run["trace"] = False
+        argv = command(run, sim) + ["--dt", "1"]
         out = subprocess.run(argv, capture_output=True, text=True, errors="replace", stdin=subprocess.DEVNULL)
         if out.returncode == EXIT_BAD_INPUT:
             reason = failure_reason(out.stderr, out.returncode).removeprefix("cubiklo-sim: ")
-            return f"{spec.path}: variant '{name}': {reason}"
+            return f"{plan.path}: variant '{name}': {reason}"
         return None
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
-        for fault in pool.map(check, spec.variants):
+        for fault in pool.map(check, plan.variants):
             if fault:
                 raise sweep.SweepError(fault)
 
 
-def _header(kind, info, sweep_spec=None):
+def _header(kind, info, plan=None):
     header = {"record": "sweep", "kind": kind,
-              "started": datetime.datetime.now(datetime.timezone.utc).isoformat(timespec="seconds"), **info}
-    if sweep_spec is not None:
-        header["sweepFile"] = sweep_spec.path
-        header["sweepText"] = sweep_spec.text
+              "started": datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0).isoformat(), **info}
+    if plan is not None:
+        header["sweepFile"] = plan.path
+        header["sweepText"] = plan.text
     return header
 
 
@@ -117,14 +117,14 @@ def _open_results(path, header, compare_text):
     return results
 
 
-def execute(tasks, results, args, sim, sim_sha, env):
-    """Runs what is missing from `results`; returns (tasks that could not run, stopped)."""
-    todo = [t for t in tasks if t["key"] not in results.done]
-    already = len(tasks) - len(todo)
+def execute(runs, results, args, sim, sim_sha, env):
+    """Runs what is missing from `results`; returns (runs that could not be played, stopped)."""
+    todo = [t for t in runs if t["key"] not in results.done]
+    already = len(runs) - len(todo)
     if results.dropped_bytes:
         print(f"{results.path}: dropped an unfinished last line ({results.dropped_bytes} bytes)", file=sys.stderr)
-    print(f"{len(tasks)} runs, {already} already in {results.path}, {len(todo)} to go", file=sys.stderr)
-    progress = engine.Progress(len(tasks), already)
+    print(f"{len(runs)} runs, {already} already in {results.path}, {len(todo)} to go", file=sys.stderr)
+    progress = engine.Progress(len(runs), already)
     if not todo:
         return [], False
     client = cluster = None
@@ -152,8 +152,8 @@ def _report_unrun(failed, stopped, path):
         print(f"stopped; run the same command again to do the rest (finished runs are kept in {path})",
               file=sys.stderr)
         return EXIT_STOPPED
-    for task, reason in failed[:10]:
-        print(f"could not run {task['variant']} / {task['policy']} / seed {task['seed']}: {reason}",
+    for run, reason in failed[:10]:
+        print(f"could not run {run['variant']} / {run['policy']} / seed {run['seed']}: {reason}",
               file=sys.stderr)
     if failed:
         print(f"{len(failed)} runs could not be run; run the same command again to retry them", file=sys.stderr)
@@ -162,19 +162,19 @@ def _report_unrun(failed, stopped, path):
 
 
 def cmd_run(args):
-    spec = sweep.load_sweep(args.sweep)
+    plan = sweep.load_sweep(args.sweep)
     sim = simulator.resolve(args.sim)
-    preflight(spec, sim)
+    preflight(plan, sim)
     info = simulator.identify(sim)
-    out = args.out or os.path.splitext(os.path.basename(spec.path))[0] + ".results.jsonl"
-    results = _open_results(out, _header("sweep", info, spec), compare_text=True)
+    out = args.out or os.path.splitext(os.path.basename(plan.path))[0] + ".results.jsonl"
+    results = _open_results(out, _header("sweep", info, plan), compare_text=True)
     print(f"simulator: {sim} ({_describe(info)})", file=sys.stderr)
-    tasks = spec.tasks()
-    failed, stopped = execute(tasks, results, args, sim, info["simulatorSha256"], make_sanitizer_env())
+    runs = plan.runs()
+    failed, stopped = execute(runs, results, args, sim, info["simulatorSha256"], make_sanitizer_env())
     code = _report_unrun(failed, stopped, out)
     if code == 0:
         done, _, _ = store.read_records(out)
-        keys = {t["key"] for t in tasks}
+        keys = {t["key"] for t in runs}
         bad = sum(1 for r in done if r["record"] == "run" and r["key"] in keys and r["exit"] != 0)
         if bad:
             print(f"{bad} games ended with a non-zero exit code (see their log field)", file=sys.stderr)
@@ -190,34 +190,39 @@ def _describe(info):
 
 def cmd_soak(args):
     shown = simulator.resolve(args.sim)
-    tasks = [sweep.make_task("soak", [], "random", seed, args.days, check=True, random_tuning=True, trace=False)
+    runs = [sweep.make_run("soak", [], "random", seed, args.days, check=True, random_tuning=True, trace=False)
              for seed in range(args.first, args.first + args.seeds)]
+    env = make_sanitizer_env()
     with tempfile.TemporaryDirectory(prefix="balance-soak-") as tmp:
         sim = shown
         if not args.scheduler:
             # A copy: rebuilding the simulator during a long soak must not fail the seeds after.
+            # The copy looks for its game data next to itself, so it is told where the original's is.
+            data = simulator.data_folder(shown)
+            if data and "CUBIKLO_ASSETS" not in os.environ:
+                env["CUBIKLO_ASSETS"] = data
             sim = os.path.join(tmp, "cubiklo-sim")
             shutil.copy2(shown, sim)
         info = simulator.identify(sim)
         out = args.out or os.path.join(tmp, "soak.results.jsonl")
         results = _open_results(out, _header("soak", info), compare_text=False)
-        failed, stopped = execute(tasks, results, args, sim, info["simulatorSha256"], make_sanitizer_env())
+        failed, stopped = execute(runs, results, args, sim, info["simulatorSha256"], env)
         code = _report_unrun(failed, stopped, out)
         if stopped:
             return code
         records, _, _ = store.read_records(out)
-    runs = {r["key"]: r for r in records if r["record"] == "run"}
+    recorded = {r["key"]: r for r in records if r["record"] == "run"}
     passed = broken = 0
     flags = "--policy random --check --random-tuning"
-    for task in tasks:
-        record = runs.get(task["key"])
+    for run in runs:
+        record = recorded.get(run["key"])
         if record is None:
             continue
         if record["exit"] == 0:
             passed += 1
             continue
         broken += 1
-        print(f"seed {task['seed']} failed: {record.get('log', {}).get('reason', 'exit code non-zero')}")
-        print(f"  reproduce: {shown} {flags} --days {args.days} --seed {task['seed']}")
+        print(f"seed {run['seed']} failed: {record.get('log', {}).get('reason', 'exit code non-zero')}")
+        print(f"  reproduce: {shown} {flags} --days {args.days} --seed {run['seed']}")
     print(f"{passed} passed, {broken + len(failed)} failed")
     return 1 if broken or failed else code

@@ -1,4 +1,4 @@
-"""Runs a list of tasks one by one or on a Dask cluster, recording each result once."""
+"""Plays a list of runs one by one or on a Dask cluster, recording each result once."""
 
 import io
 import logging
@@ -7,7 +7,7 @@ import sys
 import time
 import zipfile
 
-from .task import run_task
+from .game import play_game
 
 
 class ClusterError(Exception):
@@ -15,7 +15,7 @@ class ClusterError(Exception):
 
 
 class Progress:
-    """Tasks done and left, runs per second and time to go, on one refreshed terminal line."""
+    """Runs done and left, runs per second and time to go, on one refreshed terminal line."""
 
     def __init__(self, total, already, stream=None, every=10.0):
         self.total = total
@@ -67,16 +67,16 @@ def _clock(seconds):
     return f"{seconds // 3600}:{seconds // 60 % 60:02d}:{seconds % 60:02d}"
 
 
-def run_serial(tasks, store, sim, sim_sha, env, progress):
+def run_serial(runs, store, sim, sim_sha, env, progress):
     progress.start()
-    for task in tasks:
-        store.append(run_task(task, sim, sim_sha, env))
+    for run in runs:
+        store.append(play_game(run, sim, sim_sha, env))
         progress.step()
     return []
 
 
 def _package_zip():
-    # Workers on other machines import the task code from this upload, not from their disk.
+    # Workers on other machines import the run code from this upload, not from their disk.
     here = os.path.dirname(os.path.abspath(__file__))
     buffer = io.BytesIO()
     with zipfile.ZipFile(buffer, "w") as z:
@@ -130,22 +130,22 @@ def _dashboard(client):
     return client.dashboard_link
 
 
-def run_dask(tasks, store, client, sim, sim_sha, env, progress):
-    """Submits every task and records results as they finish. A task whose worker dies is
-    rescheduled by Dask; only its one finished result is ever recorded. Returns the tasks that
-    could not be run, with the reason."""
+def run_dask(runs, store, client, sim, sim_sha, env, progress):
+    """Submits every run and records results as they finish. A run whose worker dies is
+    rescheduled by Dask; only its one finished result is ever recorded. Returns the runs that
+    could not be played, with the reason."""
     from distributed import as_completed
 
     progress.start()
     futures = [
-        client.submit(run_task, task, sim, sim_sha, env, key=f"cubiklo-run-{task['key']}", pure=False,
+        client.submit(play_game, run, sim, sim_sha, env, key=f"cubiklo-run-{run['key']}", pure=False,
                       retries=2)
-        for task in tasks
+        for run in runs
     ]
     failed = []
-    by_key = {f.key: t for f, t in zip(futures, tasks)}
+    by_key = {f.key: t for f, t in zip(futures, runs)}
     for future in as_completed(futures):
-        task = by_key[future.key]
+        run = by_key[future.key]
         if future.status == "finished":
             store.append(future.result())
         else:
@@ -153,7 +153,7 @@ def run_dask(tasks, store, client, sim, sim_sha, env, progress):
                 reason = _one_line(future.exception())
             except Exception as e:  # noqa: BLE001  a cancelled future has no exception to give
                 reason = _one_line(e)
-            failed.append((task, reason))
+            failed.append((run, reason))
         future.release()
         progress.step()
     return failed

@@ -475,7 +475,7 @@ def build_page(path, against=None):
             body.append("<p class=note>No trace digests in these results (the sweep ran with trace = false).</p>")
     body.append("<h2>Figures by variant and policy</h2>")
     body.append(_table(groups, pairs))
-    stamp = datetime.datetime.now(datetime.timezone.utc).isoformat(timespec="seconds")
+    stamp = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0).isoformat()
     body.append(f"<p class=meta>Written {stamp} by tools/balance.</p>")
     return ("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
             f"<title>{e(title)}</title><style>{STYLE}</style><script>{SCRIPT}</script></head>\n"

@@ -4,7 +4,7 @@ import os
 import re
 import subprocess
 
-from .task import file_sha256
+from .game import file_sha256
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 DEFAULT_SIM = os.path.join(REPO, "build", "release", "apps", "sim", "cubiklo-sim")
@@ -52,3 +52,16 @@ def identify(sim):
     info["simulatorCommit"] = (head + ("-dirty" if dirty else "")) if head else None
     info["versionFrom"] = "git commit of the source tree (this cubiklo-sim has no --version)"
     return info
+
+
+def data_folder(sim):
+    """Where the build finds its game data, as its --version says; None for older builds,
+    which look in the folder they were built for wherever they are."""
+    try:
+        out = subprocess.run([sim, "--version"], capture_output=True, text=True, timeout=30)
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    for line in out.stdout.splitlines() if out.returncode == 0 else []:
+        if line.startswith("data: ") and os.path.isdir(line[6:].strip()):
+            return line[6:].strip()
+    return None

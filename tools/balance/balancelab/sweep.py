@@ -1,4 +1,4 @@
-"""Reads a sweep file and expands it into one task per simulator run.
+"""Reads a sweep file and expands it into its runs, one per game of the simulator.
 
 A sweep file is TOML:
 
@@ -29,7 +29,7 @@ from dataclasses import dataclass, field
 
 POLICIES = ("idle", "attentive", "random", "auto")
 TOP_KEYS = {"seeds", "days", "policies", "check", "random-tuning", "trace", "tuning", "variants", "vary"}
-MAX_TASKS = 5_000_000
+MAX_RUNS = 5_000_000
 MAX_RANGE_VALUES = 10_000
 
 
@@ -51,20 +51,20 @@ class Sweep:
     tuning_sha256: str | None = None
     variants: list = field(default_factory=list)  # (name, [sets]) in file order
 
-    def tasks(self):
+    def runs(self):
         """Every run of the sweep, in a fixed order (seed-major so early results mix variants)."""
         out = []
         for seed, days, (variant, sets), policy in itertools.product(
             self.seeds, self.days, self.variants, self.policies
         ):
-            out.append(make_task(variant, sets, policy, seed, days, self.check, self.random_tuning,
+            out.append(make_run(variant, sets, policy, seed, days, self.check, self.random_tuning,
                                  self.trace, self.tuning, self.tuning_sha256))
         return out
 
 
-def make_task(variant, sets, policy, seed, days, check=False, random_tuning=False, trace=True,
+def make_run(variant, sets, policy, seed, days, check=False, random_tuning=False, trace=True,
               tuning=None, tuning_sha256=None):
-    spec = {
+    run = {
         "variant": variant,
         "sets": list(sets),
         "policy": policy,
@@ -76,9 +76,9 @@ def make_task(variant, sets, policy, seed, days, check=False, random_tuning=Fals
         "tuningSha256": tuning_sha256,
     }
     # The key names what the run computes, so a result found under it can be reused as is.
-    spec["key"] = hashlib.sha256(json.dumps(spec, sort_keys=True).encode()).hexdigest()[:20]
-    spec["tuning"] = tuning
-    return spec
+    run["key"] = hashlib.sha256(json.dumps(run, sort_keys=True).encode()).hexdigest()[:20]
+    run["tuning"] = tuning
+    return run
 
 
 def toml_literal(value):
@@ -115,14 +115,14 @@ def _check_setting_name(where, name):
         raise ValueError(f"{where}: '{name}' should be Table.Key")
 
 
-def _range_values(where, spec):
-    if isinstance(spec, list):
-        if not spec:
+def _range_values(where, given):
+    if isinstance(given, list):
+        if not given:
             raise ValueError(f"{where}: the list of values is empty")
-        return spec
-    if not isinstance(spec, dict) or set(spec) != {"from", "to", "step"}:
+        return given
+    if not isinstance(given, dict) or set(given) != {"from", "to", "step"}:
         raise ValueError(f"{where}: expected a list of values or {{ from = A, to = B, step = C }}")
-    lo, hi, step = spec["from"], spec["to"], spec["step"]
+    lo, hi, step = given["from"], given["to"], given["step"]
     if not all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in (lo, hi, step)):
         raise ValueError(f"{where}: from, to and step must be numbers")
     if step <= 0 or hi < lo:
@@ -184,9 +184,9 @@ def _variants(data):
     if not isinstance(vary, dict):
         raise ValueError("vary: expected a table of Table.Key = values")
     axes = []
-    for key, spec in _flatten_vary(vary).items():
+    for key, given in _flatten_vary(vary).items():
         _check_setting_name("vary", key)
-        axes.append([(key, v) for v in _range_values(f"vary.{key}", spec)])
+        axes.append([(key, v) for v in _range_values(f"vary.{key}", given)])
     if not axes:
         return variants
     out = []
@@ -268,8 +268,8 @@ def load_sweep(path):
             variants=_variants(data),
         )
         count = len(seeds) * len(sweep.days) * len(sweep.variants) * len(sweep.policies)
-        if count > MAX_TASKS:
-            raise ValueError(f"{count} runs, more than {MAX_TASKS}")
+        if count > MAX_RUNS:
+            raise ValueError(f"{count} runs, more than {MAX_RUNS}")
     except ValueError as e:
         raise SweepError(f"{path}: {e}") from None
     return sweep

@@ -1,4 +1,4 @@
-"""One simulator run: what a Dask worker executes for each task of a sweep."""
+"""One game of the simulator: what a Dask worker does for each run of a sweep."""
 
 import ctypes
 import hashlib
@@ -27,7 +27,7 @@ class SimulatorMismatch(Exception):
 
 
 def _die_with_parent():
-    # A worker killed mid-task must not leave its game running: the task runs again elsewhere.
+    # A worker killed mid-run must not leave its game running: the run runs again elsewhere.
     # The forking thread waits on the child, so it outlives it and the signal only fires when
     # the worker process itself dies.
     try:
@@ -48,15 +48,15 @@ def file_sha256(path):
     return _sha_cache[key]
 
 
-def command(task, sim, trace_path=None):
-    argv = [sim, "--seed", str(task["seed"]), "--policy", task["policy"], "--days", str(task["days"])]
-    for s in task["sets"]:
+def command(run, sim, trace_path=None):
+    argv = [sim, "--seed", str(run["seed"]), "--policy", run["policy"], "--days", str(run["days"])]
+    for s in run["sets"]:
         argv += ["--set", s]
-    if task.get("tuning"):
-        argv += ["--tuning", task["tuning"]]
-    if task["check"]:
+    if run.get("tuning"):
+        argv += ["--tuning", run["tuning"]]
+    if run["check"]:
         argv.append("--check")
-    if task["randomTuning"]:
+    if run["randomTuning"]:
         argv.append("--random-tuning")
     if trace_path:
         argv += ["--trace", trace_path]
@@ -72,7 +72,7 @@ def failure_reason(stderr, returncode):
     return f"exit code {returncode}"
 
 
-def run_task(task, sim, sim_sha256=None, env=None):
+def play_game(run, sim, sim_sha256=None, env=None):
     """Runs one game and returns its record. Raises only for faults of the machine, never of the game."""
     started = time.monotonic()
     if sim_sha256 is not None and file_sha256(sim) != sim_sha256:
@@ -80,9 +80,9 @@ def run_task(task, sim, sim_sha256=None, env=None):
     run_env = dict(os.environ)
     run_env.update(env or {})
     with tempfile.TemporaryDirectory(prefix="balance-") as tmp:
-        trace_path = os.path.join(tmp, "trace.jsonl") if task["trace"] else None
+        trace_path = os.path.join(tmp, "trace.jsonl") if run["trace"] else None
         proc = subprocess.run(
-            command(task, sim, trace_path),
+            command(run, sim, trace_path),
             stdin=subprocess.DEVNULL,
             capture_output=True,
             text=True,
@@ -109,12 +109,12 @@ def run_task(task, sim, sim_sha256=None, env=None):
     if summary is not None:
         wall = {k: summary.pop(k) for k in WALL_FIELDS if k in summary}
     record = {"record": "run"}
-    record.update({k: v for k, v in task.items() if k != "tuning"})
+    record.update({k: v for k, v in run.items() if k != "tuning"})
     record["exit"] = proc.returncode
     record["summary"] = summary
     record["digest"] = digest
     record["timing"] = {
-        "taskSeconds": round(time.monotonic() - started, 6),
+        "runSeconds": round(time.monotonic() - started, 6),
         "worker": f"{socket.gethostname()}:{os.getpid()}",
         **wall,
     }

@@ -1,0 +1,29 @@
+#pragma once
+// The in-game pause menu: resume, the list of keys, back to the main menu, or out of the
+// game. It holds a pause of its own while it is open, so neither the pause button nor a
+// speed tier lets the game run behind it, and closing it lifts only that pause.
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/SceneObject.h"
+
+namespace cubiklo {
+
+class PauseMenu : public engine::Component {
+ public:
+  // Set in the scene.
+  engine::Ref<engine::SceneObject> panel;
+  engine::Ref<engine::SceneObject> keysPanel;
+
+  // Opens the menu (a second call does nothing).
+  void open();
+  void resume();
+  void showKeys();
+  void closeKeys();
+  void quitToMenu();
+  void quitGame();
+
+  [[nodiscard]] bool IsOpen() const;
+};
+
+}  // namespace cubiklo
