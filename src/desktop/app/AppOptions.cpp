@@ -35,10 +35,7 @@ CLI::Validator ExistingPath() {
       "");
 }
 
-constexpr const char* kFooter =
-    "Environment:\n"
-    "  CUBIKLO_ASSETS=DIR  the folder of the game's data (tuning.toml); by default the game looks in\n"
-    "                      ../share/cubiklo beside its own folder, then in the installed data folder\n"
+constexpr const char* kExitCodes =
     "Exit codes: 0 done, 1 failed (a script step, a write, no display), 2 bad input, 128+N stopped by signal N "
     "during a script.";
 
@@ -56,7 +53,6 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
 
   CLI::App app{"Cubiklo: run a software office seen from above."};
   app.name("cubiklo");
-  app.footer(kFooter);
   // A seed is read by hand: the stock conversion wraps "-3" and overflows silently.
   auto* seedOption = app.add_option("--seed", seedText, "random seed (default: a new one every run)")
                          ->type_name("N")
@@ -124,6 +120,11 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
 
   app.add_flag("--staffed", o.staffed, "fill every desk with a new hire on the first day (for benchmarks)");
   app.set_version_flag("--version", std::string{}, "print the version, the commit and the data folder");
+  app.footer(
+      "Environment:\n  CUBIKLO_ASSETS  the folder of the game's data (tuning.toml); by default the game looks in\n"
+      "                  ../share/cubiklo beside its own folder, then in the installed data folder\n" +
+      std::string(kExitCodes));
+
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);

@@ -68,13 +68,13 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     if (gotSamples > 0) glEnable(GL_MULTISAMPLE);
     created->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     SDL_SetWindowMinimumSize(window, 320, 240);
-    AppIcon::ApplyTo(window);
     created->maxDrawable_ = DriverLimit();
     // In screen points: on a high-DPI screen a point is several pixels.
     const WindowSize points = created->Size();
     const WindowSize pixels = created->DrawableSize();
     const int scale = points.width > 0 ? std::max(1, (pixels.width + points.width - 1) / points.width) : 1;
     SDL_SetWindowMaximumSize(window, created->maxDrawable_.width / scale, created->maxDrawable_.height / scale);
+    AppIcon::ApplyTo(window);
     error.clear();
     return created;
   }

@@ -366,7 +366,6 @@ void BuildInstructions(SceneObject& canvas, StandingOrderControls& hud) {
   SceneObject& play = Element(bg, "playVideo", {0.5f, 0}, {-110, 64}, {220, 80});
   // The button says what it does on the desktop: it unlocks the group.
   AddButton(play, palette::kTeal, "unlock", 30);
-  AddImage(Element(play, "icon", {0, 0.5f}, {34, 0}, {30, 30}), palette::kWhite, "play");
   SceneObject& close = Element(bg, "close", {0.5f, 0}, {130, 64}, {180, 80});
   engine::Button& closeButton = AddButton(close, palette::kCoral, "", 0);
   AddImage(Element(close, "icon", {0.5f, 0.5f}, {0, 0}, {36, 36}), palette::kWhite, "cross");
