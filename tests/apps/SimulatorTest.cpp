@@ -371,8 +371,9 @@ namespace {
 // normal length per frame give the trace of one, pauses (the auto player's unlock videos and
 // panels) included.
 TEST(SimulatorSpeed, EverySpeedGivesTheTraceOfSpeedOne) {
+  // Other checkouts on the same machine run this test too: the folder is this process's own.
   const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("cubiklo-sim-speed-" + std::to_string(getpid()));
+      std::filesystem::temp_directory_path() / ("cubiklo-sim-speed-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   struct Case {
     const char* policy;
