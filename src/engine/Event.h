@@ -7,13 +7,14 @@
 // order; it is re-entrant, and changes made by handlers count from the next raise:
 // - a handler removed during a raise is still called by that raise if its turn has not come
 //   yet, and by no later one. A notification is news of something that has already
-//   happened: everybody who was listening when it happened hears it, as with the multicast
-//   delegates the game's rules are written for. (A game lost in the middle of its day step
-//   still shows that day on the calendar, although the loss stops the calendar listening.)
+//   happened: everybody who was listening when it happened hears it, the way multicast
+//   delegates behave. (A game lost in the middle of its day step still shows that day on the
+//   calendar, although the loss stops the calendar listening.)
 // - a handler added during a raise is first called by the next raise (a nested raise that
 //   begins after the addition counts as a next one).
 // Teardown never happens inside a handler (the world defers it to the end of the frame), so
-// a handler still called by the raise under way always finds its owner alive.
+// a handler still called by the raise under way finds its component alive. Code that frees
+// what a handler uses in the middle of a raise cannot count on removing the handler first.
 //
 // A subscription may carry a scope (a nonzero number of the caller's choosing); DropScope
 // removes every handler of that scope at once, for handlers that must not outlive what

@@ -33,8 +33,10 @@ std::string ReadFile(const std::filesystem::path& p) {
 class SimulatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps two checkouts' test runs on one machine out of each other's way.
     dir = std::filesystem::temp_directory_path() /
-          ("cubiklo-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("cubiklo-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
@@ -289,7 +291,8 @@ namespace {
 
 // Every policy plays a whole game; the trace tells the story of the office.
 TEST(SimulatorPolicies, EachPolicyPlaysAndItsStoryIsTraced) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "cubiklo-sim-policies";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("cubiklo-sim-policies-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   struct Case {
     const char* policy;

@@ -446,7 +446,7 @@ TEST_F(GameWindowTest, UnlockMomentUnlocksWorkIntensity) {
       "# the instructions panel pauses the game shortly after it opens\n"
       "wait 1.5\n"
       "dump paused.json\n"
-      "click \"播放\"\n"
+      "click \"解锁\"\n"
       "wait 0.5\n"
       "screenshot unlock-moment.png\n"
       "dump moment.json\n"
@@ -788,7 +788,7 @@ TEST_F(GameWindowTest, HelpListsEveryFlag) {
     EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
   }
   EXPECT_NE(run.out.find("--script FILE "), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("CUBIKLO_ASSETS "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("CUBIKLO_ASSETS=DIR "), std::string::npos) << run.out;
 }
 
 // With a fixed step the script's wait is a frame count, so the report's count is known

@@ -1,8 +1,7 @@
 #include "support/GameFixture.h"
 
 #include "engine/ui/Button.h"
-#include "game/core/GameMetaManager.h"
-#include "game/core/TimeManager.h"
+#include "game/core/GameView.h"
 #include "game/scenes/Scenes.h"
 
 namespace testsupport {
@@ -47,7 +46,7 @@ void GameFixture::Click(const std::string& path) {
   ASSERT_TRUE(button->Click()) << "button at " << path << " is not clickable";
 }
 
-int GameFixture::Days() const { return cubiklo::GameMetaManager::Time().DaysPassed(); }
-int GameFixture::Money() const { return cubiklo::GameMetaManager::Money().CurrentMoney(); }
+int GameFixture::Days() const { return cubiklo::GameView(*world).Day(); }
+int GameFixture::Money() const { return cubiklo::GameView(*world).Money(); }
 
 }  // namespace testsupport

@@ -40,9 +40,9 @@ class App final : private ScriptTarget {
   static constexpr int kObscuredWaitMs = 100;
   // A picture that stops changing is checked at the frame cap for this many frames (an
   // animation that pauses a moment goes on without a hitch), then every kIdleWaitMs unless
-  // input comes first.
+  // input comes first. The world takes at most 0.1 s a tick, so a script's waits keep time.
   static constexpr int kIdleFramesAtFullRate = 30;
-  static constexpr int kIdleWaitMs = 50;
+  static constexpr int kIdleWaitMs = 100;
 
   // Settings kept in the player's prefs.
   static constexpr const char* kWidthKey = "window.width";

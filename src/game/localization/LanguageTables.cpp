@@ -28,7 +28,7 @@ const std::vector<LanguageRow>& LanguageRows() {
       {"playagain", "再玩一次", "PLAY AGAIN", "再玩一次"},
       {"menu", "主菜单", "MENU", "主菜單"},
       {"low", "低", "low", "低"},
-      {"normal", "中", "nor\nmal", "中"},
+      {"normal", "中", "normal", "中"},
       {"high", "高", "high", "高"},
       {"intensity", "工作强度", "Work\nintensity", "工作強度"},
       {"approve", "自动加薪", "Auto\napprove", "自動加薪"},
@@ -85,6 +85,8 @@ const std::vector<LanguageRow>& LanguageRows() {
        "不超過設定金額的加薪將自動批准"},
       {"unlockHire", "不超过设定金额的应聘者将自动录用", "Candidates up to your amount are now hired for you",
        "不超過設定金額的應聘者將自動錄用"},
+      // The unlock panel's button.
+      {"unlock", "解锁", "Unlock", "解鎖"},
       // The request list's arrows: how many more wait above or below.
       {"moreRequests", "还有 {0} 个", "{0} more", "還有 {0} 個"},
       // Why a run ends, and how to stop it.

@@ -192,9 +192,10 @@ engine::Button& IconButton(SceneObject& parent, const char* name, Vec2 anchor, V
                            const char* sprite, const char* key) {
   SceneObject& o = Element(parent, name, anchor, at, size);
   engine::Button& button = AddButton(o, color, "", 0);
-  AddImage(Element(o, "icon", {0.5f, 0.5f}, {0, key != nullptr ? 10.0f : 0.0f}, {40, 40}), palette::kWhite, sprite);
+  AddImage(Element(o, "icon", {0.5f, 0.5f}, {0, key != nullptr ? 20.0f : 0.0f}, {32, 32}), palette::kWhite, sprite);
+  // Two lines fit under the icon ("Work / intensity") at a size that reads.
   if (key != nullptr)
-    AddKeyedText(Element(o, "caption", {0.5f, 0}, {0, 16}, {size.x - 10, 26}), key, 18, palette::kWhite);
+    AddKeyedText(Element(o, "caption", {0.5f, 0}, {0, 28}, {size.x - 10, 48}), key, 19, palette::kWhite).bold = true;
   return button;
 }
 
@@ -242,9 +243,11 @@ void BuildControls(SceneObject& canvas, StandingOrderControls& hud, CameraManage
   AddImage(bottom, palette::kPanel, "panel", true);
   AddKeyedText(Element(bottom, "title", {0.5f, 1}, {-30, -28}, {180, 48}), "approve", 22, palette::kInk);
   hud.riseMoney = AddText(Element(bottom, "value", {1, 1}, {-40, -28}, {70, 44}), "0", 28, palette::kSun);
-  AddSlider(bottom, {0, 34}, palette::kSun).AddListener([self](float v) {
+  engine::Slider& riseSlider = AddSlider(bottom, {0, 34}, palette::kSun);
+  riseSlider.AddListener([self](float v) {
     if (self) self->changeYellowSlider(v);
   });
+  hud.riseSlider = riseSlider;
   bottom.SetActive(false);
   hud.group(ControlGroup::Raises).controls = bottom;
 
@@ -253,9 +256,11 @@ void BuildControls(SceneObject& canvas, StandingOrderControls& hud, CameraManage
   AddImage(left, palette::kPanel, "panel", true);
   AddKeyedText(Element(left, "title", {0.5f, 1}, {-30, -28}, {180, 48}), "hire", 22, palette::kInk);
   hud.recruitMoney = AddText(Element(left, "value", {1, 1}, {-40, -28}, {70, 44}), "0", 28, palette::kCoral);
-  AddSlider(left, {0, 34}, palette::kCoral).AddListener([self](float v) {
+  engine::Slider& recruitSlider = AddSlider(left, {0, 34}, palette::kCoral);
+  recruitSlider.AddListener([self](float v) {
     if (self) self->changeRedSlider(v);
   });
+  hud.recruitSlider = recruitSlider;
   left.SetActive(false);
   hud.group(ControlGroup::Hiring).controls = left;
 
@@ -359,8 +364,8 @@ void BuildInstructions(SceneObject& canvas, StandingOrderControls& hud) {
   }
 
   SceneObject& play = Element(bg, "playVideo", {0.5f, 0}, {-110, 64}, {220, 80});
-  AddButton(play, palette::kTeal, "playVideo", 30);
-  AddImage(Element(play, "icon", {0, 0.5f}, {34, 0}, {30, 30}), palette::kWhite, "play");
+  // The button says what it does on the desktop: it unlocks the group.
+  AddButton(play, palette::kTeal, "unlock", 30);
   SceneObject& close = Element(bg, "close", {0.5f, 0}, {130, 64}, {180, 80});
   engine::Button& closeButton = AddButton(close, palette::kCoral, "", 0);
   AddImage(Element(close, "icon", {0.5f, 0.5f}, {0, 0}, {36, 36}), palette::kWhite, "cross");

@@ -168,9 +168,12 @@ void StandingOrderControls::SetFull(ControlGroup which) {
       break;
     case ControlGroup::Raises:
       changeYellowSlider(1.0f);
+      // The handle stands where the amount in force is, not at 0 under "45".
+      if (engine::Slider* slider = riseSlider.Get()) slider->SetValueWithoutNotify(1.0f);
       break;
     case ControlGroup::Hiring:
       changeRedSlider(1.0f);
+      if (engine::Slider* slider = recruitSlider.Get()) slider->SetValueWithoutNotify(1.0f);
       break;
   }
 }

@@ -11,6 +11,7 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/PanelPause.h"
 #include "game/core/PauseRequests.h"
@@ -32,6 +33,8 @@ class StandingOrderControls : public engine::Component {
   std::vector<engine::Ref<engine::SceneObject>> levels;  // intensity buttons 1..3; child 1 is the mark
   engine::Ref<engine::Text> recruitMoney;
   engine::Ref<engine::Text> riseMoney;
+  engine::Ref<engine::Slider> riseSlider;  // its handle shows the amount in force
+  engine::Ref<engine::Slider> recruitSlider;
   engine::Ref<engine::SceneObject> right;
   engine::Ref<engine::SceneObject> showUnified;
   engine::Ref<engine::SceneObject> instructions;

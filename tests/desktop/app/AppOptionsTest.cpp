@@ -91,7 +91,7 @@ TEST(AppOptions, HelpListsEveryFlag) {
     EXPECT_NE(r.text.find(flag), std::string::npos) << flag;
   }
   // What each flag takes reads as one word, and the environment the game reads is named.
-  for (const char* words : {"--script FILE ", "--tuning FILE ", "--prefs-dir DIR ", "CUBIKLO_ASSETS "}) {
+  for (const char* words : {"--script FILE ", "--tuning FILE ", "--prefs-dir DIR ", "CUBIKLO_ASSETS=DIR "}) {
     EXPECT_NE(r.text.find(words), std::string::npos) << words << "\n" << r.text;
   }
   EXPECT_EQ(r.text.find("FILE:FILE"), std::string::npos) << r.text;

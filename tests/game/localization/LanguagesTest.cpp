@@ -29,7 +29,8 @@ TEST(LanguageTables, GetTextLooksUpExactTexts) {
     const char* text;
   };
   const Case cases[] = {
-      {1, "normal", "nor\nmal"},
+      // On a desktop button "normal" fits on one line.
+      {1, "normal", "normal"},
       {3, "ok", ""},
       {-1, "ok", ""},
       {0, "", "N/A"},

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/ui/Slider.h"
 #include "game/bridges/VexaSDK.h"
 #include "game/core/GameView.h"
 #include "game/employees/EmployeeFixture.h"
@@ -94,6 +95,12 @@ TEST_F(UnlockTest, EachGroupUnlocksItsOwnControlsAndAnswersWhatWaitsForIt) {
     EXPECT_EQ(root.riseMoney, c.group == ControlGroup::Raises ? stats.MaxPayRaise : 0);
     EXPECT_EQ(root.recruitMoney,
               c.group == ControlGroup::Hiring ? static_cast<int>(std::nearbyint(stats.moneyFactor)) : 0);
+    // The handles stand where the amounts in force are.
+    const auto handle = [this](const char* path) {
+      return world->FindPath(path)->Find("slider")->GetComponent<engine::Slider>()->value();
+    };
+    EXPECT_EQ(handle("Canvas/bottomGameobject"), c.group == ControlGroup::Raises ? 1.0f : 0.0f);
+    EXPECT_EQ(handle("Canvas/leftGameobject"), c.group == ControlGroup::Hiring ? 1.0f : 0.0f);
     const Unlocks inSession = GameView(*world).Unlocked();
     EXPECT_EQ(inSession, (Unlocks{c.group == ControlGroup::Intensity, c.group == ControlGroup::Raises,
                                   c.group == ControlGroup::Hiring}));
