@@ -14,6 +14,7 @@
 #include "desktop/app/AppOptions.h"
 #include "desktop/app/PrefsLocation.h"
 #include "desktop/script/Script.h"
+#include "engine/GuardedMain.h"
 #include "game/tuning/AssetDirectory.h"
 #include "game/tuning/Tuning.h"
 
@@ -93,15 +94,7 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-// Nothing escapes: whatever goes wrong ends in one line.
 int main(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (const std::bad_alloc&) {
-    return Fail("out of memory", kFailed);
-  } catch (const std::exception& e) {
-    return Fail(std::string("internal error: ") + e.what(), kFailed);
-  } catch (...) {
-    return Fail("internal error of an unknown kind", kFailed);
-  }
+  return engine::GuardedMain([&] { return Run(argc, argv); },
+                             [](const std::string& why) { return Fail(why, kFailed); });
 }

@@ -10,6 +10,7 @@
 
 #include "Simulator.h"
 #include "VersionText.h"
+#include "engine/GuardedMain.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
 #include "engine/OutputFile.h"
@@ -45,13 +46,7 @@ int Run(int argc, char** argv) {
   // Read by hand: the stock conversion takes "-1" for 2^64 - 1.
   app.add_option("--seed", seedText, "random seed, a whole number from 0 to 18446744073709551615 (default 1)")
       ->type_name("N")
-      ->check(CLI::Validator(
-          [](std::string& text) {
-            return engine::NumberText::Unsigned(text)
-                       ? std::string{}
-                       : "'" + text + "' is not a whole number from 0 to 18446744073709551615";
-          },
-          ""));
+      ->check(CLI::Validator([](std::string& text) { return engine::NumberText::SeedProblem(text); }, ""));
   app.add_option("--policy", options.policy, "player policy: idle, attentive, random or auto");
   app.add_option("--tuning", tuningPath,
                  "tuning file (default: tuning.toml of the game's data folder; CUBIKLO_ASSETS names that folder)")
@@ -138,15 +133,7 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-// Nothing escapes: whatever goes wrong ends in one line.
 int main(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (const std::bad_alloc&) {
-    return Fail("out of memory", kFailed);
-  } catch (const std::exception& e) {
-    return Fail(std::string("internal error: ") + e.what(), kFailed);
-  } catch (...) {
-    return Fail("internal error of an unknown kind", kFailed);
-  }
+  return engine::GuardedMain([&] { return Run(argc, argv); },
+                             [](const std::string& why) { return Fail(why, kFailed); });
 }

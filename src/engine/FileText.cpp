@@ -39,6 +39,7 @@ FileTextResult FileText::Read(const std::string& path, std::size_t maxBytes) {
   FileTextResult result;
   const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
+    result.errorNumber = errno;
     result.error = "cannot be read: " + Reason(errno);
     return result;
   }

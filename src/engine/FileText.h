@@ -12,6 +12,7 @@ struct FileTextResult {
   std::string text;
   // Empty when the file was read; else what went wrong, without the path ("is a directory").
   std::string error;
+  int errorNumber = 0;  // the system's, when it refused
   bool tooLarge = false;
   [[nodiscard]] bool ok() const { return error.empty(); }
 };

@@ -98,9 +98,9 @@ bool FilePrefs::FindTarget() {
 void FilePrefs::ReadTarget() {
   const FileTextResult read = FileText::Read(target_.string(), kMaxFileBytes);
   if (!read.ok() && !read.tooLarge) {
-    // Another game may have moved a damaged file aside in the meantime: that is no file.
-    std::error_code ec;
-    if (!std::filesystem::exists(target_, ec) && !ec) return;
+    // No file when it was opened (a first run, or another game moved a damaged one aside),
+    // whatever is there by now: a save will replace it whole.
+    if (read.errorNumber == ENOENT) return;
     StopSaving("prefs: " + target_.string() + " " + read.error + "; settings last only this run");
     return;
   }

@@ -54,15 +54,10 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
   CLI::App app{"Cubiklo: run a software office seen from above."};
   app.name("cubiklo");
   // A seed is read by hand: the stock conversion wraps "-3" and overflows silently.
-  auto* seedOption = app.add_option("--seed", seedText, "random seed (default: a new one every run)")
-                         ->type_name("N")
-                         ->check(CLI::Validator(
-                             [](std::string& text) {
-                               return engine::NumberText::Unsigned(text)
-                                          ? std::string{}
-                                          : "'" + text + "' is not a whole number from 0 to 18446744073709551615";
-                             },
-                             ""));
+  auto* seedOption =
+      app.add_option("--seed", seedText, "random seed (default: a new one every run)")
+          ->type_name("N")
+          ->check(CLI::Validator([](std::string& text) { return engine::NumberText::SeedProblem(text); }, ""));
   // An empty folder would quietly mean the player's real settings.
   app.add_option("--prefs-dir", o.prefsDir, "keep the settings file prefs.txt in DIR (default: the user's data folder)")
       ->type_name("DIR")
@@ -121,8 +116,8 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
   app.add_flag("--staffed", o.staffed, "fill every desk with a new hire on the first day (for benchmarks)");
   app.set_version_flag("--version", std::string{}, "print the version, the commit and the data folder");
   app.footer(
-      "Environment:\n  CUBIKLO_ASSETS  the folder of the game's data (tuning.toml); by default the game looks in\n"
-      "                  ../share/cubiklo beside its own folder, then in the installed data folder\n" +
+      "Environment:\n  CUBIKLO_ASSETS=DIR  the folder of the game's data (tuning.toml); by default the game looks in\n"
+      "                      ../share/cubiklo beside its own folder, then in the installed data folder\n" +
       std::string(kExitCodes));
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());

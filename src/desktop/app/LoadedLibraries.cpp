@@ -8,7 +8,8 @@
 namespace cubiklo::desktop {
 namespace {
 
-int Pin(struct dl_phdr_info* info, std::size_t /*size*/, void* /*data*/) {
+// Unused where the compiler does not announce AddressSanitizer (clang spells it differently).
+[[maybe_unused]] int Pin(struct dl_phdr_info* info, std::size_t /*size*/, void* /*data*/) {
   if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
     // RTLD_NOLOAD only takes another reference to a library already loaded.
     dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
