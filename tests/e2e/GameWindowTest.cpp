@@ -716,6 +716,7 @@ struct DiskCase {
   testsupport::DiskTrouble trouble;
   const char* reason;
 };
+void PrintTo(const DiskCase& c, std::ostream* os) { *os << c.name; }
 
 class GameOnATroubledDisk : public GameWindowTest, public ::testing::WithParamInterface<DiskCase> {};
 

@@ -26,7 +26,7 @@ SpeedControls& BuildSpeedStrip(SceneObject& canvas) {
   auto& speed = canvas.AddComponent<SpeedControls>();
   const engine::Ref<SpeedControls> self(speed);
   // Under the pause button, centred on it.
-  SceneObject& strip = Element(canvas, "speed", {1, 1}, {-236, -134}, {4 * kTierSide + 3 * kTierGap, kTierSide});
+  SceneObject& strip = Element(canvas, "speed", {1, 1}, {-236, -160}, {4 * kTierSide + 3 * kTierGap, kTierSide});
 
   engine::Button& pause = Tier(strip, "pause", 0);
   AddImage(Element(pause.gameObject(), "icon", {0.5f, 0.5f}, {0, 0}, {28, 28}), palette::kWhite, "pause");

@@ -17,7 +17,7 @@ namespace cubiklo {
 class RequestList : public engine::Component {
  public:
   static constexpr float kRowSpacing = 92.0f;  // canvas units from one row to the next
-  static constexpr float kTop = 136.0f;        // the backdrop's top, below the screen's top
+  static constexpr float kTop = 196.0f;        // the backdrop's top, below the screen's top
   static constexpr float kPadding = 16.0f;     // around the rows, inside the backdrop
   static constexpr float kArrowRoom = 44.0f;   // for each arrow that shows
 
