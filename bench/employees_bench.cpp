@@ -90,6 +90,19 @@ BENCHMARK(BM_GameFrameWithEmployees)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
+// Plays the simulation once per iteration; counts game days per second, returns the staff left.
+int RunDays(benchmark::State& state, const cubiklo::sim::SimOptions& options, const cubiklo::Tuning& tuning) {
+  double days = 0.0;
+  int employees = 0;
+  for (auto _ : state) {
+    const cubiklo::sim::SimResult r = cubiklo::sim::RunSimulation(options, tuning);
+    days += r.days;
+    employees = r.employees;
+  }
+  state.counters["days_per_second"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
+  return employees;
+}
+
 // The attentive player at office size 10 with every desk taken (the office kept from
 // growing): game days per wall second.
 void BM_AttentiveSimulation(benchmark::State& state) {
@@ -112,14 +125,7 @@ void BM_AttentiveSimulation(benchmark::State& state) {
     headCount += GameMetaManager::Employee().CurrentEmployees();
     frames += 1.0;
   };
-  double days = 0.0;
-  int employees = 0;
-  for (auto _ : state) {
-    const cubiklo::sim::SimResult r = cubiklo::sim::RunSimulation(options, tuning);
-    days += r.days;
-    employees = r.employees;
-  }
-  state.counters["days_per_second"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
+  const int employees = RunDays(state, options, tuning);
   state.counters["employees_on_average"] = frames > 0.0 ? headCount / frames : 0.0;
   state.counters["employees_at_end"] = employees;
 }
@@ -138,14 +144,7 @@ void BM_StaffedOffice(benchmark::State& state) {
   options.policy = "attentive";
   options.staffed = true;
   options.days = static_cast<int>(state.range(1));
-  double days = 0.0;
-  int employees = 0;
-  for (auto _ : state) {
-    const cubiklo::sim::SimResult r = cubiklo::sim::RunSimulation(options, tuning);
-    days += r.days;
-    employees = r.employees;
-  }
-  state.counters["days_per_second"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
+  const int employees = RunDays(state, options, tuning);
   state.counters["employees_at_end"] = employees;
 }
 BENCHMARK(BM_StaffedOffice)->Args({30, 5})->Args({60, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -34,15 +34,14 @@ int RequestList::Rows() const {
 
 int RequestList::ClampedFirst(int first) const { return std::clamp(first, 0, std::max(0, Count() - Rows())); }
 
-bool RequestList::Shows(int slot) const {
-  const int first = ClampedFirst(first_);
-  return slot >= first && slot < first + Rows();
-}
+// Every bubble asks every frame: they read what the last layout found, not count the list again.
+int RequestList::LaidOutRows() const { return rows_ > 0 ? rows_ : Rows(); }
+
+bool RequestList::Shows(int slot) const { return slot >= first_ && slot < first_ + LaidOutRows(); }
 
 float RequestList::RowY(int slot) const {
   // Rows off the screen wait just beyond its ends, so they slide on by one row when they come.
-  const int first = ClampedFirst(first_);
-  const int row = std::clamp(slot, first - 1, first + Rows()) - first;
+  const int row = std::clamp(slot, first_ - 1, first_ + LaidOutRows()) - first_;
   return -kRowSpacing * static_cast<float>(row);
 }
 
@@ -54,9 +53,10 @@ void RequestList::ScrollBy(int rows) {
 void RequestList::Update() { Layout(); }
 
 void RequestList::Layout() {
+  rows_ = Rows();
   first_ = ClampedFirst(first_);
   const int count = Count();
-  const int shown = std::min(count, Rows());
+  const int shown = std::min(count, rows_);
   const int above = first_;
   const int below = count - first_ - shown;
   const auto setText = [](const engine::Ref<engine::Text>& label, const std::string& text) {

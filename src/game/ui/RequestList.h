@@ -37,6 +37,7 @@ class RequestList : public engine::Component {
   // Rows the screen holds (at least one).
   [[nodiscard]] int Rows() const;
   [[nodiscard]] int FirstShown() const { return first_; }
+  // As the last layout (every frame, and every scroll) left them.
   [[nodiscard]] bool Shows(int slot) const;
   // The anchored height of `slot`'s row in the list (0 for the first row on screen); rows off
   // the screen wait one row beyond its ends.
@@ -52,9 +53,11 @@ class RequestList : public engine::Component {
 
  private:
   [[nodiscard]] int ClampedFirst(int first) const;
+  [[nodiscard]] int LaidOutRows() const;
   void Layout();
 
-  int first_ = 0;
+  int first_ = 0;  // clamped at every layout
+  int rows_ = 0;   // what the last layout found the screen holds; 0 before the first
 };
 
 }  // namespace cubiklo
