@@ -16,6 +16,7 @@ void CandidatePanel::Start() {
   if (GameMetaManager::Instance() == nullptr) return;
   newCV_ = GameMetaManager::CVs().OnNewCVGenerated.Subscribe([this] { OnNewCVGenerated(); });
   lose_ = GameMetaManager::OnLoseGame.Subscribe([this] { ShowCV(false); });
+  money_ = GameMetaManager::Money().OnMoneyChanged.Subscribe([this] { MarkCost(); });
   ShowCV(false);
   if (cvMoneyBalanceObject) cvMoneyBalanceObject->SetActive(false);
 }
@@ -23,6 +24,13 @@ void CandidatePanel::Start() {
 void CandidatePanel::OnDestroy() {
   newCV_.Unsubscribe();
   lose_.Unsubscribe();
+  money_.Unsubscribe();
+}
+
+void CandidatePanel::MarkCost() {
+  if (GameMetaManager::Instance() == nullptr) return;
+  const EmployeeCV* cv = GameMetaManager::CVs().PendingCV();
+  costMark.Show(cv == nullptr || AffordMark::AffordableNow(cv->MoneyCost()));
 }
 
 bool CandidatePanel::Shown() const { return cvGameObject && cvGameObject->activeSelf(); }
@@ -56,6 +64,7 @@ void CandidatePanel::ShowPending() {
                                    : cv->Happiness() >= 0.5f ? barOrangeSprite
                                                              : barRedSprite;
   }
+  MarkCost();
   ShowCV(true);
 }
 
