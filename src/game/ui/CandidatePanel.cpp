@@ -42,6 +42,20 @@ void CandidatePanel::ShowCV(bool show) {
 void CandidatePanel::OnNewCVGenerated() {
   const EmployeeCV* cv = GameMetaManager::CVs().PendingCV();
   if (cv == nullptr) return;
+  ShowPending();
+  const ManagementSettings& settings = GameMetaManager::Settings();
+  if (settings.isAutoRecruit) {
+    if (cv->MoneyCost() <= settings.recruitMoney) {
+      OnCVAcceptButtonClick();
+    } else {
+      OnCVRejectButtonClick();
+    }
+  }
+}
+
+void CandidatePanel::ShowPending() {
+  const EmployeeCV* cv = GameMetaManager::Instance() != nullptr ? GameMetaManager::CVs().PendingCV() : nullptr;
+  if (cv == nullptr) return;
   if (cvNameText) cvNameText->text = HudDisplay::Format(cvText, cv->Name());
   if (cvMoneyText) cvMoneyText->text = HudDisplay::Format(moneyText, std::to_string(cv->MoneyCost()));
   if (cvMotivationBarImage) {
@@ -52,14 +66,6 @@ void CandidatePanel::OnNewCVGenerated() {
   }
   MarkCost();
   ShowCV(true);
-  const ManagementSettings& settings = GameMetaManager::Settings();
-  if (settings.isAutoRecruit) {
-    if (cv->MoneyCost() <= settings.recruitMoney) {
-      OnCVAcceptButtonClick();
-    } else {
-      OnCVRejectButtonClick();
-    }
-  }
 }
 
 void CandidatePanel::OnCVAcceptButtonClick() {

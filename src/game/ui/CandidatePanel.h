@@ -41,6 +41,8 @@ class CandidatePanel : public engine::Component {
   void OnCVRejectButtonClick();
   // True while a candidate is on show, waiting for the player.
   [[nodiscard]] bool Shown() const;
+  // Shows the pending candidate as it was on show when the game was saved.
+  void ShowPending();
 
  protected:
   void Awake() override;
