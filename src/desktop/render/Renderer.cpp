@@ -308,6 +308,7 @@ bool Renderer::Prepare(engine::World& world, int width, int height, const Render
   for (const CameraItem& item : r.frame->cameras) {
     r.views.push_back(CameraView::Of(*item.camera, width, height, uiPixelsPerUnit));
     item.camera->drawnPixelsPerUnit = r.views.back().PixelsPerUnit();
+    item.camera->drawnViewportHeight = height;
   }
   r.BuildUi(world, *r.frame, height);
   r.meshesChangedSinceDrawn = r.meshesChangedSinceDrawn || (r.frame->batchesChanged && !r.ChangesHidden());

@@ -18,6 +18,7 @@
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/EmployeeCanvas2.h"
 #include "game/ui/EmployeeUIController.h"
+#include "game/ui/FloatingLabel.h"
 #include "game/utils/ui/AnchoredPositionTweener.h"
 #include "game/utils/ui/LocalScaleTweener.h"
 
@@ -137,6 +138,8 @@ Utils::UI::AnchoredPositionTweener& Floating(SceneObject& canvas, const char* na
   floatUp.tweenerCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
   floatUp.duration = seconds;
   floatUp.playOnStart = true;
+  // Kept clear of the other amounts and of the HUD by the HUD's layout.
+  amount.AddComponent<FloatingLabel>();
   amount.SetActive(false);
   return floatUp;
 }
@@ -251,13 +254,13 @@ engine::Template EmployeeRequestUI() {
     });
 
     engine::Text* amountLabel = nullptr;
-    ui.moneyBalanceChange = Floating(canvasObject, "moneyBalanceChange", {0.0f, 70.0f}, 40.0f, 0.9f, &amountLabel);
+    ui.moneyBalanceChange = Floating(canvasObject, "moneyBalanceChange", {0.0f, 112.0f}, 40.0f, 0.9f, &amountLabel);
     ui.moneyBalanceChangeText = amountLabel;
     ui.greenColor = palette::kGreen;
     ui.redColor = palette::kCoral;
 
     engine::Text* paidLabel = nullptr;
-    auto& paid = Floating(canvasObject, "payRaiseFeedback", {0.0f, 95.0f}, 45.0f, 1.6f, &paidLabel);
+    auto& paid = Floating(canvasObject, "payRaiseFeedback", {0.0f, 112.0f}, 45.0f, 1.6f, &paidLabel);
     // Nothing hides the paid-raise notice but its own animation.
     paid.disableOnFinished = true;
     paidLabel->color = palette::kCoral;

@@ -9,6 +9,7 @@
 #include "game/scenes/SpeedStrip.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/CandidatePanel.h"
+#include "game/ui/FloatingLabelLayout.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/HudDisplay.h"
@@ -405,6 +406,7 @@ GameUIController& BuildHud(SceneObject& canvas, CameraManager* camera) {
   hud.standingOrders = orders;
   orders.candidatePanel = candidate;
   canvas.AddComponent<Twitter>();
+  canvas.AddComponent<FloatingLabelLayout>();
   BuildMoney(canvas, display);
   BuildDays(canvas, display);
   BuildCandidate(canvas, candidate);
