@@ -143,7 +143,7 @@ void BuildMainMenuScene(engine::Scene& scene, const Tuning& /*tuning*/) {
 
   // Under PLAY: the settings, then the way out for a player without a window's close button
   // (full screen).
-  SceneObject& settings = Element(canvas, "settings", {0.5f, 0.5f}, {0, -178}, {240, 64});
+  SceneObject& settings = Element(canvas, "openSettings", {0.5f, 0.5f}, {0, -178}, {240, 64});
   engine::Button& settingsButton = AddButton(settings, palette::kGreen, "settings", 28);
   SceneObject& quit = Element(canvas, "quit", {0.5f, 0.5f}, {0, -256}, {240, 64});
   AddButton(quit, palette::kInkSoft, "quitGame", 28).AddListener([owner] {
