@@ -113,6 +113,12 @@ const std::vector<LanguageRow>& LanguageRows() {
       {"keyScale", "界面放大 / 缩小", "Interface larger / smaller", "介面放大 / 縮小"},
       {"keyFullscreen", "全屏", "Fullscreen", "全螢幕"},
 
+      // ---- Marks and notes of the HUD ----
+      // Next to an amount the account cannot pay now (the answer stays possible).
+      {"cantAfford", "钱不够", "Can't afford", "錢不夠"},
+      // The instructions of the two sliders: how a standing order is switched off again.
+      {"sliderOff", "把滑块拉回 0 即可取消自动", "Slide back to 0 to switch it off", "把滑塊拉回 0 即可取消自動"},
+
       // ---- The settings panel, the notes of the sound and scale keys, the keys of the panel ----
       {"settings", "设置", "Settings", "設定"},
       {"setVolume", "音量", "Volume", "音量"},
