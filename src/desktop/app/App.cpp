@@ -489,6 +489,14 @@ void App::UpdateUiScaleCap(WindowSize pixels) {
   capPixels_ = pixels;
   capCanvases_ = canvases;
   uiScaleLargest_ = uiScaleCap_->LargestPercent(*world_, pixels.width, pixels.height);
+  // What stops it, for whoever wonders why the scale goes no further.
+  if (uiScaleLargest_ < engine::PlayerSettings::kMaxUiScale) {
+    const std::vector<std::string> clashes =
+        uiScaleCap_->ClashesAt(*world_, pixels.width, pixels.height, uiScaleLargest_ + 1);
+    engine::LogInfo("ui: a " + std::to_string(pixels.width) + "x" + std::to_string(pixels.height) +
+                    " px window takes the UI up to " + std::to_string(uiScaleLargest_) + " %" +
+                    (clashes.empty() ? std::string() : "; above, " + clashes.front() + " would clash"));
+  }
   // The player is offered whole steps; a window that takes less than 100 % gets what it takes.
   const int step = engine::PlayerSettings::kUiScaleStep;
   settings_->SetUiScaleLargest(std::max(engine::PlayerSettings::kMinUiScale, uiScaleLargest_ / step * step));

@@ -129,12 +129,28 @@ bool UiScaleCap::Fits(const engine::Canvas& canvas, const std::vector<PanelRect>
   return ClashList(Layout(canvas, size, false), reference, {0, 0, size.x, size.y}).empty();
 }
 
-int UiScaleCap::LargestPercent(engine::World& world, int width, int height) const {
+std::vector<const engine::Canvas*> UiScaleCap::Canvases(engine::World& world) const {
   std::vector<const engine::Canvas*> canvases{probe_->canvas};
   for (const engine::Component* component : world.Index<engine::Canvas>().items()) {
     const auto* canvas = static_cast<const engine::Canvas*>(component);
     if (IsRootScreenCanvas(*canvas)) canvases.push_back(canvas);
   }
+  return canvases;
+}
+
+std::vector<std::string> UiScaleCap::ClashesAt(engine::World& world, int width, int height, int percent) const {
+  std::vector<std::string> clashes;
+  const float scale = ScalerScale(static_cast<float>(percent) / 100.0f, height);
+  for (const engine::Canvas* canvas : Canvases(world)) {
+    const std::vector<std::string> found =
+        Clashes(*canvas, CanvasSizer::LayoutSize(canvas->referenceResolution, width, height, scale));
+    clashes.insert(clashes.end(), found.begin(), found.end());
+  }
+  return clashes;
+}
+
+int UiScaleCap::LargestPercent(engine::World& world, int width, int height) const {
+  const std::vector<const engine::Canvas*> canvases = Canvases(world);
   std::vector<std::vector<PanelRect>> references;
   references.reserve(canvases.size());
   for (const engine::Canvas* canvas : canvases) {

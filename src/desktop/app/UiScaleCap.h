@@ -49,6 +49,8 @@ class UiScaleCap {
   // The largest pixels per canvas unit, in percent (kFloorPercent..200), at which the world's
   // screen canvases and the probe's HUD have no clash in a window of `width` x `height` pixels.
   [[nodiscard]] int LargestPercent(engine::World& world, int width, int height) const;
+  // What clashes at `percent` in that window, on the probe's HUD and the world's canvases.
+  [[nodiscard]] std::vector<std::string> ClashesAt(engine::World& world, int width, int height, int percent) const;
 
   // Every panel and card of a root screen canvas laid out on a canvas of `size`.
   [[nodiscard]] static std::vector<PanelRect> Panels(const engine::Canvas& canvas, engine::Vec2 size);
@@ -59,6 +61,7 @@ class UiScaleCap {
   [[nodiscard]] static float ScalerScale(float pixelsPerUnit, int height);
 
  private:
+  [[nodiscard]] std::vector<const engine::Canvas*> Canvases(engine::World& world) const;
   [[nodiscard]] static std::vector<PanelRect> Layout(const engine::Canvas& canvas, engine::Vec2 size, bool named);
   [[nodiscard]] static bool Fits(const engine::Canvas& canvas, const std::vector<PanelRect>& reference, int width,
                                  int height, int percent);

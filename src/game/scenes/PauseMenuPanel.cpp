@@ -28,20 +28,21 @@ struct KeyRow {
   const char* keys;
   const char* what;
 };
-// Two columns: the game's own keys, then the window's and the sound's.
+// Two columns: the game's own keys and full screen, then the sound, the scale and the
+// settings panel's.
 constexpr KeyRow kKeyRows[] = {
     {"Space", "keySpace"},
     {"1  2  3", "keySpeed"},
     {"Esc", "keyEsc"},
     {"P", "keyP"},
-    {"\u2191 \u2193 \u2190 \u2192", "keyArrows"},
-    {"Enter", "keyEnter"},
+    {"F11  Alt+Enter", "keyFullscreen"},
     {"M  F8", "keyMute"},
     {"]  [   F10  F9", "keyVolume"},
     {"Ctrl =  Ctrl -", "keyScale"},
-    {"F11  Alt+Enter", "keyFullscreen"},
+    {"\u2191 \u2193 \u2190 \u2192", "keyArrows"},
+    {"Enter", "keyEnter"},
 };
-constexpr int kKeysPerColumn = 6;
+constexpr int kKeysPerColumn = 5;
 
 SceneObject& Backdrop(SceneObject& canvas, const char* name) {
   SceneObject& panel = Stretched(canvas, name);
@@ -82,18 +83,18 @@ void BuildMenu(SceneObject& canvas, PauseMenu& menu) {
 void BuildKeys(SceneObject& canvas, PauseMenu& menu) {
   const engine::Ref<PauseMenu> self(menu);
   SceneObject& panel = Backdrop(canvas, "keysList");
-  SceneObject& card = Element(panel, "bg", {0.5f, 0.5f}, {0, 0}, {1040, 540});
+  SceneObject& card = Element(panel, "bg", {0.5f, 0.5f}, {0, 0}, {1060, 480});
   AddImage(card, palette::kPanel, "panel", true);
   AddKeyedText(Element(card, "title", {0.5f, 1}, {0, -50}, {700, 60}), "keys", 36, palette::kInk).bold = true;
   int n = 0;
   for (const KeyRow& row : kKeyRows) {
     const int column = n / kKeysPerColumn;
-    const float x = column == 0 ? -255.0f : 255.0f;
+    const float x = column == 0 ? -262.0f : 262.0f;
     const float y = -110.0f - 56.0f * static_cast<float>(n % kKeysPerColumn);
-    SceneObject& line = Element(card, "row" + std::to_string(n++), {0.5f, 1}, {x, y}, {490, 52});
-    AddText(Element(line, "keys", {0, 0.5f}, {85, 0}, {170, 48}), row.keys, 22, palette::kTeal, TextAnchor::MiddleLeft)
+    SceneObject& line = Element(card, "row" + std::to_string(n++), {0.5f, 1}, {x, y}, {504, 52});
+    AddText(Element(line, "keys", {0, 0.5f}, {82, 0}, {164, 48}), row.keys, 22, palette::kTeal, TextAnchor::MiddleLeft)
         .bold = true;
-    AddKeyedText(Element(line, "what", {1, 0.5f}, {-158, 0}, {316, 48}), row.what, 22, palette::kInk,
+    AddKeyedText(Element(line, "what", {1, 0.5f}, {-168, 0}, {336, 48}), row.what, 22, palette::kInk,
                  TextAnchor::MiddleLeft);
   }
   engine::Button& back = AddButton(Element(card, "back", {0.5f, 0}, {0, 54}, {240, 68}), palette::kTeal, "back", 28);

@@ -22,7 +22,7 @@ constexpr engine::Color kFocus{0.96f, 0.72f, 0.25f, 0.30f};
 constexpr float kCardWidth = 760.0f;
 constexpr float kRowHeight = 60.0f;
 constexpr float kFirstRow = -118.0f;  // from the card's top
-constexpr float kControlX = 430.0f;   // the controls' centre, from the card's left
+constexpr float kControlX = 420.0f;   // the controls' centre, from the card's left
 
 struct RowSpec {
   Kind kind;
@@ -37,7 +37,7 @@ constexpr RowSpec kRows[] = {
 };
 
 engine::Slider& AddSlider(SceneObject& line, engine::Color color) {
-  SceneObject& o = Element(line, "slider", {0, 0.5f}, {kControlX, 0}, {300, 32});
+  SceneObject& o = Element(line, "slider", {0, 0.5f}, {kControlX, 0}, {280, 32});
   AddImage(o, kTrack, "bar");
   auto& slider = o.AddComponent<engine::Slider>();
   engine::Image& fill = AddImage(Stretched(o, "fill", 4), color, "bar");
@@ -66,9 +66,9 @@ SettingsPanel::Row BuildRow(SceneObject& card, SettingsPanel& panel, const RowSp
     });
     row.slider = slider;
     row.value =
-        AddText(Element(line, "value", {1, 0.5f}, {-70, 0}, {130, 48}), "", 24, palette::kInk, TextAnchor::MiddleRight);
+        AddText(Element(line, "value", {1, 0.5f}, {-78, 0}, {150, 48}), "", 24, palette::kInk, TextAnchor::MiddleRight);
   } else {
-    SceneObject& o = Element(line, "button", {0, 0.5f}, {kControlX + 70.0f, 0}, {400, 48});
+    SceneObject& o = Element(line, "button", {0, 0.5f}, {kControlX + 80.0f, 0}, {400, 48});
     engine::Button& button = AddButton(o, kind == Kind::Language ? palette::kCoral : palette::kInkSoft, "", 0);
     button.AddListener([owner, kind] {
       if (owner) owner->OnButton(kind);
