@@ -69,7 +69,7 @@ void EmployeeController::Init(OfficeDesk* officeDesk, float happiness) {
   }
   // The bubble waits in the hidden store; a scene without one has no bubbles.
   if (employeeCanvas2Prefab) {
-    if (engine::SceneObject* store = world().FindObject("hideUnified", true)) {
+    if (engine::SceneObject* store = world().FindObjectKept("hideUnified", true)) {
       engine::SceneObject& bubble = world().Instantiate(employeeCanvas2Prefab, store);
       employeeCanvas2_ = bubble.GetComponent<EmployeeCanvas2>();
       if (!employeeCanvas2_) engine::ReportMissing(*this, "EmployeeCanvas2", bubble);

@@ -89,7 +89,7 @@ void EmployeeMovementController::GoToDestroy() {
 }
 
 void EmployeeMovementController::Fire() {
-  engine::SceneObject* out = world().FindObject("out");
+  engine::SceneObject* out = world().FindObjectKept("out");
   if (out == nullptr) {
     // No door yet: the employee leaves on the spot.
     Destroy();
@@ -100,7 +100,7 @@ void EmployeeMovementController::Fire() {
 }
 
 void EmployeeMovementController::Holidays() {
-  engine::SceneObject* out = world().FindObject("out");
+  engine::SceneObject* out = world().FindObjectKept("out");
   if (out == nullptr) {
     Disable();
     return;
