@@ -633,8 +633,11 @@ void World::StopRoutine(RoutineHandle handle) {
 }
 
 void World::StopRoutinesOf(const Component& owner) {
-  if (owner.liveRoutines_ == 0) return;
-  for (auto& slot : routines_) {
+  // From the newest: a component that stops its own routines (a panel switching itself off
+  // at the end of its animation) mostly started them lately, and the search ends with the
+  // last one it has.
+  for (std::size_t i = routines_.size(); i > 0 && owner.liveRoutines_ > 0; --i) {
+    RoutineSlot& slot = routines_[i - 1];
     if (slot.owner != &owner || slot.stopped) continue;
     slot.stopped = true;
     --slot.owner->liveRoutines_;
