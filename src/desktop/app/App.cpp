@@ -15,6 +15,7 @@
 #include "desktop/app/ProcessStats.h"
 #include "desktop/app/SdlAudioDevice.h"
 #include "desktop/app/SdlUrlOpener.h"
+#include "desktop/app/WindowScreenMap.h"
 #include "desktop/audio/SoundSynth.h"
 #include "desktop/script/ButtonFinder.h"
 #include "desktop/script/GlyphCheck.h"
@@ -32,6 +33,7 @@
 #include "game/localization/languages.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/PauseMenu.h"
+#include "game/ui/RequestList.h"
 #include "game/ui/SpeedControls.h"
 
 namespace cubiklo::desktop {
@@ -62,6 +64,17 @@ int PreferredLanguage() {
 std::uint64_t FreshSeed() {
   std::random_device device;
   return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+// The first button of that name in a subtree, depth first.
+engine::Button* ButtonNamed(const engine::SceneObject& object, const std::string& name) {
+  if (object.name == name) {
+    if (auto* button = object.GetComponent<engine::Button>()) return button;
+  }
+  for (std::size_t i = 0; i < object.childCount(); ++i) {
+    if (engine::Button* found = ButtonNamed(object.child(i), name)) return found;
+  }
+  return nullptr;
 }
 
 class Stopwatch {
@@ -354,7 +367,11 @@ void App::PollEvents() {
         redraw_ = true;
       }
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_->NoteResized();
-      if (event.window.event == SDL_WINDOWEVENT_RESIZED && !window_->fullscreen()) resizedByPlayer_ = true;
+      // A size a script asked for is not the player's choice.
+      if (event.window.event == SDL_WINDOWEVENT_RESIZED && !window_->fullscreen() &&
+          WindowSize{event.window.data1, event.window.data2} != scriptedSize_) {
+        resizedByPlayer_ = true;
+      }
       continue;
     }
     Perform(input_->Handle(event, window_->Size(), window_->DrawableSize()));
@@ -479,16 +496,23 @@ std::string App::ClickText(const std::string& label) {
     }
     return why;
   }
+  return ClickAsPointer(*button);
+}
+
+std::string App::ClickAsPointer(engine::Button& button) {
   // A pointer at the button's centre must reach it, as the player's would: a panel or an
   // unlock moment over it takes the click instead.
   const WindowSize pixels = window_->DrawableSize();
   const engine::Vec2 window{static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
-  const std::string path = button->gameObject().Path();
-  if (const std::optional<engine::Vec2> centre = ButtonFinder::ScreenCentre(*button, window)) {
+  const std::string path = button.gameObject().Path();
+  if (const std::optional<engine::Vec2> centre = ButtonFinder::ScreenCentre(button, window)) {
+    if (centre->x < 0.0f || centre->y < 0.0f || centre->x > window.x || centre->y > window.y) {
+      return path + " is outside the window";
+    }
     const engine::SceneObject* hit = dispatcher_->HitTest(*centre, window);
-    if (hit != nullptr && hit != &button->gameObject()) return path + " is covered by " + hit->Path();
+    if (hit != nullptr && hit != &button.gameObject()) return path + " is covered by " + hit->Path();
   }
-  if (!button->Click()) return path + " did not take the click";
+  if (!button.Click()) return path + " did not take the click";
   return {};
 }
 
@@ -528,7 +552,8 @@ std::string App::Dump(const std::string& fileName) {
   std::error_code ec;
   std::filesystem::create_directories(options_.screenshotDir, ec);
   const std::filesystem::path path = std::filesystem::path(options_.screenshotDir) / fileName;
-  if (const std::string error = engine::OutputFile::WriteWhole(path.string(), StateDump::ToJson(*world_));
+  const WindowScreenMap screen(*renderer_, window_->DrawableSize());
+  if (const std::string error = engine::OutputFile::WriteWhole(path.string(), StateDump::ToJson(*world_, &screen));
       !error.empty()) {
     return "cannot write " + error;
   }
@@ -561,6 +586,33 @@ std::string App::SetLanguage(int language) {
   world_->prefs().SetInt(languages::kPrefsKey, language);
   languages::changeLanguages.Raise(language);
   return {};
+}
+
+std::string App::ResizeWindow(int width, int height) {
+  if (window_->fullscreen()) return "the window is fullscreen";
+  scriptedSize_ = {width, height};
+  SDL_SetWindowSize(window_->handle(), width, height);
+  redraw_ = true;
+  return {};
+}
+
+std::string App::ClickRow(int row, const std::string& name) {
+  std::vector<RequestList*> lists;
+  world_->ForEachRoot([&](engine::SceneObject& root) { root.GetComponentsInChildren(lists); });
+  if (lists.empty() || lists.front()->list.Get() == nullptr) return "no request list on screen";
+  const RequestList& rows = *lists.front();
+  const engine::SceneObject& bubbles = *rows.list.Get();
+  int shown = 0;
+  for (std::size_t slot = 0; slot < bubbles.childCount(); ++slot) {
+    const engine::SceneObject& bubble = bubbles.child(slot);
+    if (!bubble.activeInHierarchy() || !rows.Shows(static_cast<int>(slot)) || ++shown != row) continue;
+    engine::Button* button = ButtonNamed(bubble, name);
+    if (button == nullptr) return "row " + std::to_string(row) + " (" + bubble.Path() + ") has no button " + name;
+    if (!ButtonFinder::Visible(*button)) return button->gameObject().Path() + " is hidden or not interactable";
+    return ClickAsPointer(*button);
+  }
+  return "the request list shows " + std::to_string(shown) + (shown == 1 ? " row" : " rows") + ", not " +
+         std::to_string(row);
 }
 
 bool App::SceneLoading() const { return world_->IsSceneLoadQueued(); }

@@ -28,6 +28,10 @@
 #include "engine/ui/UIDispatcher.h"
 #include "game/tuning/Tuning.h"
 
+namespace engine {
+class Button;
+}
+
 namespace cubiklo::desktop {
 
 class SdlAudioDevice;
@@ -89,9 +93,13 @@ class App final : private ScriptTarget {
   std::string Dump(const std::string& fileName) override;
   std::string CheckGlyphs(const std::string& fileName) override;
   std::string SetLanguage(int language) override;
+  std::string ResizeWindow(int width, int height) override;
+  std::string ClickRow(int row, const std::string& name) override;
   [[nodiscard]] std::optional<int> DaysPassed() const override;
   [[nodiscard]] bool SceneLoading() const override;
   void Quit() override { quit_ = true; }
+  // Clicks as a pointer at the button's centre would: a panel over it takes the click instead.
+  std::string ClickAsPointer(engine::Button& button);
 
   struct PendingShot {
     std::string fileName;
@@ -121,8 +129,9 @@ class App final : private ScriptTarget {
   std::optional<double> startupSeconds_;  // process start to the first drawn frame
   int uiScalePercent_ = 100;
   bool resizedByPlayer_ = false;
-  bool redraw_ = true;  // the window needs drawing whatever changed
-  int idleFrames_ = 0;  // frames in a row that drew nothing
+  WindowSize scriptedSize_;  // the size a script asked for last, which the player did not choose
+  bool redraw_ = true;       // the window needs drawing whatever changed
+  int idleFrames_ = 0;       // frames in a row that drew nothing
   bool quit_ = false;
   bool closedByPlayer_ = false;  // the window's close button, not the script's quit
   bool sdlStarted_ = false;

@@ -112,6 +112,12 @@ const std::vector<LanguageRow>& LanguageRows() {
       {"keyVolume", "音量加大 / 减小", "Volume up / down", "音量加大 / 減小"},
       {"keyScale", "界面放大 / 缩小", "Interface larger / smaller", "介面放大 / 縮小"},
       {"keyFullscreen", "全屏", "Fullscreen", "全螢幕"},
+
+      // ---- Marks and notes of the HUD ----
+      // Next to an amount the account cannot pay now (the answer stays possible).
+      {"cantAfford", "钱不够", "Can't afford", "錢不夠"},
+      // The instructions of the two sliders: how a standing order is switched off again.
+      {"sliderOff", "把滑块拉回 0 即可取消自动", "Slide back to 0 to switch it off", "把滑塊拉回 0 即可取消自動"},
   };
   return rows;
 }
