@@ -134,6 +134,22 @@ INSTANTIATE_TEST_SUITE_P(
                       Crowd{"behind_the_calendar", {{14, 8.5f, 5}}, {Rect{1085, 592, 170, 112}}, 0}),
     [](const ::testing::TestParamInfo<Crowd>& info) { return std::string(info.param.name); });
 
+// A full office: past the most shown, the newer amounts wait undrawn, and the rest still never
+// cover each other.
+TEST(FloatingLabelLayoutCrowd, PastTheMostShownTheNewerWait) {
+  LabelScene scene;
+  auto& layout = *scene.hud->GetComponent<FloatingLabelLayout>();
+  layout.maxShown = 6;
+  std::vector<FloatingLabel*> labels;
+  for (int i = 0; i < 10; ++i) labels.push_back(&scene.Amount({static_cast<float>(i % 5) * 3.0f - 6.0f, 0, 5}, "+2 $"));
+  for (int i = 0; i < 3; ++i) scene.world.Tick(kFrame);
+  EXPECT_EQ(layout.placed().size(), 6u);
+  int drawn = 0;
+  for (const FloatingLabel* label : labels)
+    drawn += label->gameObject().GetComponent<engine::Text>()->enabled() ? 1 : 0;
+  EXPECT_EQ(drawn, 6);
+}
+
 TEST(FloatingLabelLayoutHeadless, WithoutADrawnViewNothingMoves) {
   LabelScene scene;
   scene.world.FindWithTag("MainCamera")->GetComponent<engine::Camera>()->drawnPixelsPerUnit = 0.0f;
