@@ -172,25 +172,26 @@ engine::Template Employee(const char* model, const std::shared_ptr<const Employe
     root.CreateChild("model").AddComponent<engine::MeshRenderer>().model = model;
 
     // Sparks over the desk in front of the employee.
-    SceneObject& sparks = root.CreateChild("sparks");
-    sparks.transform.SetLocalPosition({0.0f, 0.45f, 0.3f});
-    EmployeeParticles& sparkBurst = AddBurst(sparks, 6, palette::kSun);
-    sparkBurst.duration = 0.5f;
-    sparkBurst.spread = 0.25f;
-    sparkBurst.rise = 0.35f;
-    particles.destroyComputerParticles = sparkBurst;
+    particles.destroyComputerParticles = [](SceneObject& sparks) {
+      sparks.name = "sparks";
+      sparks.transform.SetLocalPosition({0.0f, 0.45f, 0.3f});
+      EmployeeParticles& sparkBurst = AddBurst(sparks, 6, palette::kSun);
+      sparkBurst.duration = 0.5f;
+      sparkBurst.spread = 0.25f;
+      sparkBurst.rise = 0.35f;
+    };
 
     // The puff left at the window; it stays behind on its own and then goes.
-    SceneObject& puff = root.CreateChild("windowParticles");
-    puff.transform.SetLocalPosition({0.0f, 0.5f, 0.0f});
-    EmployeeParticles& puffBurst = AddBurst(puff, 8, Color{1.0f, 1.0f, 1.0f, 0.85f});
-    puffBurst.duration = 1.2f;
-    puffBurst.spread = 0.45f;
-    puffBurst.rise = 0.5f;
-    puffBurst.startSize = 0.14f;
-    puffBurst.destroyWhenDone = true;
-    puff.SetActive(false);
-    particles.windowParticles = puff;
+    particles.windowParticles = [](SceneObject& puff) {
+      puff.name = "windowParticles";
+      puff.transform.SetLocalPosition({0.0f, 0.5f, 0.0f});
+      EmployeeParticles& puffBurst = AddBurst(puff, 8, Color{1.0f, 1.0f, 1.0f, 0.85f});
+      puffBurst.duration = 1.2f;
+      puffBurst.spread = 0.45f;
+      puffBurst.rise = 0.5f;
+      puffBurst.startSize = 0.14f;
+      puffBurst.destroyWhenDone = true;
+    };
   };
 }
 

@@ -135,7 +135,8 @@ void BuildDays(SceneObject& canvas, HudDisplay& hud) {
 }
 
 void BuildCandidate(SceneObject& canvas, CandidatePanel& hud) {
-  SceneObject& panel = Element(canvas, "cv", {0.5f, 0}, {0, 112}, {520, 176});
+  SceneObject& panel = Element(canvas, "cv", {0.5f, 0}, {0, CandidatePanel::kBottom + CandidatePanel::kHeight / 2},
+                               {CandidatePanel::kWidth, CandidatePanel::kHeight});
   AddImage(panel, palette::kPanel, "panel", true);
   hud.cvGameObject = panel;
   engine::Text& name =

@@ -1,17 +1,19 @@
-// The main menu: a backdrop office of size 5, the title, the best result, play, the
-// how-to-play panel and the language button.
+// The main menu: a backdrop office of size 5, the title, the best result, play, settings,
+// quit, the how-to-play panel and the language button.
 
 #include "engine/ui/ClosablePanel.h"
 #include "game/localization/languages.h"
 #include "game/office/OfficeGenerator.h"
 #include "game/scenes/CameraRig.h"
 #include "game/scenes/Scenes.h"
+#include "game/scenes/SettingsPanelUi.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/FitToCanvas.h"
 #include "game/ui/FlowRow.h"
 #include "game/ui/MainMenuManager.h"
 #include "game/ui/MainMenuUIController.h"
 #include "game/ui/QuitRequest.h"
+#include "game/ui/SettingsPanel.h"
 
 namespace cubiklo {
 namespace {
@@ -149,13 +151,21 @@ void BuildMainMenuScene(engine::Scene& scene, const Tuning& /*tuning*/) {
     if (owner) owner->changeLanguage();
   });
 
-  // Under PLAY: the way out for a player without a window's close button (full screen).
-  SceneObject& quit = Element(canvas, "quit", {0.5f, 0.5f}, {0, -190}, {240, 72});
+  // Under PLAY: the settings, then the way out for a player without a window's close button
+  // (full screen).
+  SceneObject& settings = Element(canvas, "openSettings", {0.5f, 0.5f}, {0, -178}, {240, 64});
+  engine::Button& settingsButton = AddButton(settings, palette::kGreen, "settings", 28);
+  SceneObject& quit = Element(canvas, "quit", {0.5f, 0.5f}, {0, -256}, {240, 64});
   AddButton(quit, palette::kInkSoft, "quitGame", 28).AddListener([owner] {
     if (owner) AskHostToQuit(owner->world());
   });
 
   BuildHowToPlay(canvas, menu);
+  const engine::Ref<SettingsPanel> panel(BuildSettingsPanel(canvas));
+  settingsButton.AddListener([panel] {
+    if (panel) panel->open();
+  });
+  BuildSettingNotes(scene);
 }
 
 }  // namespace cubiklo
