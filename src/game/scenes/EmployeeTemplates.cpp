@@ -87,10 +87,12 @@ SceneObject& IconButton(SceneObject& parent, const char* name, Vec2 position, Ve
   return button;
 }
 
-// The mark of a raise the account cannot pay: the amount in red, a short note under it.
+// The mark of a raise the account cannot pay: the amount in red, and a red tag on the
+// bubble's top edge with a short note.
 AffordMark CantAfford(SceneObject& sign, engine::Text& amount, Vec2 at, float fontSize) {
-  SceneObject& note = ui::Element(sign, "cantAfford", kCentre, at, {96.0f, 22.0f});
-  ui::AddKeyedText(note, "cantAfford", fontSize, palette::kCoral).bold = true;
+  SceneObject& note = ui::Element(sign, "cantAfford", kCentre, at, {fontSize * 6.4f, fontSize * 1.5f});
+  ui::AddImage(note, palette::kCoral, "button");
+  ui::AddKeyedText(ui::Stretched(note, "Text", 2.0f), "cantAfford", fontSize, palette::kWhite).bold = true;
   note.SetActive(false);
   AffordMark mark;
   mark.amount = amount;
@@ -228,7 +230,7 @@ engine::Template EmployeeRequestUI() {
     engine::Text* daysLabel = nullptr;
     ui.payRaise = Sign(canvasObject, "payRaise", "coin", &raiseLabel);
     ui.payRaiseText = raiseLabel;
-    ui.raiseMark = CantAfford(*ui.payRaise.Get(), *raiseLabel, {22.0f, -18.0f}, 17.0f);
+    ui.raiseMark = CantAfford(*ui.payRaise.Get(), *raiseLabel, {20.0f, 46.0f}, 17.0f);
     ui.holidays = Sign(canvasObject, "holidays", "palm", &daysLabel);
     ui.holidaysText = daysLabel;
 
@@ -293,7 +295,7 @@ engine::Template EmployeeBubble() {
       return s;
     };
     bubble.payRaise = sign("payRaise", "coin", bubble.payRaiseText);
-    bubble.raiseMark = CantAfford(*bubble.payRaise.Get(), *bubble.payRaiseText.Get(), {20.0f, -20.0f}, 16.0f);
+    bubble.raiseMark = CantAfford(*bubble.payRaise.Get(), *bubble.payRaiseText.Get(), {20.0f, 34.0f}, 15.0f);
     bubble.holidays = sign("holidays", "palm", bubble.holidaysText);
     IconButton(bg, "accept", {36.0f, 0.0f}, {60.0f, 60.0f}, palette::kGreen, "check", [owner] {
       if (owner) owner->AcceptRequest();

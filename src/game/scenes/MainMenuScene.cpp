@@ -1,8 +1,6 @@
 // The main menu: a backdrop office of size 5, the title, the best result, play, settings,
 // quit, the how-to-play panel and the language button.
 
-#include <vector>
-
 #include "engine/ui/ClosablePanel.h"
 #include "game/localization/languages.h"
 #include "game/office/OfficeGenerator.h"
@@ -11,6 +9,7 @@
 #include "game/scenes/SettingsPanelUi.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/FitToCanvas.h"
+#include "game/ui/FlowRow.h"
 #include "game/ui/MainMenuManager.h"
 #include "game/ui/MainMenuUIController.h"
 #include "game/ui/QuitRequest.h"
@@ -61,28 +60,25 @@ struct Piece {
 
 void Row(SceneObject& parent, const char* name, float y, std::initializer_list<Piece> pieces) {
   SceneObject& row = Element(parent, name, {0.5f, 1.0f}, {0, y}, {820, 58});
+  // The pieces take the widths their words read in the language shown.
+  auto& flow = row.AddComponent<FlowRow>();
   float total = 0.0f;
   for (const Piece& p : pieces) total += p.width;
   float x = -total * 0.5f;
   int n = 0;
-  const std::vector<Piece> list(pieces);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const Piece& p = list[i];
+  for (const Piece& p : pieces) {
     SceneObject& cell =
         Element(row, std::string("p") + std::to_string(n++), {0.5f, 0.5f}, {x + p.width * 0.5f, 0}, {p.width, 54});
+    FlowRow::Piece piece;
+    piece.cell = cell.GetComponent<engine::RectTransform>();
     if (p.key != nullptr) {
-      // A text leans on the icon beside it, so that a short translation leaves no gap between
-      // them; between two icons, or alone, it is centred.
-      const bool iconBefore = i > 0 && list[i - 1].key == nullptr;
-      const bool iconAfter = i + 1 < list.size() && list[i + 1].key == nullptr;
-      const TextAnchor lean = iconBefore == iconAfter ? TextAnchor::MiddleCenter
-                              : iconAfter             ? TextAnchor::MiddleRight
-                                                      : TextAnchor::MiddleLeft;
-      AddKeyedText(cell, p.key, 28, palette::kInk, lean);
+      piece.text = AddKeyedText(cell, p.key, 28, palette::kInk);
     } else {
       SceneObject& icon = Element(cell, "icon", {0.5f, 0.5f}, {0, 0}, {44, 44});
       AddImage(icon, p.color, p.sprite);
+      piece.icon = icon.GetComponent<engine::RectTransform>();
     }
+    flow.pieces.push_back(piece);
     x += p.width;
   }
 }
