@@ -17,6 +17,18 @@ namespace {
 
 class StateDumpTest : public testsupport::GameFixture {};
 
+// The dump's value under "key": from the key to the end of its object.
+std::string Section(const std::string& json, const std::string& key) {
+  const std::size_t at = json.find("\"" + key + "\":{");
+  if (at == std::string::npos) return {};
+  int depth = 0;
+  for (std::size_t i = json.find('{', at); i < json.size(); ++i) {
+    if (json[i] == '{') ++depth;
+    if (json[i] == '}' && --depth == 0) return json.substr(at, i + 1 - at);
+  }
+  return {};
+}
+
 TEST_F(StateDumpTest, GameSceneHasItsFiguresInTheAgreedKeysAndOrder) {
   StartGame({"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=777"});
   const std::string json = StateDump::ToJson(*world);
@@ -26,7 +38,7 @@ TEST_F(StateDumpTest, GameSceneHasItsFiguresInTheAgreedKeysAndOrder) {
                        std::regex("\\{\"scene\":\"Game\",\"daysPassed\":0,\"money\":777,\"officeSize\":([0-9]+),"
                                   "\"employees\":([0-9]+),\"language\":([0-9]),\"activePanels\":\\[(.*)\\],"
                                   "\"timeScale\":1\\.0,\"speed\":1,\"texts\":\\{.*\\},\"requestList\":(null|\\{.*\\}),"
-                                  "\"window\":null,\"office\":null,\"buttons\":\\{\\}\\}\n")))
+                                  "\"window\":null,\"office\":null,\"panels\":\\{\\},\"buttons\":\\{\\}\\}\n")))
       << json;
   EXPECT_EQ(std::stoi(m[1].str()), GameMetaManager::Office().CurrentSize());
   EXPECT_EQ(std::stoi(m[2].str()), GameMetaManager::EmployeeCount());
@@ -144,7 +156,17 @@ TEST_F(StateDumpTest, AScreenMapPlacesTheOfficeAndTheButtonsInTheWindow) {
             std::string::npos)
       << json;
   EXPECT_NE(json.find("\"Canvas/pause\":{"), std::string::npos) << json;
-  for (const char* gone : {"Overlay/hidden", "Overlay/dead"}) EXPECT_EQ(json.find(gone), std::string::npos) << json;
+  // The panels by their paths, with where they are; a button of its own is a panel too.
+  EXPECT_NE(json.find("\"panels\":{"), std::string::npos) << json;
+  EXPECT_NE(Section(json, "panels").find("\"Canvas/money\":{\"left\":"), std::string::npos) << json;
+  EXPECT_NE(Section(json, "panels").find("\"Overlay/shown\":{\"left\":80.0,\"top\":440.0,\"right\":120.0,"),
+            std::string::npos)
+      << json;
+  EXPECT_EQ(Section(json, "panels").find("\"Overlay/hidden\""), std::string::npos) << json;
+  // A hidden or dead button is no button to press.
+  for (const char* gone : {"Overlay/hidden", "Overlay/dead"}) {
+    EXPECT_EQ(Section(json, "buttons").find(gone), std::string::npos) << json;
+  }
   // Nobody has asked for anything yet.
   EXPECT_NE(json.find("\"requestList\":{\"waiting\":0,\"first\":0,\"rows\":"), std::string::npos) << json;
 }
