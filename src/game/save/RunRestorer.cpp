@@ -82,8 +82,9 @@ void RunRestorer::Start() {
   EmployeeManager& roster = GameSession::Of(world())->Roster();
   for (const int number : run->bubbleOrder) {
     for (EmployeeController* employee : roster.EmployeeList()) {
+      if (employee->Number() != number) continue;
       EmployeeCanvas2* bubble = employee->employeeCanvas2();
-      if (employee->Number() != number || bubble == nullptr) continue;
+      if (bubble == nullptr) continue;
       const std::string text = std::to_string(employee->RequestValue);
       if (employee->NextRequest == RequestType::Holidays) {
         bubble->EnableHolidays(text);
@@ -222,7 +223,7 @@ void RunRestorer::RestoreEmployee(const SavedEmployee& saved) {
     roster.ReleaseEmployee(employee);
     if (EmployeeUIController* ui = employee->GetEmployeeUIController()) world().Destroy(ui->gameObject());
     employee->bubbleAnswerSubscription_.Unsubscribe();
-    if (EmployeeCanvas2* bubble = employee->employeeCanvas2()) world().Destroy(bubble->gameObject());
+    if (EmployeeCanvas2* bubble = employee->madeBubble()) world().Destroy(bubble->gameObject());
   }
 }
 
