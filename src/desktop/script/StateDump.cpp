@@ -17,6 +17,7 @@
 #include "engine/json/JsonObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameView.h"
@@ -143,7 +144,8 @@ std::string ButtonsOnScreen(const engine::World& world, const ScreenMap& screen)
   return json.str();
 }
 
-// Where each of the active panels (as activePanels names them) lies in the window, by path.
+// Where each of the active panels (as activePanels names them) with a backdrop of its own lies
+// in the window, by path.
 std::string PanelsOnScreen(const engine::World& world, const ScreenMap& screen) {
   std::vector<engine::Canvas*> canvases;
   world.ForEachRoot([&](engine::SceneObject& root) { root.GetComponentsInChildren(canvases); });
@@ -153,8 +155,13 @@ std::string PanelsOnScreen(const engine::World& world, const ScreenMap& screen) 
     const engine::SceneObject& root = canvas->gameObject();
     for (std::size_t i = 0; i < root.childCount(); ++i) {
       const engine::SceneObject& child = root.child(i);
+      // A panel shows as its backdrop; a bare holder of other things covers nothing itself.
       const auto* rect = child.GetComponent<engine::RectTransform>();
-      if (!child.activeInHierarchy() || rect == nullptr) continue;
+      const auto* backdrop = child.GetComponent<engine::Image>();
+      if (!child.activeInHierarchy() || rect == nullptr || backdrop == nullptr || !backdrop->enabled() ||
+          backdrop->color.a <= 0.0f) {
+        continue;
+      }
       const engine::Rect r = rect->CanvasRect();
       Bounds bounds;
       for (const engine::Vec2 corner : {engine::Vec2{r.x, r.y}, engine::Vec2{r.x + r.width, r.y + r.height}}) {

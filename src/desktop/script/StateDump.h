@@ -18,7 +18,7 @@
 // first (null without a list on screen). With a screen map (the window) come the window's size in
 // pixels, the eight corners of the office's box (floor and walls' tops) in window pixels,
 // y down, with the rectangle around them (null without an office), the rectangle of each
-// active panel, and the rectangle in the window of every button a pointer could press,
+// active panel that draws a backdrop of its own, and the rectangle in the window of every button a pointer could press,
 // screen or world space; without one they are null, {} and {}.
 // ui holds the player's UI scale (chosen, applied, the most the window takes) and each root
 // screen canvas's size and the rectangles, [x, y, width, height] in canvas units with y up,

@@ -6,6 +6,7 @@
 #include "desktop/script/StateDump.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameMetaManager.h"
@@ -144,6 +145,10 @@ TEST_F(StateDumpTest, AScreenMapPlacesTheOfficeAndTheButtonsInTheWindow) {
     return o;
   };
   button("shown", {100, 50});
+  engine::SceneObject& card = overlay.CreateChild("card");
+  card.AddComponent<engine::RectTransform>().Anchor({0, 0}, {0, 0}).At({250, 150}, {100, 100});
+  card.AddComponent<engine::Image>();
+  overlay.CreateChild("holder").AddComponent<engine::RectTransform>().Stretch();
   button("hidden", {300, 50}).SetActive(false);
   button("dead", {500, 50}).GetComponent<engine::Button>()->interactable = false;
   const TopView view;
@@ -157,13 +162,16 @@ TEST_F(StateDumpTest, AScreenMapPlacesTheOfficeAndTheButtonsInTheWindow) {
             std::string::npos)
       << json;
   EXPECT_NE(json.find("\"Canvas/pause\":{"), std::string::npos) << json;
-  // The panels by their paths, with where they are; a button of its own is a panel too.
-  EXPECT_NE(json.find("\"panels\":{"), std::string::npos) << json;
-  EXPECT_NE(Section(json, "panels").find("\"Canvas/money\":{\"left\":"), std::string::npos) << json;
-  EXPECT_NE(Section(json, "panels").find("\"Overlay/shown\":{\"left\":80.0,\"top\":440.0,\"right\":120.0,"),
+  // The panels with a backdrop, by their paths, with where they are; a bare holder covers
+  // nothing of its own.
+  const std::string panels = Section(json, "panels");
+  EXPECT_NE(panels.find("\"Canvas/money\":{\"left\":"), std::string::npos) << json;
+  EXPECT_NE(panels.find("\"Overlay/card\":{\"left\":200.0,\"top\":300.0,\"right\":300.0,\"bottom\":400.0}"),
             std::string::npos)
       << json;
-  EXPECT_EQ(Section(json, "panels").find("\"Overlay/hidden\""), std::string::npos) << json;
+  for (const char* bare : {"Overlay/shown", "Overlay/hidden", "Overlay/holder"}) {
+    EXPECT_EQ(panels.find(std::string("\"") + bare + "\""), std::string::npos) << bare << " in " << json;
+  }
   const std::size_t buttonsAt = json.find("\"buttons\":");
   const std::string buttons = json.substr(buttonsAt, json.find(",\"ui\":") - buttonsAt);
   for (const char* gone : {"Overlay/hidden", "Overlay/dead"}) {
