@@ -260,7 +260,9 @@ TEST_P(OfficeInEveryWindow, ShowsAllOfItsCornersClearOfThePanels) {
   Play(script, GetParam().language.language,
        {"GameStats.OfficeInitialSize=" + std::to_string(size), "OfficeStats.officeDailyCost=[0]",
         "EmployeeCVGenerationStats.DaysBeforeFirstCV=1", "EmployeeCVGenerationStats.MinDaysForNextCV=100",
-        "EmployeeCVGenerationStats.MaxDaysForNextCV=100"});
+        "EmployeeCVGenerationStats.MaxDaysForNextCV=100"},
+       // The coarsest step: a big office in a debug build draws slowly, and nothing here moves.
+       0.1);
 
   for (const WindowSize& w : kWindows) {
     const std::string name = std::to_string(w.width) + "x" + std::to_string(w.height);
