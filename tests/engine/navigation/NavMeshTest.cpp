@@ -330,13 +330,21 @@ size_t CorridorLength(const NavMesh& mesh, Vec3 from, Vec3 to) {
   return mesh.FindCorridor(startRef, start, endRef, end, corridor) ? corridor.size() : 0;
 }
 
-// Tile sides in vertex-grid cells: the game's tiles, 1 m tiles whose sides cut through the
-// middle of the floor cells, and tiles whose sides fall anywhere among the furniture.
-constexpr int kGameTiles = NavMesh::kDefaultTileCells;
-constexpr int kMetreTiles = 100;
-constexpr int kOddTiles = 37;
+// Tilings: the game's, a first tile of 12 m for small rooms and tiles of 6 m beyond it, the
+// 6 m tiles everywhere, 1 m tiles whose sides cut through the middle of the floor cells, and
+// tiles whose sides fall anywhere among the furniture.
+constexpr NavTiling kGameTiles = NavMesh::kGameTiling;
+constexpr NavTiling kFirstTileThenSmall{600, -300, 1200, -200};
+constexpr NavTiling kSmallTiles{600, -300};
+constexpr NavTiling kMetreTiles{100, NavMesh::kDefaultOriginCells};
+constexpr NavTiling kOddTiles{37, NavMesh::kDefaultOriginCells};
 
-class OfficeSizeTest : public ::testing::TestWithParam<std::tuple<int, int>> {};
+std::string NameOf(const NavTiling& tiling) {
+  return "tiles" + std::to_string(tiling.tileCells) +
+         (tiling.firstTileCells > 0 ? "_first" + std::to_string(tiling.firstTileCells) : "");
+}
+
+class OfficeSizeTest : public ::testing::TestWithParam<std::tuple<int, NavTiling>> {};
 
 TEST_P(OfficeSizeTest, EverySeatIsReachableFromTheDoorWithoutTouchingADesk) {
   const auto [size, tileCells] = GetParam();
@@ -358,12 +366,15 @@ TEST_P(OfficeSizeTest, EverySeatIsReachableFromTheDoorWithoutTouchingADesk) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, OfficeSizeTest,
-                         ::testing::Values(std::tuple{2, kGameTiles}, std::tuple{3, kGameTiles},
-                                           std::tuple{5, kGameTiles}, std::tuple{10, kGameTiles},
-                                           std::tuple{30, kGameTiles}, std::tuple{3, kMetreTiles},
-                                           std::tuple{10, kMetreTiles}, std::tuple{30, kMetreTiles},
-                                           std::tuple{5, kOddTiles}, std::tuple{10, kOddTiles}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, OfficeSizeTest,
+    ::testing::Values(std::tuple{2, kGameTiles}, std::tuple{3, kGameTiles}, std::tuple{5, kGameTiles},
+                      std::tuple{10, kGameTiles}, std::tuple{30, kGameTiles}, std::tuple{11, kFirstTileThenSmall},
+                      std::tuple{5, kSmallTiles}, std::tuple{3, kMetreTiles}, std::tuple{10, kMetreTiles},
+                      std::tuple{30, kMetreTiles}, std::tuple{5, kOddTiles}, std::tuple{10, kOddTiles}),
+    [](const ::testing::TestParamInfo<std::tuple<int, NavTiling>>& info) {
+      return "size" + std::to_string(std::get<0>(info.param)) + "_" + NameOf(std::get<1>(info.param));
+    });
 
 // The staircase from the door to the far corner goes up one gap and along one corridor piece
 // per desk; with the crossings alternating between the two, that is two polygons per desk,
@@ -395,7 +406,7 @@ NavBuildInput Input(std::vector<NavRect> walkable, std::vector<NavRect> obstacle
 
 void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
 
-class LayoutTest : public ::testing::TestWithParam<std::tuple<Layout, int>> {};
+class LayoutTest : public ::testing::TestWithParam<std::tuple<Layout, NavTiling>> {};
 
 TEST_P(LayoutTest, PathsJoinEveryPairAndKeepClear) {
   const auto& [layout, tileCells] = GetParam();
@@ -462,9 +473,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0.6f, 0, 0.4f}, {9.5f, 0, 2.5f}, {4.2f, 0, 0.45f}, {0.5f, 0, 2.8f}},
                    {}},
             Layout{"DeskRows", Office(6), {kDoor, SeatOf(5, 5), SeatOf(1, 4), SeatOf(5, 1), {0, 0, 5}}, {}}),
-        ::testing::Values(kGameTiles, kMetreTiles, kOddTiles)),
-    [](const ::testing::TestParamInfo<std::tuple<Layout, int>>& info) {
-      return std::string(std::get<0>(info.param).name) + "_tiles" + std::to_string(std::get<1>(info.param));
+        ::testing::Values(kGameTiles, kFirstTileThenSmall, kMetreTiles, kOddTiles)),
+    [](const ::testing::TestParamInfo<std::tuple<Layout, NavTiling>>& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + NameOf(std::get<1>(info.param));
     });
 
 // A cabinet at one end of a corridor puts a grid line along it. The line must not slice the
@@ -497,7 +508,7 @@ TEST(NavMeshRandomTest, ClutteredRoomsKeepExactLinksAndClearPaths) {
   std::uniform_real_distribution<float> coord(0.0f, 8.0f);
   std::uniform_real_distribution<float> extent(0.05f, 1.5f);
   for (int round = 0; round < 60; ++round) {
-    const int tileCells = std::array{kGameTiles, kMetreTiles, kOddTiles}[round % 3];
+    const NavTiling tileCells = std::array{kGameTiles, kFirstTileThenSmall, kMetreTiles, kOddTiles}[round % 4];
     NavBuildInput input;
     input.walkable = {{0, 0, 5, 5}, {4, 2, 8, 8}};
     for (int k = 0; k < 12; ++k) {
@@ -657,7 +668,7 @@ std::map<std::pair<int, int>, std::vector<std::vector<std::pair<float, float>>>>
 
 struct Growth {
   int from;
-  int tileCells;
+  NavTiling tileCells;
 };
 
 class GrowthTest : public ::testing::TestWithParam<Growth> {};
@@ -692,10 +703,10 @@ TEST_P(GrowthTest, ARingRebuildsOnlyTheTilesItReachesAndEqualsBuildingAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GrowthTest,
                          ::testing::Values(Growth{1, kGameTiles}, Growth{7, kGameTiles}, Growth{8, kGameTiles},
-                                           Growth{29, kGameTiles}, Growth{12, kMetreTiles}, Growth{9, kOddTiles}),
+                                           Growth{29, kGameTiles}, Growth{31, kFirstTileThenSmall},
+                                           Growth{5, kSmallTiles}, Growth{12, kMetreTiles}, Growth{9, kOddTiles}),
                          [](const ::testing::TestParamInfo<Growth>& info) {
-                           return "from" + std::to_string(info.param.from) + "_tiles" +
-                                  std::to_string(info.param.tileCells);
+                           return "from" + std::to_string(info.param.from) + "_" + NameOf(info.param.tileCells);
                          });
 
 TEST(NavMeshTilesTest, RemovingARingGivesBackTheSmallerOffice) {
@@ -720,6 +731,41 @@ TEST(NavMeshTilesTest, RemovingARingGivesBackTheSmallerOffice) {
   EXPECT_EQ(mesh.Generation(), generation);
 }
 
+// Rooms of up to 10 keep the single tile of 12 m; the ring that reaches past it cuts the
+// whole office into the small tiles, and taking it away again gives back the single tile.
+TEST(NavMeshTilesTest, AnOfficeOutgrowingTheFirstTileIsCutIntoSmallTiles) {
+  NavMesh mesh(kFirstTileThenSmall);
+  GrownOffice(mesh, 10);
+  ASSERT_EQ(mesh.TileCount(), 1);
+  EXPECT_FLOAT_EQ(mesh.TileSize(), 12.0f);
+  NavMesh whole(100 * 100);
+  ASSERT_TRUE(whole.Build(Office(10)));
+  const auto single = PolygonsByTile(mesh);
+  EXPECT_EQ(single.begin()->second, PolygonsByTile(whole).begin()->second);
+
+  std::vector<int> ring;
+  unsigned generation = mesh.Generation();
+  AddRing(mesh, 11, &ring);
+  ASSERT_TRUE(mesh.Commit());
+  EXPECT_NE(mesh.Generation(), generation);
+  EXPECT_FLOAT_EQ(mesh.TileSize(), 6.0f);
+  NavMesh small(kSmallTiles);
+  GrownOffice(small, 11);
+  EXPECT_EQ(PolygonsByTile(mesh), PolygonsByTile(small));
+  EXPECT_EQ(mesh.TileCount(), small.TileCount());
+  EXPECT_EQ(mesh.RebuiltTileCount(), small.TileCount());
+  std::vector<Vec3> path;
+  ASSERT_TRUE(mesh.FindPath(kDoor, SeatOf(10, 10), path));
+  EXPECT_TRUE(Near(path.back(), SeatOf(10, 10), 1e-3f));
+
+  generation = mesh.Generation();
+  for (const int id : ring) mesh.RemoveShape(id);
+  ASSERT_TRUE(mesh.Commit());
+  EXPECT_NE(mesh.Generation(), generation);
+  EXPECT_EQ(mesh.TileCount(), 1);
+  EXPECT_EQ(PolygonsByTile(mesh), single);
+}
+
 TEST(NavMeshTilesTest, ANewRadiusRebuildsEveryTile) {
   NavMesh mesh(kMetreTiles);
   GrownOffice(mesh, 5);
@@ -734,15 +780,15 @@ TEST(NavMeshTilesTest, ANewRadiusRebuildsEveryTile) {
 }
 
 TEST(NavMeshTilesTest, AStraightCorridorStaysStraightAcrossManyTiles) {
-  for (const int tileCells : {kMetreTiles, kOddTiles}) {
+  for (const NavTiling tileCells : {kSmallTiles, kMetreTiles, kOddTiles}) {
     NavMesh mesh(tileCells);
     ASSERT_TRUE(mesh.Build(Input({{0, 0, 20, 1}}, {})));
-    EXPECT_GE(mesh.TileCount(), 20);
+    EXPECT_GE(mesh.TileCount(), static_cast<int>(20.0f / mesh.TileSize())) << NameOf(tileCells);
     EXPECT_EQ(UnlinkedInnerEdge(mesh), "");
     std::vector<Vec3> path;
     ASSERT_TRUE(mesh.FindPath({0.5f, 0, 0.5f}, {19.5f, 0, 0.5f}, path));
-    EXPECT_LT(PathLength(path), 19.0f * 1.01f) << "tiles of " << tileCells;
-    EXPECT_GE(CorridorLength(mesh, {0.5f, 0, 0.5f}, {19.5f, 0, 0.5f}), 19u);
+    EXPECT_LT(PathLength(path), 19.0f * 1.01f) << NameOf(tileCells);
+    EXPECT_GE(CorridorLength(mesh, {0.5f, 0, 0.5f}, {19.5f, 0, 0.5f}), static_cast<size_t>(19.0f / mesh.TileSize()));
   }
 }
 
