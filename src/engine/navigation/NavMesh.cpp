@@ -4,7 +4,9 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "engine/Log.h"
@@ -13,6 +15,16 @@ namespace engine {
 namespace {
 
 constexpr float kSearchCost = 0.6f;
+// Fewer tiles than this are built on the calling thread: waking the workers costs more.
+constexpr std::size_t kTilesWorthThreads = 8;
+// The commit waits for its builds, so a few workers are enough, and more would only crowd the
+// machine's other work.
+constexpr unsigned kMostWorkers = 3;
+
+int DefaultWorkers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::min(kMostWorkers, cores > 1 ? cores - 1 : 0u));
+}
 // Half sizes of the boxes searched for the nearest polygon, smallest first.
 constexpr std::array<float, 2> kNearReaches{0.25f, 2.0f};
 // A polygon reference has 32 bits, and Detour wants at least 10 of them for its salt.
@@ -39,7 +51,8 @@ NavMesh::NavMesh(NavTiling tiling)
     : tiling_(tiling),
       firstTile_(std::max(1, tiling.firstTileCells), tiling.firstOriginCells),
       smallTiles_(std::max(1, tiling.tileCells), tiling.originCells),
-      oneTile_(tiling.firstTileCells > 0) {
+      oneTile_(tiling.firstTileCells > 0),
+      workers_(DefaultWorkers()) {
   // Detour's A* guesses the distance left as a straight line. Among desks many staircases
   // through the gaps are about equally short, so a plain search opens nearly every polygon:
   // 200 us from the door to the far corner of a 30x30 office. Pricing a metre of floor below
@@ -218,14 +231,36 @@ void NavMesh::CountBuilt(const NavTileData& data, int delta) {
   if (count == 0) builtByPolygons_.erase(data.polygonCount);
 }
 
-void NavMesh::RebuildTile(TileKey key, Tile& tile) {
+void NavMesh::ReplaceTile(TileKey key, Tile& tile, NavTileData built) {
   tile.dirty = false;
-  NavTileData built = tile.shapes.empty() ? NavTileData{} : Builder().Build(InputOf(tile), XOf(key), YOf(key));
+  if (!built.warning.empty()) LogWarning(built.warning);
   // Detour reads the old bytes until the tile is out.
   RemoveFromDetour(key, tile);
   CountBuilt(tile.data, -1);
   tile.data = std::move(built);
   CountBuilt(tile.data, 1);
+}
+
+void NavMesh::BuildTiles(const std::vector<TileKey>& keys, std::vector<NavTileData>& built) {
+  built.clear();
+  built.resize(keys.size());
+  std::vector<const Tile*> tiles;
+  tiles.reserve(keys.size());
+  for (const TileKey key : keys) tiles.push_back(&tiles_.at(key));
+  const std::function<void(std::size_t)> build = [&](std::size_t i) {
+    if (!tiles[i]->shapes.empty()) built[i] = Builder().Build(InputOf(*tiles[i]), XOf(keys[i]), YOf(keys[i]));
+  };
+  if (keys.size() >= kTilesWorthThreads && workers_ > 0) {
+    if (!pool_) pool_ = std::make_unique<NavBuildPool>(workers_);
+    pool_->Run(keys.size(), build);
+    return;
+  }
+  for (std::size_t i = 0; i < keys.size(); ++i) build(i);
+}
+
+void NavMesh::SetBuildWorkers(int workers) {
+  workers_ = std::max(0, workers);
+  pool_.reset();
 }
 
 bool NavMesh::Commit() {
@@ -237,13 +272,14 @@ bool NavMesh::Commit() {
   // Detour links a tile to the neighbours already in; the same order every time gives the
   // same links whatever the order of the changes.
   std::sort(dirty.begin(), dirty.end());
+  std::vector<NavTileData> data;
+  BuildTiles(dirty, data);
   std::vector<TileKey> built;
-  for (const TileKey key : dirty) {
-    const auto found = tiles_.find(key);
-    if (found == tiles_.end()) continue;
-    RebuildTile(key, found->second);
+  for (std::size_t i = 0; i < dirty.size(); ++i) {
+    const auto found = tiles_.find(dirty[i]);
+    ReplaceTile(dirty[i], found->second, std::move(data[i]));
     if (!found->second.data.Empty()) {
-      built.push_back(key);
+      built.push_back(dirty[i]);
     } else if (found->second.shapes.empty()) {
       tiles_.erase(found);
     }

@@ -7,9 +7,9 @@
 // office that grows by a ring rebuilds the tiles along the ring and no more. Tiles share no
 // polygons: Detour links them along their sides, and paths run across them.
 //
-// A tiling may give small rooms a tile of their own: while every shape lies within the first
-// tile, the mesh is that single tile, and once one reaches beyond it the whole mesh is cut
-// into the smaller tiles instead, so the room's polygons stay those it always had.
+// A small room is a tile of its own: while every shape lies within the first tile, the mesh
+// is that single tile, and once one reaches beyond it the whole mesh is cut into the smaller
+// tiles instead. The small tiles keep a growth step's rebuild short however large the office.
 //
 // Queries share one dtNavMeshQuery and its search state: not thread-safe.
 
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/navigation/NavBuildPool.h"
 #include "engine/navigation/NavGeometry.h"
 #include "engine/navigation/NavTileBuilder.h"
 
@@ -40,22 +41,24 @@ struct NavTiling {
 
 class NavMesh {
  public:
-  // Tiles of 12 m, the first starting 2 m before the origin on both axes, so that a room of
-  // up to 10 m laid out from the origin, with a way out of 1.5 m, is a single tile. Smaller
-  // tiles make the rebuild after a growth step shorter (Detour links a new tile to its
-  // neighbours in time that grows with the cube of the side) but the walks longer: the path
-  // search prices a step by the middles of the edges it crosses, and every tile side cuts the
-  // floor into more of them. With tiles of 6 m from 3 m + 6 m k, three of the walks from the
-  // door to the 900 seats of an office of 30 are more than 3 % longer, one by 9 %; a first
-  // tile of 12 m would keep the small rooms as they are.
-  static constexpr int kDefaultTileCells = 1200;
-  static constexpr int kDefaultOriginCells = -200;
-  static constexpr NavTiling kGameTiling{kDefaultTileCells, kDefaultOriginCells};
+  // Tiles of 4 m: a growth step builds again the band of tiles along its two new sides, and
+  // Detour links each new tile to its neighbours in time that grows with the cube of the
+  // side. With the sides at 1 m + 4 m k (through the middles of floor cells) the walks from
+  // the door to the seats of offices of 30 to 100 are as long as on one whole tile, within
+  // 0.01 %, none more than 2.2 % longer.
+  static constexpr int kDefaultTileCells = 400;
+  static constexpr int kDefaultOriginCells = -300;
+  // The first tile starts 2 m before the origin on both axes, so that a room of up to 10 m
+  // laid out from the origin, with a way out of 1.5 m, is a single tile of 12 m, with the
+  // polygons it always had.
+  static constexpr int kFirstTileCells = 1200;
+  static constexpr int kFirstOriginCells = -200;
+  static constexpr NavTiling kGameTiling{kDefaultTileCells, kDefaultOriginCells, kFirstTileCells, kFirstOriginCells};
 
   NavMesh() : NavMesh(kGameTiling) {}
   explicit NavMesh(NavTiling tiling);
   // Tiles of one size everywhere.
-  explicit NavMesh(int tileCells, int originCells = kDefaultOriginCells) : NavMesh(NavTiling{tileCells, originCells}) {}
+  explicit NavMesh(int tileCells, int originCells = kFirstOriginCells) : NavMesh(NavTiling{tileCells, originCells}) {}
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
@@ -78,6 +81,9 @@ class NavMesh {
   [[nodiscard]] bool Empty() const { return polygonCount_ == 0 || !query_; }
   [[nodiscard]] int PolygonCount() const { return Empty() ? 0 : polygonCount_; }
   [[nodiscard]] int TileCount() const { return tileCount_; }
+  // Threads besides the caller's that build the tiles of a large commit; 0 builds them all
+  // on the caller's. The surface is the same either way.
+  void SetBuildWorkers(int workers);
   // Tiles the last commit built again (or dropped).
   [[nodiscard]] int RebuiltTileCount() const { return rebuiltTiles_; }
   // Side of the tiles the mesh is cut into now.
@@ -138,7 +144,9 @@ class NavMesh {
   // Cuts the mesh the other way when the shapes have outgrown the first tile or fit it again.
   void ChooseTiling();
   void MarkDirty(TileKey key, Tile& tile);
-  void RebuildTile(TileKey key, Tile& tile);
+  // Builds the tiles of `keys` from their shapes, on the workers when there are many.
+  void BuildTiles(const std::vector<TileKey>& keys, std::vector<NavTileData>& built);
+  void ReplaceTile(TileKey key, Tile& tile, NavTileData built);
   [[nodiscard]] NavBuildInput InputOf(const Tile& tile) const;
   // A Detour mesh that holds `tiles` tiles of up to `polygons` polygons; false if no 32-bit
   // polygon reference can address that many. True and `relaid` when every tile must go in again.
@@ -157,6 +165,8 @@ class NavMesh {
   // The mesh is the first tile alone, and the shapes that reach beyond it.
   bool oneTile_ = false;
   int beyondFirstTile_ = 0;
+  int workers_ = 0;
+  std::unique_ptr<NavBuildPool> pool_;
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
   dtQueryFilter filter_;

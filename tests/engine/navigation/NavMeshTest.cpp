@@ -330,14 +330,13 @@ size_t CorridorLength(const NavMesh& mesh, Vec3 from, Vec3 to) {
   return mesh.FindCorridor(startRef, start, endRef, end, corridor) ? corridor.size() : 0;
 }
 
-// Tilings: the game's, a first tile of 12 m for small rooms and tiles of 6 m beyond it, the
-// 6 m tiles everywhere, 1 m tiles whose sides cut through the middle of the floor cells, and
-// tiles whose sides fall anywhere among the furniture.
+// Tilings: the game's (one tile while the room fits it, small tiles beyond), the game's small
+// tiles everywhere, 1 m tiles whose sides cut through the middle of the floor cells, and tiles
+// whose sides fall anywhere among the furniture.
 constexpr NavTiling kGameTiles = NavMesh::kGameTiling;
-constexpr NavTiling kFirstTileThenSmall{600, -300, 1200, -200};
-constexpr NavTiling kSmallTiles{600, -300};
-constexpr NavTiling kMetreTiles{100, NavMesh::kDefaultOriginCells};
-constexpr NavTiling kOddTiles{37, NavMesh::kDefaultOriginCells};
+constexpr NavTiling kSmallTiles{NavMesh::kDefaultTileCells, NavMesh::kDefaultOriginCells};
+constexpr NavTiling kMetreTiles{100, NavMesh::kFirstOriginCells};
+constexpr NavTiling kOddTiles{37, NavMesh::kFirstOriginCells};
 
 std::string NameOf(const NavTiling& tiling) {
   return "tiles" + std::to_string(tiling.tileCells) +
@@ -369,7 +368,7 @@ TEST_P(OfficeSizeTest, EverySeatIsReachableFromTheDoorWithoutTouchingADesk) {
 INSTANTIATE_TEST_SUITE_P(
     Sizes, OfficeSizeTest,
     ::testing::Values(std::tuple{2, kGameTiles}, std::tuple{3, kGameTiles}, std::tuple{5, kGameTiles},
-                      std::tuple{10, kGameTiles}, std::tuple{30, kGameTiles}, std::tuple{11, kFirstTileThenSmall},
+                      std::tuple{10, kGameTiles}, std::tuple{11, kGameTiles}, std::tuple{30, kGameTiles},
                       std::tuple{5, kSmallTiles}, std::tuple{3, kMetreTiles}, std::tuple{10, kMetreTiles},
                       std::tuple{30, kMetreTiles}, std::tuple{5, kOddTiles}, std::tuple{10, kOddTiles}),
     [](const ::testing::TestParamInfo<std::tuple<int, NavTiling>>& info) {
@@ -473,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0.6f, 0, 0.4f}, {9.5f, 0, 2.5f}, {4.2f, 0, 0.45f}, {0.5f, 0, 2.8f}},
                    {}},
             Layout{"DeskRows", Office(6), {kDoor, SeatOf(5, 5), SeatOf(1, 4), SeatOf(5, 1), {0, 0, 5}}, {}}),
-        ::testing::Values(kGameTiles, kFirstTileThenSmall, kMetreTiles, kOddTiles)),
+        ::testing::Values(kGameTiles, kSmallTiles, kMetreTiles, kOddTiles)),
     [](const ::testing::TestParamInfo<std::tuple<Layout, NavTiling>>& info) {
       return std::string(std::get<0>(info.param).name) + "_" + NameOf(std::get<1>(info.param));
     });
@@ -508,7 +507,7 @@ TEST(NavMeshRandomTest, ClutteredRoomsKeepExactLinksAndClearPaths) {
   std::uniform_real_distribution<float> coord(0.0f, 8.0f);
   std::uniform_real_distribution<float> extent(0.05f, 1.5f);
   for (int round = 0; round < 60; ++round) {
-    const NavTiling tileCells = std::array{kGameTiles, kFirstTileThenSmall, kMetreTiles, kOddTiles}[round % 4];
+    const NavTiling tileCells = std::array{kGameTiles, kSmallTiles, kMetreTiles, kOddTiles}[round % 4];
     NavBuildInput input;
     input.walkable = {{0, 0, 5, 5}, {4, 2, 8, 8}};
     for (int k = 0; k < 12; ++k) {
@@ -703,8 +702,8 @@ TEST_P(GrowthTest, ARingRebuildsOnlyTheTilesItReachesAndEqualsBuildingAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GrowthTest,
                          ::testing::Values(Growth{1, kGameTiles}, Growth{7, kGameTiles}, Growth{8, kGameTiles},
-                                           Growth{29, kGameTiles}, Growth{31, kFirstTileThenSmall},
-                                           Growth{5, kSmallTiles}, Growth{12, kMetreTiles}, Growth{9, kOddTiles}),
+                                           Growth{29, kGameTiles}, Growth{31, kGameTiles}, Growth{5, kSmallTiles},
+                                           Growth{12, kMetreTiles}, Growth{9, kOddTiles}),
                          [](const ::testing::TestParamInfo<Growth>& info) {
                            return "from" + std::to_string(info.param.from) + "_" + NameOf(info.param.tileCells);
                          });
@@ -731,10 +730,11 @@ TEST(NavMeshTilesTest, RemovingARingGivesBackTheSmallerOffice) {
   EXPECT_EQ(mesh.Generation(), generation);
 }
 
-// Rooms of up to 10 keep the single tile of 12 m; the ring that reaches past it cuts the
-// whole office into the small tiles, and taking it away again gives back the single tile.
+// The game's rooms of up to 10 keep the single tile of 12 m they always had; the ring that
+// reaches past it cuts the whole office into the small tiles, and taking it away again gives
+// back the single tile.
 TEST(NavMeshTilesTest, AnOfficeOutgrowingTheFirstTileIsCutIntoSmallTiles) {
-  NavMesh mesh(kFirstTileThenSmall);
+  NavMesh mesh(kGameTiles);
   GrownOffice(mesh, 10);
   ASSERT_EQ(mesh.TileCount(), 1);
   EXPECT_FLOAT_EQ(mesh.TileSize(), 12.0f);
@@ -748,7 +748,7 @@ TEST(NavMeshTilesTest, AnOfficeOutgrowingTheFirstTileIsCutIntoSmallTiles) {
   AddRing(mesh, 11, &ring);
   ASSERT_TRUE(mesh.Commit());
   EXPECT_NE(mesh.Generation(), generation);
-  EXPECT_FLOAT_EQ(mesh.TileSize(), 6.0f);
+  EXPECT_FLOAT_EQ(mesh.TileSize(), 4.0f);
   NavMesh small(kSmallTiles);
   GrownOffice(small, 11);
   EXPECT_EQ(PolygonsByTile(mesh), PolygonsByTile(small));
@@ -764,6 +764,28 @@ TEST(NavMeshTilesTest, AnOfficeOutgrowingTheFirstTileIsCutIntoSmallTiles) {
   EXPECT_NE(mesh.Generation(), generation);
   EXPECT_EQ(mesh.TileCount(), 1);
   EXPECT_EQ(PolygonsByTile(mesh), single);
+}
+
+// A large commit builds its tiles on the workers; the surface is the one built on a single
+// thread, tile for tile, at every step of the growth.
+TEST(NavMeshTilesTest, BuildingOnSeveralThreadsGivesTheSameSurface) {
+  for (const int workers : {1, 3}) {
+    NavMesh threaded(kSmallTiles);
+    threaded.SetBuildWorkers(workers);
+    NavMesh single(kSmallTiles);
+    single.SetBuildWorkers(0);
+    for (NavMesh* mesh : {&threaded, &single}) mesh->SetAgent(kRadius, 0.0f);
+    for (int step = 1; step <= 40; ++step) {
+      AddRing(threaded, step, nullptr);
+      AddRing(single, step, nullptr);
+      if (step % 13 != 0 && step != 40) continue;
+      ASSERT_TRUE(threaded.Commit());
+      ASSERT_TRUE(single.Commit());
+      EXPECT_GT(threaded.RebuiltTileCount(), 8) << "step " << step;
+      EXPECT_EQ(PolygonsByTile(threaded), PolygonsByTile(single)) << workers << " workers, step " << step;
+    }
+    EXPECT_EQ(MismatchedLink(threaded), "");
+  }
 }
 
 TEST(NavMeshTilesTest, ANewRadiusRebuildsEveryTile) {
