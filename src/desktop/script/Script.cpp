@@ -190,6 +190,35 @@ std::string ParseClick(std::string_view rest, ScriptCommand& command) {
   return {};
 }
 
+std::string ParseWindow(std::string_view rest, ScriptCommand& command) {
+  const std::string needs = "window needs a width from " + std::to_string(Script::kMinWindowWidth) +
+                            " and a height from " + std::to_string(Script::kMinWindowHeight) + ", each up to " +
+                            std::to_string(Script::kMaxWindowSide);
+  const std::string_view written = rest;
+  const std::string_view width = NextWord(rest);
+  const std::string_view height = NextWord(rest);
+  if (!ParseInt(width, command.number) || !ParseInt(height, command.height) || !rest.empty() ||
+      command.number < Script::kMinWindowWidth || command.height < Script::kMinWindowHeight ||
+      command.number > Script::kMaxWindowSide || command.height > Script::kMaxWindowSide) {
+    return written.empty() ? needs : needs + ", not " + Quoted(written);
+  }
+  return {};
+}
+
+std::string ParseClickRow(std::string_view rest, ScriptCommand& command) {
+  const std::string needs = "click-row needs a row from 1 to " + std::to_string(Script::kMaxRow) +
+                            " and the name of a button in it, like click-row 1 accept";
+  const std::string_view written = rest;
+  const std::string_view row = NextWord(rest);
+  const std::string_view button = NextWord(rest);
+  if (!ParseInt(row, command.number) || command.number < 1 || command.number > Script::kMaxRow || button.empty() ||
+      !rest.empty()) {
+    return written.empty() ? needs : needs + ", not " + Quoted(written);
+  }
+  command.argument = std::string(button);
+  return {};
+}
+
 std::string ParseCommand(std::string_view verb, std::string_view rest, ScriptCommand& command) {
   if (verb == "wait") {
     command.action = ScriptAction::Wait;
@@ -223,12 +252,20 @@ std::string ParseCommand(std::string_view verb, std::string_view rest, ScriptCom
     command.action = ScriptAction::WaitDays;
     return ParseWaitDays(rest, command);
   }
+  if (verb == "window") {
+    command.action = ScriptAction::Window;
+    return ParseWindow(rest, command);
+  }
+  if (verb == "click-row") {
+    command.action = ScriptAction::ClickRow;
+    return ParseClickRow(rest, command);
+  }
   if (verb == "quit") {
     command.action = ScriptAction::Quit;
     return rest.empty() ? std::string{} : "quit takes nothing after it";
   }
   return "unknown command " + Quoted(verb) +
-         " (wait, click, key, screenshot, dump, check-glyphs, language, wait-days, quit)";
+         " (wait, click, key, screenshot, dump, check-glyphs, language, wait-days, window, click-row, quit)";
 }
 
 // One non-blank line; empty result when it parsed.

@@ -13,6 +13,9 @@
 //   check-glyphs glyphs.json         checks every shown text against the fonts of the language
 //   language 2                       switches the language (0 CN, 1 EN, 2 TW)
 //   wait-days 3 [within 60]          holds the next commands until 3 more game days have passed
+//   window 800 600                   resizes the window to 800 x 600 screen points
+//   click-row 2 accept               clicks the button "accept" of the request list's second
+//                                    row on screen (1 is the top one), as a pointer would
 //   quit
 //
 // `wait` counts the world's unscaled frame time (Time::unscaledDeltaTime: real seconds, after
@@ -29,15 +32,29 @@
 
 namespace cubiklo::desktop {
 
-enum class ScriptAction { Wait, ClickText, ClickPath, Key, Screenshot, Dump, CheckGlyphs, Language, WaitDays, Quit };
+enum class ScriptAction {
+  Wait,
+  ClickText,
+  ClickPath,
+  Key,
+  Screenshot,
+  Dump,
+  CheckGlyphs,
+  Language,
+  WaitDays,
+  Window,
+  ClickRow,
+  Quit
+};
 
 struct ScriptCommand {
   int line = 0;
   ScriptAction action = ScriptAction::Quit;
-  std::string argument;            // label, control path, file name, or the key as written
+  std::string argument;            // label, control path, file name, button name, or the key as written
   std::int32_t key = 0;            // SDL keycode
   std::uint16_t keyModifiers = 0;  // SDL KMOD_* bits
-  int number = 0;                  // language or days
+  int number = 0;                  // language, days, the window's width or the row
+  int height = 0;                  // the window's height
   double seconds = 0.0;            // wait: how long; wait-days: the limit
 };
 
@@ -48,6 +65,11 @@ class Script {
   // A wait or a time limit beyond a day is a typo; unchecked it would hold the run for ever.
   static constexpr double kMaxWaitSeconds = 86400.0;
   static constexpr std::size_t kMaxBytes = 1024 * 1024;
+  // The window sizes the command line takes too.
+  static constexpr int kMinWindowWidth = 320;
+  static constexpr int kMinWindowHeight = 240;
+  static constexpr int kMaxWindowSide = 16384;
+  static constexpr int kMaxRow = 1000;
 
   // Parses a whole script; false with `error` set to "script FILE:LINE: reason".
   [[nodiscard]] static bool Parse(std::string_view text, const std::string& fileName, Script& out, std::string& error);

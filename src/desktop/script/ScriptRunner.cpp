@@ -30,6 +30,10 @@ const char* Verb(ScriptAction action) {
       return "language";
     case ScriptAction::WaitDays:
       return "wait-days";
+    case ScriptAction::Window:
+      return "window";
+    case ScriptAction::ClickRow:
+      return "click-row";
     case ScriptAction::Quit:
       return "quit";
   }
@@ -48,6 +52,10 @@ std::string Argument(const ScriptCommand& command) {
     case ScriptAction::Language:
     case ScriptAction::WaitDays:
       return std::to_string(command.number);
+    case ScriptAction::Window:
+      return std::to_string(command.number) + " " + std::to_string(command.height);
+    case ScriptAction::ClickRow:
+      return std::to_string(command.number) + " " + command.argument;
     default:
       return command.argument;
   }
@@ -115,6 +123,12 @@ bool ScriptRunner::Run(const ScriptCommand& command, double now) {
       break;
     case ScriptAction::Language:
       failure = target_->SetLanguage(command.number);
+      break;
+    case ScriptAction::Window:
+      failure = target_->ResizeWindow(command.number, command.height);
+      break;
+    case ScriptAction::ClickRow:
+      failure = target_->ClickRow(command.number, command.argument);
       break;
     case ScriptAction::Quit:
       target_->Quit();

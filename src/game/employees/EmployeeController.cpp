@@ -56,6 +56,12 @@ bool EmployeeController::HasWindow() const {
 // Hiring and the frame step
 
 void EmployeeController::Init(OfficeDesk* officeDesk, float happiness) {
+  Wire(officeDesk, happiness);
+  SetNextRequest();
+  transitions_ = StartRoutine(TransitionRoutine(true));
+}
+
+void EmployeeController::Wire(OfficeDesk* officeDesk, float happiness) {
   EmployeeStateController_ = engine::RequireComponent<EmployeeStateController>(*this, "EmployeeStateController");
   if (EmployeeStateController_ != nullptr) EmployeeStateController_->Happiness = happiness;
   EmployeeMovementController_ =
@@ -66,15 +72,6 @@ void EmployeeController::Init(OfficeDesk* officeDesk, float happiness) {
     EmployeeUIController_ = ui.GetComponent<EmployeeUIController>();
     if (number_ > 0) ui.name = "employeeUI" + std::to_string(number_);
     if (!EmployeeUIController_) engine::ReportMissing(*this, "EmployeeUIController", ui);
-  }
-  // The bubble waits in the hidden store; a scene without one has no bubbles.
-  if (employeeCanvas2Prefab) {
-    if (engine::SceneObject* store = world().FindObject("hideUnified", true)) {
-      engine::SceneObject& bubble = world().Instantiate(employeeCanvas2Prefab, store);
-      employeeCanvas2_ = bubble.GetComponent<EmployeeCanvas2>();
-      if (!employeeCanvas2_) engine::ReportMissing(*this, "EmployeeCanvas2", bubble);
-      if (number_ > 0) bubble.name = "bubble" + std::to_string(number_);
-    }
   }
   if (number_ > 0) gameObject().name = "employee" + std::to_string(number_);
 
@@ -98,20 +95,35 @@ void EmployeeController::Init(OfficeDesk* officeDesk, float happiness) {
     uiForceWorkSubscription_ = ui->OnForceWork.Subscribe([this] { OnForceWork(); });
     uiFiredSubscription_ = ui->OnFired.Subscribe([this] { OnFired(); });
   }
-  if (EmployeeCanvas2* bubble = employeeCanvas2_.Get()) {
-    bubbleAnswerSubscription_ = bubble->OnRequestAnswered.Subscribe([this](bool accepted) {
-      const EmployeeCanvas2* from = employeeCanvas2_.Get();
-      Answer(accepted, from != nullptr && from->AnsweringByStandingOrder() ? kByStandingOrder : kByPlayer);
-    });
-  }
 
   if (EmployeeMovementController_ != nullptr && EmployeeUIController_) {
     engine::SceneObject& ui = EmployeeUIController_->gameObject();
     if (ui.childCount() > 0) EmployeeMovementController_->ahh = ui.child(0).Find("ahh");
   }
+}
 
-  SetNextRequest();
-  StartRoutine(TransitionRoutine());
+EmployeeCanvas2* EmployeeController::employeeCanvas2() {
+  if (!bubbleMade_ && !removed_) MakeBubble();
+  return employeeCanvas2_.Get();
+}
+
+void EmployeeController::MakeBubble() {
+  bubbleMade_ = true;
+  if (!employeeCanvas2Prefab) return;
+  // The bubble waits in the hidden store; a scene without one has no bubbles.
+  engine::SceneObject* store = world().FindObjectKept("hideUnified", true);
+  if (store == nullptr) return;
+  engine::SceneObject& made = world().Instantiate(employeeCanvas2Prefab, store);
+  employeeCanvas2_ = made.GetComponent<EmployeeCanvas2>();
+  if (number_ > 0) made.name = "bubble" + std::to_string(number_);
+  EmployeeCanvas2* bubble = employeeCanvas2_.Get();
+  if (bubble == nullptr) return engine::ReportMissing(*this, "EmployeeCanvas2", made);
+  // No answer may undo a rage: a bubble made after one takes none.
+  if (releasing) return;
+  bubbleAnswerSubscription_ = bubble->OnRequestAnswered.Subscribe([this](bool accepted) {
+    const EmployeeCanvas2* from = employeeCanvas2_.Get();
+    Answer(accepted, from != nullptr && from->AnsweringByStandingOrder() ? kByStandingOrder : kByPlayer);
+  });
 }
 
 void EmployeeController::Update() {
@@ -125,7 +137,8 @@ void EmployeeController::Update() {
   EmployeeStateController_->LastActionTime += time().deltaTime;
 }
 
-engine::Routine EmployeeController::TransitionRoutine() {
+engine::Routine EmployeeController::TransitionRoutine(bool checkFirst) {
+  if (!checkFirst) co_await engine::Wait::Seconds(1.0);
   for (;;) {
     // A fired employee (its UI gone) decides nothing more: no answer reaches it any longer.
     if (holidayEnd == 0 && EmployeeStateController_ != nullptr && EmployeeUIController_ && !removed_) {

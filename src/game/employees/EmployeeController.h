@@ -51,7 +51,12 @@ class EmployeeController : public engine::Component {
     return EmployeeMovementController_;
   }
   [[nodiscard]] EmployeeUIController* GetEmployeeUIController() const { return EmployeeUIController_.Get(); }
-  [[nodiscard]] EmployeeCanvas2* employeeCanvas2() const { return employeeCanvas2_.Get(); }
+  // The request bubble, made the first time it is asked for (an employee that never asks
+  // while the request list is in use never has one); nullptr in a scene without a bubble
+  // store, and once the employee has left the roster.
+  [[nodiscard]] EmployeeCanvas2* employeeCanvas2();
+  // The bubble if it has been made, without making it.
+  [[nodiscard]] EmployeeCanvas2* madeBubble() const { return employeeCanvas2_.Get(); }
   // The roster's tuning asset, shared by every employee (code defaults without a game).
   [[nodiscard]] const EmployeeStats& employeeStats() const;
   // 1, 2, ... in hiring order within one game; 0 before the roster has hired it.
@@ -60,8 +65,14 @@ class EmployeeController : public engine::Component {
   [[nodiscard]] bool IsRaging() const { return raging; }
   [[nodiscard]] OfficeDesk* PersonalOfficeDesk() const;
 
+  // Which of the generator's templates made it; -1 when no generator did.
+  int modelIndex = -1;
+
   // Hiring: wires components and UIs, draws the first request, starts the transition routine.
   void Init(OfficeDesk* officeDesk, float happiness);
+  // Only wires components and UIs, for an employee put back from a saved game: its request
+  // and its routine come from the save.
+  void Wire(OfficeDesk* officeDesk, float happiness);
 
   // The money tick (strictly more than one second accumulated): earn, or lose while smashing.
   void GenerateMoney();
@@ -92,11 +103,15 @@ class EmployeeController : public engine::Component {
 
  private:
   friend class EmployeeManager;
+  friend class SaveCapture;
+  friend class RunRestorer;
 
-  engine::Routine TransitionRoutine();
+  // `checkFirst`: a hired employee checks at once; one put back from a save waits first.
+  engine::Routine TransitionRoutine(bool checkFirst);
   void Answer(bool accepted, int source);
   void CloseRequestUIs();
   void ShowMoneyChange(int money);
+  void MakeBubble();
   [[nodiscard]] bool HasWindow() const;
 
   EmployeeStateController* EmployeeStateController_ = nullptr;        // same object
@@ -109,7 +124,9 @@ class EmployeeController : public engine::Component {
   bool raging = false;
   bool fired_ = false;
   bool removed_ = false;  // off the roster: the frame step and the transitions stop
+  bool bubbleMade_ = false;
   int number_ = 0;
+  engine::RoutineHandle transitions_;
 
   engine::Subscription uiAnswerSubscription_;
   engine::Subscription uiForceWorkSubscription_;

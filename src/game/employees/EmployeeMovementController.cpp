@@ -32,6 +32,7 @@ bool EmployeeMovementController::TargetIsDesk() const {
 void EmployeeMovementController::navigate(void (EmployeeMovementController::*arrival)()) {
   engine::SceneObject* target = Target_.Get();
   if (target == nullptr) return;
+  arrival_ = arrival;
   if (NavMeshController* nav = navMeshController.Get())
     nav->NavigateTo(target->transform, Speed, [this, arrival] { (this->*arrival)(); });
   if (EmployeeAnimationController* anim = animController.Get()) anim->WalkAnim();
@@ -89,7 +90,7 @@ void EmployeeMovementController::GoToDestroy() {
 }
 
 void EmployeeMovementController::Fire() {
-  engine::SceneObject* out = world().FindObject("out");
+  engine::SceneObject* out = world().FindObjectKept("out");
   if (out == nullptr) {
     // No door yet: the employee leaves on the spot.
     Destroy();
@@ -100,7 +101,7 @@ void EmployeeMovementController::Fire() {
 }
 
 void EmployeeMovementController::Holidays() {
-  engine::SceneObject* out = world().FindObject("out");
+  engine::SceneObject* out = world().FindObjectKept("out");
   if (out == nullptr) {
     Disable();
     return;
@@ -154,7 +155,7 @@ void EmployeeMovementController::JumpAnim() {
   if (jumpStarted_) return;
   jumpStarted_ = true;
   // Once per jump, although the arrival step repeats every frame.
-  Invoke([this] { showAhh(); }, kAhhDelaySeconds);
+  ahhCall_ = Invoke([this] { showAhh(); }, kAhhDelaySeconds);
   // The jump animation ends the employee through its two moments; a model without an
   // animation controller would stand at the window for ever, so it jumps at once.
   if (anim == nullptr || !anim->HasAnimator()) {

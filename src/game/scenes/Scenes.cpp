@@ -11,11 +11,13 @@
 #include "game/employees/behaviour/EmployeeStateGraph.h"
 #include "game/localization/languages.h"
 #include "game/office/OfficeGenerator.h"
+#include "game/save/RunRestorer.h"
 #include "game/scenes/CameraRig.h"
 #include "game/scenes/EmployeeTemplates.h"
 #include "game/scenes/Hud.h"
 #include "game/scenes/OfficeTemplates.h"
 #include "game/scenes/QuarterlyPanel.h"
+#include "game/scenes/SettingsPanelUi.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/GameUIController.h"
 
@@ -74,6 +76,7 @@ void BuildGameScene(engine::Scene& scene, const Tuning& tuning) {
   engine::SceneObject& canvas = ui::ScreenCanvas(scene, "Canvas", 10);
   BuildHud(canvas, &camera);
   clock.randomEvent = BuildQuarterlyPanel(canvas, clock);
+  BuildSettingNotes(scene);
   meta.panels = {clock.randomEvent, engine::Ref<engine::SceneObject>(canvas.Find("instructions")),
                  engine::Ref<engine::SceneObject>(canvas.Find("cv")),
                  engine::Ref<engine::SceneObject>(canvas.Find("gameOver"))};
@@ -81,6 +84,9 @@ void BuildGameScene(engine::Scene& scene, const Tuning& tuning) {
   // Debug builds watch the game's rules every frame and log the first break of each.
   scene.CreateObject("InvariantChecker").AddComponent<InvariantChecker>();
 #endif
+  // Last, so that it starts after every other part of the game: a game begun from a save
+  // is put in its saved state there.
+  scene.CreateObject("RunRestorer").AddComponent<RunRestorer>();
 }
 
 }  // namespace cubiklo

@@ -15,6 +15,12 @@ class FakeTarget final : public ScriptTarget {
   std::string Dump(const std::string& name) override { return Record("dump " + name, {}); }
   std::string CheckGlyphs(const std::string& name) override { return Record("check-glyphs " + name, glyphFailure); }
   std::string SetLanguage(int language) override { return Record("language " + std::to_string(language), {}); }
+  std::string ResizeWindow(int width, int height) override {
+    return Record("window " + std::to_string(width) + "x" + std::to_string(height), {});
+  }
+  std::string ClickRow(int row, const std::string& name) override {
+    return Record("click-row " + std::to_string(row) + " " + name, clickFailure);
+  }
   [[nodiscard]] std::optional<int> DaysPassed() const override { return days; }
   [[nodiscard]] bool SceneLoading() const override { return loading; }
   void Quit() override { Record("quit", {}); }
@@ -61,6 +67,15 @@ TEST_F(ScriptRunnerTest, CommandsBetweenWaitsRunInTheSameFrame) {
   EXPECT_EQ(target.done, (Done{"click @Canvas/play", "dump a.json", "click \"OK\"", "quit"}));
   EXPECT_TRUE(r.finished());
   EXPECT_EQ(r.failures(), 0);
+}
+
+TEST_F(ScriptRunnerTest, WindowAndRowCommandsReachTheTargetWithTheirArguments) {
+  target.clickFailure = "the request list shows 1 row, not 3";
+  ScriptRunner& r = Start("window 800 600\nclick-row 3 decline\nwindow 1920 1080\n");
+  r.Advance(0.0);
+  EXPECT_EQ(target.done, (Done{"window 800x600", "click-row 3 decline", "window 1920x1080"}));
+  EXPECT_EQ(errors, (Done{"script r.txt:2: click-row: the request list shows 1 row, not 3"}));
+  EXPECT_EQ(r.failures(), 1);
 }
 
 TEST_F(ScriptRunnerTest, AWaitCountsFromWhenItStarts) {

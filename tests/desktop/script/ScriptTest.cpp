@@ -52,6 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"language 2", ScriptAction::Language, "", 2, 0},
         GoodLine{"wait-days 3", ScriptAction::WaitDays, "", 3, Script::kDefaultWaitTimeoutSeconds},
         GoodLine{"wait-days 1 within 7.5", ScriptAction::WaitDays, "", 1, 7.5},
+        GoodLine{"window 1920 1080", ScriptAction::Window, "", 1920, 0},
+        GoodLine{"window 320 240", ScriptAction::Window, "", 320, 0},
+        GoodLine{"click-row 1 accept", ScriptAction::ClickRow, "accept", 1, 0},
+        GoodLine{"click-row  12   decline # the last", ScriptAction::ClickRow, "decline", 12, 0},
         GoodLine{"quit", ScriptAction::Quit, "", 0, 0}, GoodLine{"quit\r", ScriptAction::Quit, "", 0, 0}));
 
 struct BadLine {
@@ -74,11 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadLine{"jump",
                 "script run.txt:1: unknown command 'jump' (wait, click, key, screenshot, dump, check-glyphs, "
-                "language, wait-days, quit)"},
+                "language, wait-days, window, click-row, quit)"},
         // The timed form is gone: a time goes on a wait line of its own.
         BadLine{"at 1 quit",
                 "script run.txt:1: unknown command 'at' (wait, click, key, screenshot, dump, "
-                "check-glyphs, language, wait-days, quit)"},
+                "check-glyphs, language, wait-days, window, click-row, quit)"},
         BadLine{"wait", "script run.txt:1: wait needs a time in seconds (a number from 0 to 86400)"},
         BadLine{"wait soon", "script run.txt:1: wait needs a time in seconds (a number from 0 to 86400), not 'soon'"},
         BadLine{"wait -1", "script run.txt:1: wait needs a time in seconds (a number from 0 to 86400), not '-1'"},
@@ -125,7 +129,51 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait-days 2 for 9",
                 "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a time limit above 0 and up "
                 "to 86400)"},
+        BadLine{"window", "script run.txt:1: window needs a width from 320 and a height from 240, each up to 16384"},
+        BadLine{"window 800",
+                "script run.txt:1: window needs a width from 320 and a height from 240, each up to 16384, "
+                "not '800'"},
+        BadLine{"window 800x600",
+                "script run.txt:1: window needs a width from 320 and a height from 240, each up to "
+                "16384, not '800x600'"},
+        BadLine{"window 319 600",
+                "script run.txt:1: window needs a width from 320 and a height from 240, each up to "
+                "16384, not '319 600'"},
+        BadLine{"window 800 239",
+                "script run.txt:1: window needs a width from 320 and a height from 240, each up to "
+                "16384, not '800 239'"},
+        BadLine{"window 16385 600",
+                "script run.txt:1: window needs a width from 320 and a height from 240, each up "
+                "to 16384, not '16385 600'"},
+        BadLine{"window 800 600 2",
+                "script run.txt:1: window needs a width from 320 and a height from 240, each up "
+                "to 16384, not '800 600 2'"},
+        BadLine{"click-row",
+                "script run.txt:1: click-row needs a row from 1 to 1000 and the name of a button in it, "
+                "like click-row 1 accept"},
+        BadLine{"click-row accept",
+                "script run.txt:1: click-row needs a row from 1 to 1000 and the name of a button "
+                "in it, like click-row 1 accept, not 'accept'"},
+        BadLine{"click-row 0 accept",
+                "script run.txt:1: click-row needs a row from 1 to 1000 and the name of a "
+                "button in it, like click-row 1 accept, not '0 accept'"},
+        BadLine{"click-row 2",
+                "script run.txt:1: click-row needs a row from 1 to 1000 and the name of a button in "
+                "it, like click-row 1 accept, not '2'"},
+        BadLine{"click-row 1 accept now",
+                "script run.txt:1: click-row needs a row from 1 to 1000 and the name of a "
+                "button in it, like click-row 1 accept, not '1 accept now'"},
         BadLine{"quit now", "script run.txt:1: quit takes nothing after it"}));
+
+TEST(Script, AWindowCarriesItsHeight) {
+  Script script;
+  std::string error;
+  ASSERT_TRUE(Script::Parse("window 800 600\nwindow 1920 1080\n", "t.txt", script, error)) << error;
+  ASSERT_EQ(script.commands().size(), 2u);
+  EXPECT_EQ(script.commands()[0].height, 600);
+  EXPECT_EQ(script.commands()[1].number, 1920);
+  EXPECT_EQ(script.commands()[1].height, 1080);
+}
 
 TEST(Script, KeysCarryTheirModifiers) {
   struct Case {
@@ -201,7 +249,7 @@ TEST(Script, ErrorsWriteControlCharactersAsEscapes) {
       {"click \"a\x7f", "script c.txt:1: click label \"a\\x7F has no closing quote"},
       {"jump\x01",
        "script c.txt:1: unknown command 'jump\\x01' (wait, click, key, screenshot, dump, check-glyphs, "
-       "language, wait-days, quit)"},
+       "language, wait-days, window, click-row, quit)"},
   };
   for (const Case& c : cases) {
     Script script;
@@ -246,7 +294,7 @@ TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {
   EXPECT_FALSE(Script::Parse("wait 1\n\xEF\xBB\xBFquit\n", "bom.txt", script, error));
   EXPECT_EQ(error,
             "script bom.txt:2: unknown command '\xEF\xBB\xBFquit' (wait, click, key, screenshot, dump, "
-            "check-glyphs, language, wait-days, quit)");
+            "check-glyphs, language, wait-days, window, click-row, quit)");
 }
 
 TEST(Script, FilesThatAreNoScriptAreNamed) {
