@@ -303,10 +303,11 @@ void App::Measure(double frameSeconds) {
   if (!startupSeconds_) {
     // The first frame is the menu, built during Open and drawn just now.
     startupSeconds_ = ProcessStats::SecondsSinceStart();
+    if (benchmark_) benchmark_->Start(ProcessStats::CpuSeconds());
     return;
   }
   if (!benchmark_) return;
-  benchmark_->Add(frameSeconds);
+  benchmark_->Add(frameSeconds, ProcessStats::CpuSeconds());
   if (benchmark_->done()) quit_ = true;
 }
 
@@ -318,7 +319,7 @@ bool App::Frame(double dt) {
   renderer_->UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
   PollEvents();
 
-  if (options_.staffed) StaffEveryDesk();
+  if (options_.staffed || options_.hires) StaffEveryDesk();
   Stopwatch watch;
   FrameSample sample;
   // A faster game takes more steps of the same length, never longer ones.
@@ -356,7 +357,8 @@ void App::StaffEveryDesk() {
   const GameView game(*world_);
   GameSession* session = GameSession::Of(*world_);
   if (!game.Running() || game.Day() != 0 || session == nullptr) return;
-  while (session->Roster().TryCreateNewEmployee(0, 1.0f)) {
+  const int wanted = options_.hires.value_or(AppOptions::kMaxHires);
+  while (session->Roster().CurrentEmployees() < wanted && session->Roster().TryCreateNewEmployee(0, 1.0f)) {
   }
 }
 
