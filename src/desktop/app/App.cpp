@@ -8,6 +8,7 @@
 #include <random>
 
 #include "desktop/app/DisplayCheck.h"
+#include "desktop/app/DpiScale.h"
 #include "desktop/app/HostStandIn.h"
 #include "desktop/app/LoadedLibraries.h"
 #include "desktop/app/PngFile.h"
@@ -15,6 +16,7 @@
 #include "desktop/app/ProcessStats.h"
 #include "desktop/app/SdlAudioDevice.h"
 #include "desktop/app/SdlUrlOpener.h"
+#include "desktop/app/WindowMemory.h"
 #include "desktop/audio/SoundSynth.h"
 #include "desktop/script/ButtonFinder.h"
 #include "desktop/script/GlyphCheck.h"
@@ -36,9 +38,6 @@
 
 namespace cubiklo::desktop {
 namespace {
-
-constexpr int kDefaultWidth = 1280;
-constexpr int kDefaultHeight = 720;
 
 // A stored value outside its range (an old or hand-edited file) falls back to the default.
 int StoredInRange(const engine::Prefs& prefs, const char* key, int low, int high, int fallback) {
@@ -117,17 +116,12 @@ bool App::Open(std::string& error) {
   world_ = std::make_unique<engine::World>(config, PrefsLocation::Open(options_.prefsDir));
   const engine::Prefs& prefs = world_->prefs();
 
-  WindowSettings settings;
-  settings.width = options_.width.value_or(
-      StoredInRange(prefs, kWidthKey, AppOptions::kMinWidth, AppOptions::kMaxSide, kDefaultWidth));
-  settings.height = options_.height.value_or(
-      StoredInRange(prefs, kHeightKey, AppOptions::kMinHeight, AppOptions::kMaxSide, kDefaultHeight));
-  settings.fullscreen = options_.fullscreen.value_or(prefs.GetInt(kFullscreenKey, 0) != 0);
-  uiScalePercent_ = options_.uiScalePercent.value_or(
-      StoredInRange(prefs, kUiScaleKey, AppOptions::kMinUiScale, AppOptions::kMaxUiScale, AppOptions::kMinUiScale));
-
-  window_ = Window::Create(settings, error);
+  window_ = Window::Create(WindowMemory::Recall(prefs, options_), error);
   if (!window_) return false;
+  // Until the player picks a scale, the display's density picks it.
+  uiScalePercent_ = options_.uiScalePercent.value_or(StoredInRange(prefs, kUiScaleKey, AppOptions::kMinUiScale,
+                                                                   AppOptions::kMaxUiScale,
+                                                                   DpiScale::DefaultPercent(window_->DisplayDpi())));
   renderer_ = std::make_unique<Renderer>();
   if (!renderer_->Init(error)) {
     error = "renderer: " + error;
@@ -192,10 +186,12 @@ int App::Run() {
     return 1;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
+  const ScreenRect place = window_->NormalRect();
   engine::LogInfo("cubiklo: window " + std::to_string(window_->DrawableSize().width) + "x" +
-                  std::to_string(window_->DrawableSize().height) + " px on " + (driver != nullptr ? driver : "?") +
-                  ", " + std::to_string(window_->samples()) + "x multisampling, vsync " +
-                  (window_->vsync() ? "on" : "off"));
+                  std::to_string(window_->DrawableSize().height) + " px at " + std::to_string(place.x) + "," +
+                  std::to_string(place.y) + (window_->maximised() ? ", maximised" : "") + ", UI scale " +
+                  std::to_string(uiScalePercent_) + " % on " + (driver != nullptr ? driver : "?") + ", " +
+                  std::to_string(window_->samples()) + "x multisampling, vsync " + (window_->vsync() ? "on" : "off"));
 
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   const Uint64 start = SDL_GetPerformanceCounter();
@@ -251,7 +247,7 @@ int App::Run() {
     }
   }
 
-  SaveWindowSize();
+  SaveWindowPlace();
   if (options_.stats) std::fputs(stats_.Report().c_str(), stderr);
   return Finish();
 }
@@ -353,12 +349,19 @@ void App::PollEvents() {
           event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED) {
         redraw_ = true;
       }
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_->NoteResized();
-      if (event.window.event == SDL_WINDOWEVENT_RESIZED && !window_->fullscreen()) resizedByPlayer_ = true;
+      NoteWindowEvent(event.window.event);
       continue;
     }
     Perform(input_->Handle(event, window_->Size(), window_->DrawableSize()));
   }
+}
+
+void App::NoteWindowEvent(Uint8 what) {
+  if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_MOVED) window_->NoteMovedOrResized();
+  // Fullscreen is a setting of its own: what it does to the window is not the player's placing.
+  const bool placing = what == SDL_WINDOWEVENT_RESIZED || what == SDL_WINDOWEVENT_MOVED ||
+                       what == SDL_WINDOWEVENT_MAXIMIZED || what == SDL_WINDOWEVENT_RESTORED;
+  if (placing && !window_->fullscreen()) placedByPlayer_ = true;
 }
 
 void App::Perform(KeyAction action) {
@@ -442,17 +445,9 @@ std::string App::CurrentSceneName() const {
   return scene != nullptr ? scene->name() : std::string("none");
 }
 
-void App::SaveWindowSize() {
-  // Only a size the player chose is remembered; --width and --height last one run. A size
-  // the next start would refuse anyway (a window system's odd one) is not stored.
-  if (!resizedByPlayer_ || !window_) return;
-  const WindowSize size = window_->WindowedSize();
-  if (size.width < AppOptions::kMinWidth || size.width > AppOptions::kMaxSide || size.height < AppOptions::kMinHeight ||
-      size.height > AppOptions::kMaxSide) {
-    return;
-  }
-  world_->prefs().SetInt(kWidthKey, size.width);
-  world_->prefs().SetInt(kHeightKey, size.height);
+void App::SaveWindowPlace() {
+  // Only a place the player chose is remembered; --width and --height last one run.
+  if (placedByPlayer_ && window_) WindowMemory::Remember(world_->prefs(), *window_);
 }
 
 void App::TakeScreenshots(WindowSize pixels) {
@@ -560,6 +555,11 @@ std::string App::SetLanguage(int language) {
   languages::currentLanguage = language;
   world_->prefs().SetInt(languages::kPrefsKey, language);
   languages::changeLanguages.Raise(language);
+  return {};
+}
+
+std::string App::PlaceWindow(const std::array<int, 4>& place) {
+  window_->Place({place[0], place[1], place[2], place[3]});
   return {};
 }
 

@@ -20,6 +20,7 @@
 #include "desktop/app/FrameStats.h"
 #include "desktop/app/Input.h"
 #include "desktop/app/Window.h"
+#include "desktop/app/WindowMemory.h"
 #include "desktop/render/Renderer.h"
 #include "desktop/script/Script.h"
 #include "desktop/script/ScriptRunner.h"
@@ -45,9 +46,7 @@ class App final : private ScriptTarget {
   static constexpr int kIdleWaitMs = 100;
 
   // Settings kept in the player's prefs.
-  static constexpr const char* kWidthKey = "window.width";
-  static constexpr const char* kHeightKey = "window.height";
-  static constexpr const char* kFullscreenKey = "window.fullscreen";
+  static constexpr const char* kFullscreenKey = WindowMemory::kFullscreenKey;
   static constexpr const char* kUiScaleKey = "ui.scale";
   static constexpr const char* kVolumeKey = "audio.volume";
 
@@ -75,7 +74,8 @@ class App final : private ScriptTarget {
   void OpenPauseMenu();
   void ChangeUiScale(int delta);
   void TakeScreenshots(WindowSize pixels);
-  void SaveWindowSize();
+  void NoteWindowEvent(Uint8 what);
+  void SaveWindowPlace();
   // After the frame loop: a script the run left unfinished, the benchmark line. The exit code.
   [[nodiscard]] int Finish();
   [[nodiscard]] RenderSettings Settings() const;
@@ -89,6 +89,7 @@ class App final : private ScriptTarget {
   std::string Dump(const std::string& fileName) override;
   std::string CheckGlyphs(const std::string& fileName) override;
   std::string SetLanguage(int language) override;
+  std::string PlaceWindow(const std::array<int, 4>& place) override;
   [[nodiscard]] std::optional<int> DaysPassed() const override;
   [[nodiscard]] bool SceneLoading() const override;
   void Quit() override { quit_ = true; }
@@ -120,9 +121,9 @@ class App final : private ScriptTarget {
   std::optional<Benchmark> benchmark_;
   std::optional<double> startupSeconds_;  // process start to the first drawn frame
   int uiScalePercent_ = 100;
-  bool resizedByPlayer_ = false;
-  bool redraw_ = true;  // the window needs drawing whatever changed
-  int idleFrames_ = 0;  // frames in a row that drew nothing
+  bool placedByPlayer_ = false;  // moved, resized, maximised or restored
+  bool redraw_ = true;           // the window needs drawing whatever changed
+  int idleFrames_ = 0;           // frames in a row that drew nothing
   bool quit_ = false;
   bool closedByPlayer_ = false;  // the window's close button, not the script's quit
   bool sdlStarted_ = false;

@@ -152,6 +152,28 @@ std::string ParseWaitDays(std::string_view rest, ScriptCommand& command) {
   return {};
 }
 
+std::string ParseWindow(std::string_view rest, ScriptCommand& command) {
+  const std::string needs =
+      "window needs X Y WIDTH HEIGHT in screen points (whole numbers; X and Y from " +
+      std::to_string(-Script::kMaxWindowOffset) + " to " + std::to_string(Script::kMaxWindowOffset) +
+      ", the size from " + std::to_string(Script::kMinWindowWidth) + " x " + std::to_string(Script::kMinWindowHeight) +
+      " to " + std::to_string(Script::kMaxWindowSide) + " x " + std::to_string(Script::kMaxWindowSide) + ")";
+  const int low[] = {-Script::kMaxWindowOffset, -Script::kMaxWindowOffset, Script::kMinWindowWidth,
+                     Script::kMinWindowHeight};
+  const int high[] = {Script::kMaxWindowOffset, Script::kMaxWindowOffset, Script::kMaxWindowSide,
+                      Script::kMaxWindowSide};
+  const std::string_view written = rest;
+  for (std::size_t i = 0; i < command.place.size(); ++i) {
+    const std::string_view word = NextWord(rest);
+    if (!ParseInt(word, command.place[i]) || command.place[i] < low[i] || command.place[i] > high[i]) {
+      return written.empty() ? needs : needs + ", not " + Quoted(written);
+    }
+  }
+  if (!rest.empty()) return needs + ", not " + Quoted(written);
+  command.action = ScriptAction::Window;
+  return {};
+}
+
 std::string ParseWait(std::string_view rest, ScriptCommand& command) {
   std::string needs = "wait needs a time in seconds (a number from 0 to 86400)";
   if (rest.empty()) return needs;
@@ -223,12 +245,13 @@ std::string ParseCommand(std::string_view verb, std::string_view rest, ScriptCom
     command.action = ScriptAction::WaitDays;
     return ParseWaitDays(rest, command);
   }
+  if (verb == "window") return ParseWindow(rest, command);
   if (verb == "quit") {
     command.action = ScriptAction::Quit;
     return rest.empty() ? std::string{} : "quit takes nothing after it";
   }
   return "unknown command " + Quoted(verb) +
-         " (wait, click, key, screenshot, dump, check-glyphs, language, wait-days, quit)";
+         " (wait, click, key, screenshot, dump, check-glyphs, language, wait-days, window, quit)";
 }
 
 // One non-blank line; empty result when it parsed.

@@ -13,6 +13,8 @@
 //   check-glyphs glyphs.json         checks every shown text against the fonts of the language
 //   language 2                       switches the language (0 CN, 1 EN, 2 TW)
 //   wait-days 3 [within 60]          holds the next commands until 3 more game days have passed
+//   window 100 80 900 560            moves the window to x 100, y 80 and sizes it 900 x 560
+//                                    points, as the player would with the window manager
 //   quit
 //
 // `wait` counts the world's unscaled frame time (Time::unscaledDeltaTime: real seconds, after
@@ -21,6 +23,7 @@
 // \" stands for a quote and \\ for a backslash. A UTF-8 byte-order mark at the very start
 // (as some editors write) is skipped; a script is read up to kMaxBytes.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,7 +32,19 @@
 
 namespace cubiklo::desktop {
 
-enum class ScriptAction { Wait, ClickText, ClickPath, Key, Screenshot, Dump, CheckGlyphs, Language, WaitDays, Quit };
+enum class ScriptAction {
+  Wait,
+  ClickText,
+  ClickPath,
+  Key,
+  Screenshot,
+  Dump,
+  CheckGlyphs,
+  Language,
+  WaitDays,
+  Window,
+  Quit
+};
 
 struct ScriptCommand {
   int line = 0;
@@ -39,6 +54,7 @@ struct ScriptCommand {
   std::uint16_t keyModifiers = 0;  // SDL KMOD_* bits
   int number = 0;                  // language or days
   double seconds = 0.0;            // wait: how long; wait-days: the limit
+  std::array<int, 4> place{};      // window: x, y, width, height in screen points
 };
 
 class Script {
@@ -48,6 +64,11 @@ class Script {
   // A wait or a time limit beyond a day is a typo; unchecked it would hold the run for ever.
   static constexpr double kMaxWaitSeconds = 86400.0;
   static constexpr std::size_t kMaxBytes = 1024 * 1024;
+  // A window's place and size: what a window system could give it.
+  static constexpr int kMaxWindowOffset = 65536;
+  static constexpr int kMinWindowWidth = 320;
+  static constexpr int kMinWindowHeight = 240;
+  static constexpr int kMaxWindowSide = 16384;
 
   // Parses a whole script; false with `error` set to "script FILE:LINE: reason".
   [[nodiscard]] static bool Parse(std::string_view text, const std::string& fileName, Script& out, std::string& error);

@@ -30,6 +30,8 @@ const char* Verb(ScriptAction action) {
       return "language";
     case ScriptAction::WaitDays:
       return "wait-days";
+    case ScriptAction::Window:
+      return "window";
     case ScriptAction::Quit:
       return "quit";
   }
@@ -48,6 +50,9 @@ std::string Argument(const ScriptCommand& command) {
     case ScriptAction::Language:
     case ScriptAction::WaitDays:
       return std::to_string(command.number);
+    case ScriptAction::Window:
+      return std::to_string(command.place[0]) + " " + std::to_string(command.place[1]) + " " +
+             std::to_string(command.place[2]) + " " + std::to_string(command.place[3]);
     default:
       return command.argument;
   }
@@ -115,6 +120,9 @@ bool ScriptRunner::Run(const ScriptCommand& command, double now) {
       break;
     case ScriptAction::Language:
       failure = target_->SetLanguage(command.number);
+      break;
+    case ScriptAction::Window:
+      failure = target_->PlaceWindow(command.place);
       break;
     case ScriptAction::Quit:
       target_->Quit();

@@ -2,6 +2,7 @@
 // What a script acts on: the running game behind the window. The app implements it; the
 // runner's tests use a small fake.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@ class ScriptTarget {
   // Writes the report to the file; characters the fonts lack are the failure.
   virtual std::string CheckGlyphs(const std::string& fileName) = 0;
   virtual std::string SetLanguage(int language) = 0;
+  // Moves and sizes the window: x, y, width, height in screen points.
+  virtual std::string PlaceWindow(const std::array<int, 4>& place) = 0;
   // Days of the running game; empty when no game is running.
   [[nodiscard]] virtual std::optional<int> DaysPassed() const = 0;
   // A scene is about to load (a click on PLAY loads the game at the end of the frame).

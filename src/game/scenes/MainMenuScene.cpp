@@ -1,5 +1,5 @@
 // The main menu: a backdrop office of size 5, the title, the best result, play, the
-// how-to-play panel and the language button.
+// how-to-play panel and the language button with its globe.
 
 #include "engine/ui/ClosablePanel.h"
 #include "game/localization/languages.h"
@@ -109,6 +109,18 @@ void BuildHowToPlay(SceneObject& canvas, MainMenuUIController& menu) {
   menu.howToPlayPanel = panel;
 }
 
+// In the corner where the round button stood, widened to the left for a globe beside the
+// language's own mark: a player who reads none of 简, EN and 繁 still sees what it does.
+void BuildLanguageButton(SceneObject& canvas, MainMenuUIController& menu) {
+  SceneObject& language = Element(canvas, "language", {1.0f, 0.0f}, {-107, 80}, {150, 96});
+  engine::Ref<MainMenuUIController> owner(menu);
+  AddButton(language, palette::kCoral, "languageName", 40).AddListener([owner] {
+    if (owner) owner->changeLanguage();
+  });
+  language.Find("Text")->GetComponent<engine::RectTransform>()->At({30, 0}, {-72, -12});
+  AddImage(Element(language, "globe", {0.0f, 0.5f}, {42, 3}, {50, 50}), palette::kWhite, "globe");
+}
+
 }  // namespace
 
 void BuildMainMenuScene(engine::Scene& scene, const Tuning& /*tuning*/) {
@@ -133,11 +145,8 @@ void BuildMainMenuScene(engine::Scene& scene, const Tuning& /*tuning*/) {
   AddText(*help.Find("Text"), "?", 52, palette::kWhite).bold = true;
   menu.howToPlayButton = helpButton;
 
-  SceneObject& language = Element(canvas, "language", {1.0f, 0.0f}, {-80, 80}, {96, 96});
   engine::Ref<MainMenuUIController> owner(menu);
-  AddButton(language, palette::kCoral, "languageName", 40).AddListener([owner] {
-    if (owner) owner->changeLanguage();
-  });
+  BuildLanguageButton(canvas, menu);
 
   // Under PLAY: the way out for a player without a window's close button (full screen).
   SceneObject& quit = Element(canvas, "quit", {0.5f, 0.5f}, {0, -190}, {240, 72});

@@ -25,7 +25,7 @@ float Alpha(std::string_view sprite, Vec2 p) {
 TEST(SpritePainterTest, EveryNameIsKnownAndTheRestArePlainRects) {
   const SpritePainter& sp = Painter();
   for (const std::string_view name : SpritePainter::Names()) EXPECT_TRUE(sp.Knows(name)) << name;
-  EXPECT_EQ(SpritePainter::Names().size(), 21u);
+  EXPECT_EQ(SpritePainter::Names().size(), 22u);
   for (const std::string_view unknown : {"", "no_such_picture", "Panel"}) {
     const SpriteInfo info = sp.Find(unknown);
     EXPECT_FALSE(info.icon) << unknown;
@@ -93,7 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"speech", {0.6f, -0.75f}, false, "no tail on the right"},
         ShapeCase{"face_happy", {0, 0}, true, "the face"}, ShapeCase{"calendar", {0, -0.5f}, true, "the sheet"},
         ShapeCase{"money_bag", {0, -0.7f}, true, "the sack"}, ShapeCase{"coin", {0, 0}, true, "the face of the coin"},
-        ShapeCase{"palm", {-0.05f, -0.15f}, true, "the trunk"}),
+        ShapeCase{"palm", {-0.05f, -0.15f}, true, "the trunk"},
+        ShapeCase{"globe", {0, 0}, true, "the equator crossing the meridian"},
+        ShapeCase{"globe", {0, 0.82f}, true, "the rim"}, ShapeCase{"globe", {0.42f, 0}, true, "a bowed meridian"},
+        ShapeCase{"globe", {0.22f, 0.22f}, false, "between the lines"},
+        ShapeCase{"globe", {0.8f, 0.8f}, false, "outside the globe"}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) {
       return std::string(info.param.sprite) + "_" + std::to_string(info.index);
     });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "desktop/script/ScriptRunner.h"
 
 namespace cubiklo::desktop {
@@ -15,6 +17,11 @@ class FakeTarget final : public ScriptTarget {
   std::string Dump(const std::string& name) override { return Record("dump " + name, {}); }
   std::string CheckGlyphs(const std::string& name) override { return Record("check-glyphs " + name, glyphFailure); }
   std::string SetLanguage(int language) override { return Record("language " + std::to_string(language), {}); }
+  std::string PlaceWindow(const std::array<int, 4>& p) override {
+    return Record("window " + std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + " " +
+                      std::to_string(p[3]),
+                  {});
+  }
   [[nodiscard]] std::optional<int> DaysPassed() const override { return days; }
   [[nodiscard]] bool SceneLoading() const override { return loading; }
   void Quit() override { Record("quit", {}); }
@@ -60,6 +67,13 @@ TEST_F(ScriptRunnerTest, CommandsBetweenWaitsRunInTheSameFrame) {
   r.Advance(1.5);
   EXPECT_EQ(target.done, (Done{"click @Canvas/play", "dump a.json", "click \"OK\"", "quit"}));
   EXPECT_TRUE(r.finished());
+  EXPECT_EQ(r.failures(), 0);
+}
+
+TEST_F(ScriptRunnerTest, WindowHandsItsPlaceToTheTarget) {
+  ScriptRunner& r = Start("window -40 20 900 560\nquit\n");
+  r.Advance(0.0);
+  EXPECT_EQ(target.done, (Done{"window -40 20 900 560", "quit"}));
   EXPECT_EQ(r.failures(), 0);
 }
 
