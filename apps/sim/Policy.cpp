@@ -33,6 +33,11 @@ bool ClickChild(engine::SceneObject* root, const char* path) {
 
 bool Shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeInHierarchy(); }
 
+template <class T>
+void RecallValue(const Policy::Memory& memory, const char* key, T& value) {
+  if (const auto it = memory.find(key); it != memory.end()) value = static_cast<T>(it->second);
+}
+
 // Closes each quarterly panel once it has paused the game.
 void CloseQuarterlyPanel(engine::World& world) {
   const GameView game(world);
@@ -54,6 +59,15 @@ class AttentivePolicy : public Policy {
     if (++frame_ % 6 != 0) return;
     AnswerCandidate(world);
     for (EmployeeController* employee : GameSession::Of(world)->Roster().EmployeeList()) AnswerEmployee(*employee);
+  }
+
+  void Remember(Memory& memory) const override {
+    memory["policy.frame"] = static_cast<std::int64_t>(frame_);
+    memory["policy.grantHoliday"] = grantHoliday_ ? 1 : 0;
+  }
+  void Recall(const Memory& memory) override {
+    RecallValue(memory, "policy.frame", frame_);
+    RecallValue(memory, "policy.grantHoliday", grantHoliday_);
   }
 
  protected:
@@ -101,6 +115,21 @@ class AutoPolicy final : public AttentivePolicy {
     if (!GameView(world).Running()) return;
     if (Unlocking(world)) return;
     AttentivePolicy::Act(world);
+  }
+
+  void Remember(Memory& memory) const override {
+    AttentivePolicy::Remember(memory);
+    memory["policy.videoAsked"] = videoAsked_ ? 1 : 0;
+    memory["policy.intensitySet"] = intensitySet_ ? 1 : 0;
+    memory["policy.raiseSet"] = raiseSet_ ? 1 : 0;
+    memory["policy.hireSet"] = hireSet_ ? 1 : 0;
+  }
+  void Recall(const Memory& memory) override {
+    AttentivePolicy::Recall(memory);
+    RecallValue(memory, "policy.videoAsked", videoAsked_);
+    RecallValue(memory, "policy.intensitySet", intensitySet_);
+    RecallValue(memory, "policy.raiseSet", raiseSet_);
+    RecallValue(memory, "policy.hireSet", hireSet_);
   }
 
  private:
@@ -166,6 +195,15 @@ class RandomPolicy final : public Policy {
     });
     if (buttons.empty()) return;
     buttons[static_cast<std::size_t>(world.random.Range(0, static_cast<int>(buttons.size())))]->Click();
+  }
+
+  void Remember(Memory& memory) const override {
+    memory["policy.wait"] = wait_;
+    memory["policy.pausedFrames"] = pausedFrames_;
+  }
+  void Recall(const Memory& memory) override {
+    RecallValue(memory, "policy.wait", wait_);
+    RecallValue(memory, "policy.pausedFrames", pausedFrames_);
   }
 
  private:

@@ -2,6 +2,8 @@
 // A simulated player. It acts only through the game's own controls, as a person would:
 // clicking buttons by their path and moving sliders.
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,12 @@ class Policy {
   virtual ~Policy() = default;
   // Called before every frame.
   virtual void Act(engine::World& world) = 0;
+
+  // What the player remembers, kept in a saved game so that a resumed run is played on by
+  // the same player: named whole numbers, written into and read from `memory`.
+  using Memory = std::map<std::string, std::int64_t>;
+  virtual void Remember(Memory& /*memory*/) const {}
+  virtual void Recall(const Memory& /*memory*/) {}
 };
 
 [[nodiscard]] std::unique_ptr<Policy> MakePolicy(const std::string& name);

@@ -19,6 +19,7 @@
 #include "game/employees/behaviour/EmployeeStateController.h"
 #include "game/hiring/CVManager.h"
 #include "game/office/OfficeDesk.h"
+#include "game/save/SaveFile.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/StandingOrderControls.h"
 
@@ -101,6 +102,12 @@ class GameWatcher {
                                     .Int("cost", office.PreviousExpandCost())
                                     .Int("money", GameView(*world_).Money()));
     }));
+  }
+
+  // A resumed run: what the watcher had seen of the saved one.
+  void Resume(int negativeDays, bool paused) {
+    negativeDays_ = negativeDays;
+    paused_ = paused;
   }
 
   // Called after every frame and every policy action.
@@ -187,6 +194,23 @@ class SimHost final : public engine::HostBridge {
   engine::World* world_;
   std::vector<Reply> due_;
 };
+
+// The summary's counts go on in a resumed run from where the saved one left them.
+void RememberCounts(const SimResult& result, Policy::Memory& memory) {
+  memory["sim.hired"] = result.hired;
+  memory["sim.fired"] = result.fired;
+  memory["sim.jumped"] = result.jumped;
+}
+
+void RecallCounts(const Policy::Memory& memory, SimResult& result) {
+  const auto count = [&memory](const char* key) {
+    const auto it = memory.find(key);
+    return it != memory.end() ? static_cast<int>(it->second) : 0;
+  };
+  result.hired = count("sim.hired");
+  result.fired = count("sim.fired");
+  result.jumped = count("sim.jumped");
+}
 
 std::unique_ptr<engine::Prefs> MakePrefs(const std::string& dir) {
   if (dir.empty()) return std::make_unique<engine::MemoryPrefs>();
@@ -277,22 +301,38 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
   world.Service<engine::Platform>().SetHost(std::move(host));
 
   const auto wallStart = std::chrono::steady_clock::now();
-  world.LoadSceneNow(kGameSceneIndex);
+  if (options.resume) {
+    // The first frame of a resumed run takes no time: it puts the saved game in place, and the
+    // rest of the watcher listens where it listened in the saved run.
+    policy->Recall(options.resume->host);
+    RecallCounts(options.resume->host, result);
+    watcher.Resume(options.resume->negativeDays, options.resume->quarterlyPaused);
+    SaveFile::StartGame(
+        world, *options.resume, [&watcher] { watcher.AttachLate(); }, true);
+  } else {
+    world.LoadSceneNow(kGameSceneIndex);
+  }
   // With --check the loop below does the checking: the debug build's own checker would only
   // repeat it every frame.
   if (options.check) {
     if (engine::SceneObject* checker = world.FindObject("InvariantChecker")) checker->SetActive(false);
   }
   watcher.AttachEarly();
-  // The first frame runs every Start; the rest of the watcher listens after the game's own handlers.
-  world.Tick(frameStep);
-  watcher.AttachLate();
+  if (options.resume) {
+    world.Tick(SaveFile::kResumeStep);
+  } else {
+    // The first frame runs every Start; the rest of the watcher listens after the game's own handlers.
+    world.Tick(frameStep);
+    watcher.AttachLate();
+  }
 
   // Past the first frame: the HUD's speed tiers start every run at speed 1.
   if (!world.timeControl.SetSpeed(options.speed)) {
     throw std::runtime_error("--speed " + std::to_string(options.speed) + ": not a speed from 1 to 3");
   }
   std::uint64_t pausedFrames = 0;
+  bool saved = false;
+  int staffedHires = 0;
   // One step of the game; false once the run is over.
   const auto step = [&]() {
     if (result.lost || GameView(world).Day() >= options.days) return false;
@@ -304,7 +344,9 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
     }
     if (!trace.error().empty()) return false;
     if (options.staffed && GameView(world).Day() == 0) {
-      while (GameSession::Of(world)->Roster().TryCreateNewEmployee(0, 1.0f)) {
+      while ((options.staffLimit == 0 || staffedHires < options.staffLimit) &&
+             GameSession::Of(world)->Roster().TryCreateNewEmployee(0, 1.0f)) {
+        ++staffedHires;
       }
     }
     policy->Act(world);
@@ -316,6 +358,16 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
     if (options.check) {
       if (const std::vector<std::string> broken = InvariantChecker::Check(world); !broken.empty()) {
         result.violation = broken.front();
+        return false;
+      }
+    }
+    if (!options.savePath.empty() && !saved && GameView(world).Day() >= options.saveOnDay && !result.lost) {
+      saved = true;
+      Policy::Memory memory;
+      policy->Remember(memory);
+      RememberCounts(result, memory);
+      if (std::string error = SaveFile::Write(world, options.savePath, memory); !error.empty()) {
+        result.writeError = "--save " + error;
         return false;
       }
     }
@@ -339,7 +391,8 @@ SimResult RunSimulation(const SimOptions& options, const Tuning& tuning) {
   result.officeSize = game.OfficeSize();
   result.employees = game.EmployeeCount();
   result.gameSeconds = world.time.time;
-  result.writeError = trace.Close();
+  const std::string traceError = trace.Close();
+  if (result.writeError.empty()) result.writeError = traceError;
   return result;
 }
 

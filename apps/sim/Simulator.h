@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/save/SavedRun.h"
 #include "game/tuning/Tuning.h"
 
 namespace engine {
@@ -27,10 +28,18 @@ struct SimOptions {
   // Every desk that appears on the first day gets a new hire at full happiness and no cost,
   // so a benchmark starts from a full office instead of waiting for the candidates.
   bool staffed = false;
+  // With `staffed`: at most this many hires (0: every desk).
+  int staffLimit = 0;
   // The game's speed tier, 1 to 3: the world takes that many steps of `dt` per frame. The
   // policy still acts before every step, as a player who gives the same answers at the same
   // game times, so the trace is the one of speed 1.
   int speed = 1;
+  // Writes the game to `savePath` at the day boundary that starts day `saveOnDay`, then
+  // runs on; a failed write stops the run (in `writeError`).
+  std::string savePath;
+  int saveOnDay = -1;
+  // Plays on from this saved run instead of starting a new game; the seed is the save's.
+  std::optional<SavedRun> resume;
   // Runs before every frame, after the policy: lets tests and benchmarks set up a scenario.
   std::function<void(engine::World&)> beforeFrame;
   // Asked between two frames: a signal's number stops the run there, so the trace ends with

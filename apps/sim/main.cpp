@@ -15,6 +15,7 @@
 #include "engine/NumberText.h"
 #include "engine/OutputFile.h"
 #include "engine/StopSignals.h"
+#include "game/save/SaveFile.h"
 #include "game/tuning/Tuning.h"
 
 namespace {
@@ -72,9 +73,27 @@ int Run(int argc, char** argv) {
                "check the game's rules every frame; stop with exit code 1 at the first broken one");
   app.add_flag("--staffed", options.staffed,
                "fill every desk of the first day with a new hire (full happiness, no cost), for benchmarks");
+  app.add_option("--staff", options.staffLimit,
+                 "like --staffed, with at most N hires (an office of size 30 with 80 employees, for instance)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1000000))
+      ->each([&options](const std::string&) { options.staffed = true; });
   app.add_option("--speed", options.speed,
                  "game speed 1, 2 or 3: world steps of --dt per frame; the trace is the one of speed 1")
       ->check(CLI::Range(1, 3));
+  std::string loadPath;
+  auto* saveOption = app.add_option("--save", options.savePath,
+                                    "write the game to FILE at the day boundary of --save-on-day, then run on")
+                         ->type_name("FILE")
+                         ->check(NonEmpty("file name"));
+  auto* saveDayOption =
+      app.add_option("--save-on-day", options.saveOnDay, "the day whose beginning --save writes (default 1)")
+          ->type_name("D")
+          ->check(CLI::Range(0, 1000000));
+  saveDayOption->needs(saveOption);
+  app.add_option("--load", loadPath, "play on from the game saved in FILE (its own seed and state)")
+      ->type_name("FILE")
+      ->check(NonEmpty("file name"));
   bool randomTuning = false;
   app.add_flag("--random-tuning", randomTuning,
                "draw the designer values at random (from the seed) within the accepted ranges");
@@ -98,6 +117,13 @@ int Run(int argc, char** argv) {
   }
   if (!seedText.empty()) options.seed = *engine::NumberText::Unsigned(seedText);
   if (!stepText.empty()) options.dt = *engine::NumberText::Real(stepText, kMinStep, kMaxStep);
+  if (!options.savePath.empty() && options.saveOnDay < 0) options.saveOnDay = 1;
+  if (!loadPath.empty()) {
+    // Refused before anything runs; the file is left as it is.
+    LoadedSave loaded = SaveFile::Read(loadPath);
+    if (!loaded.run) return Fail("--load " + loaded.error);
+    options.resume = std::move(loaded.run);
+  }
 
   // Only warnings and errors reach stderr: stdout is the summary, the trace is the detail.
   engine::SetLogSink([](engine::LogLevel level, std::string_view message) {

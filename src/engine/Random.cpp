@@ -1,6 +1,26 @@
 #include "engine/Random.h"
 
+#include <sstream>
+
 namespace engine {
+
+std::string Random::State() const {
+  std::ostringstream out;
+  out << engine_;
+  return out.str();
+}
+
+bool Random::SetState(const std::string& state) {
+  std::istringstream in(state);
+  std::mt19937_64 restored;
+  in >> restored;
+  if (in.fail()) return false;
+  // Nothing may follow the state but spaces.
+  in >> std::ws;
+  if (!in.eof()) return false;
+  engine_ = restored;
+  return true;
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
   // 24 random bits spread over [0, 1] with both ends reachable.

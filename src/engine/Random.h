@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace engine {
 
@@ -12,6 +13,12 @@ class Random {
   explicit Random(std::uint64_t seed = 1) { Seed(seed); }
 
   void Seed(std::uint64_t seed) { engine_.seed(seed); }
+
+  // The generator's whole state as text, and back: a saved game draws on from where it
+  // stopped. SetState leaves the generator as it was and returns false for text that is
+  // not such a state.
+  [[nodiscard]] std::string State() const;
+  bool SetState(const std::string& state);
 
   // A float in [minInclusive, maxInclusive]; the bounds may come in either order.
   [[nodiscard]] float Range(float minInclusive, float maxInclusive);

@@ -599,6 +599,42 @@ void World::StopRoutinesOf(const Component& owner) {
   }
 }
 
+std::optional<double> World::WakeTime(RoutineHandle handle) const {
+  for (const auto& slot : routines_) {
+    if (slot.id == handle.id && !slot.stopped) {
+      if (slot.kind == WaitKind::Seconds || slot.kind == WaitKind::RealSeconds) return slot.wakeTime;
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+bool World::SetWakeTime(RoutineHandle handle, double wakeTime) {
+  for (auto& slot : routines_) {
+    if (slot.id != handle.id || slot.stopped) continue;
+    if (slot.kind != WaitKind::Seconds && slot.kind != WaitKind::RealSeconds) return false;
+    slot.wakeTime = wakeTime;
+    return true;
+  }
+  return false;
+}
+
+std::optional<double> World::DueTime(InvokeHandle handle) const {
+  for (const auto& slot : invokes_) {
+    if (slot.id == handle.id && !slot.cancelled) return slot.dueTime;
+  }
+  return std::nullopt;
+}
+
+bool World::SetDueTime(InvokeHandle handle, double dueTime) {
+  for (auto& slot : invokes_) {
+    if (slot.id != handle.id || slot.cancelled) continue;
+    slot.dueTime = dueTime;
+    return true;
+  }
+  return false;
+}
+
 std::size_t World::RoutineCount() const {
   return static_cast<std::size_t>(
       std::count_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s.stopped; }));

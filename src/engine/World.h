@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -154,6 +155,14 @@ class World {
     const auto it = sceneServices_.find(std::type_index(typeid(T)));
     return it != sceneServices_.end() ? static_cast<T*>(it->second.get()) : nullptr;
   }
+
+  // When a waiting routine or a delayed call is due, in the clock its wait counts (game or
+  // real seconds); none once it has ended. Setting it is for restoring a saved game, whose
+  // waits must end at the very moment they would have ended.
+  [[nodiscard]] std::optional<double> WakeTime(RoutineHandle handle) const;
+  bool SetWakeTime(RoutineHandle handle, double wakeTime);
+  [[nodiscard]] std::optional<double> DueTime(InvokeHandle handle) const;
+  bool SetDueTime(InvokeHandle handle, double dueTime);
 
   [[nodiscard]] std::size_t RoutineCount() const;
   [[nodiscard]] std::size_t ComponentCount() const { return liveComponents_; }

@@ -17,6 +17,7 @@
 #include "desktop/app/SdlAudioDevice.h"
 #include "desktop/app/SdlUrlOpener.h"
 #include "desktop/app/WindowMemory.h"
+#include "desktop/app/WindowScreenMap.h"
 #include "desktop/audio/SoundSynth.h"
 #include "desktop/script/ButtonFinder.h"
 #include "desktop/script/GlyphCheck.h"
@@ -29,11 +30,14 @@
 #include "engine/ui/ClosablePanel.h"
 #include "game/core/GameSession.h"
 #include "game/core/GameView.h"
+#include "game/core/SaveKeeper.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/localization/SystemLanguage.h"
 #include "game/localization/languages.h"
+#include "game/save/RunRestorer.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/PauseMenu.h"
+#include "game/ui/RequestList.h"
 #include "game/ui/SpeedControls.h"
 
 namespace cubiklo::desktop {
@@ -61,6 +65,17 @@ int PreferredLanguage() {
 std::uint64_t FreshSeed() {
   std::random_device device;
   return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+// The first button of that name in a subtree, depth first.
+engine::Button* ButtonNamed(const engine::SceneObject& object, const std::string& name) {
+  if (object.name == name) {
+    if (auto* button = object.GetComponent<engine::Button>()) return button;
+  }
+  for (std::size_t i = 0; i < object.childCount(); ++i) {
+    if (engine::Button* found = ButtonNamed(object.child(i), name)) return found;
+  }
+  return nullptr;
 }
 
 class Stopwatch {
@@ -115,6 +130,7 @@ bool App::Open(std::string& error) {
   config.seed = options_.seed.value_or(FreshSeed());
   world_ = std::make_unique<engine::World>(config, PrefsLocation::Open(options_.prefsDir));
   const engine::Prefs& prefs = world_->prefs();
+  world_->Service<SaveKeeper>().SetFile(PrefsLocation::RunFile(options_.prefsDir));
 
   window_ = Window::Create(WindowMemory::Recall(prefs, options_), error);
   if (!window_) return false;
@@ -247,6 +263,7 @@ int App::Run() {
     }
   }
 
+  SaveOnQuit();
   SaveWindowPlace();
   if (options_.stats) std::fputs(stats_.Report().c_str(), stderr);
   return Finish();
@@ -298,8 +315,11 @@ bool App::Frame(double dt) {
   Stopwatch watch;
   FrameSample sample;
   // A faster game takes more steps of the same length, never longer ones.
+  SaveKeeper& keeper = world_->Service<SaveKeeper>();
+  keeper.BeforeTicks();
   const int steps = world_->timeControl.StepsPerFrame();
   for (int i = 0; i < steps; ++i) world_->Tick(static_cast<float>(dt));
+  keeper.AfterTicks();
   sample.tick = watch.Lap();
   // A scene loaded at the end of the tick brings canvases of its own.
   renderer_->UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
@@ -330,7 +350,8 @@ void App::StaffEveryDesk() {
   // The whole first day, as the simulator does: desks that free up are filled again.
   const GameView game(*world_);
   GameSession* session = GameSession::Of(*world_);
-  if (!game.Running() || game.Day() != 0 || session == nullptr) return;
+  // A saved run being put back is staffed as it was saved.
+  if (!game.Running() || game.Day() != 0 || session == nullptr || SavedRunSlot::Pending(*world_) != nullptr) return;
   while (session->Roster().TryCreateNewEmployee(0, 1.0f)) {
   }
 }
@@ -349,19 +370,28 @@ void App::PollEvents() {
           event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED) {
         redraw_ = true;
       }
-      NoteWindowEvent(event.window.event);
+      NoteWindowEvent(event.window);
       continue;
     }
     Perform(input_->Handle(event, window_->Size(), window_->DrawableSize()));
   }
 }
 
-void App::NoteWindowEvent(Uint8 what) {
+void App::NoteWindowEvent(const SDL_WindowEvent& event) {
+  const Uint8 what = event.event;
+  // The player may not come back to a window put away: the run is saved as it stands.
+  if (what == SDL_WINDOWEVENT_HIDDEN || what == SDL_WINDOWEVENT_MINIMIZED) {
+    world_->Service<SaveKeeper>().Save("the window was put away");
+  } else if (what == SDL_WINDOWEVENT_FOCUS_LOST) {
+    world_->Service<SaveKeeper>().Save("the window lost the focus");
+  }
   if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_MOVED) window_->NoteMovedOrResized();
-  // Fullscreen is a setting of its own: what it does to the window is not the player's placing.
+  // Fullscreen is a setting of its own, and a size a script asked for is not the player's
+  // choice: neither is the player's placing.
+  const bool scripted = what == SDL_WINDOWEVENT_RESIZED && WindowSize{event.data1, event.data2} == scriptedSize_;
   const bool placing = what == SDL_WINDOWEVENT_RESIZED || what == SDL_WINDOWEVENT_MOVED ||
                        what == SDL_WINDOWEVENT_MAXIMIZED || what == SDL_WINDOWEVENT_RESTORED;
-  if (placing && !window_->fullscreen()) placedByPlayer_ = true;
+  if (placing && !scripted && !window_->fullscreen()) placedByPlayer_ = true;
 }
 
 void App::Perform(KeyAction action) {
@@ -445,6 +475,13 @@ std::string App::CurrentSceneName() const {
   return scene != nullptr ? scene->name() : std::string("none");
 }
 
+void App::SaveOnQuit() {
+  const int signal = engine::StopSignals::Received();
+  world_->Service<SaveKeeper>().Save(signal != 0       ? "stopped by " + engine::StopSignals::Name(signal)
+                                     : closedByPlayer_ ? std::string("the window was closed")
+                                                       : std::string("quitting"));
+}
+
 void App::SaveWindowPlace() {
   // Only a place the player chose is remembered; --width and --height last one run.
   if (placedByPlayer_ && window_) WindowMemory::Remember(world_->prefs(), *window_);
@@ -474,16 +511,23 @@ std::string App::ClickText(const std::string& label) {
     }
     return why;
   }
+  return ClickAsPointer(*button);
+}
+
+std::string App::ClickAsPointer(engine::Button& button) {
   // A pointer at the button's centre must reach it, as the player's would: a panel or an
   // unlock moment over it takes the click instead.
   const WindowSize pixels = window_->DrawableSize();
   const engine::Vec2 window{static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
-  const std::string path = button->gameObject().Path();
-  if (const std::optional<engine::Vec2> centre = ButtonFinder::ScreenCentre(*button, window)) {
+  const std::string path = button.gameObject().Path();
+  if (const std::optional<engine::Vec2> centre = ButtonFinder::ScreenCentre(button, window)) {
+    if (centre->x < 0.0f || centre->y < 0.0f || centre->x > window.x || centre->y > window.y) {
+      return path + " is outside the window";
+    }
     const engine::SceneObject* hit = dispatcher_->HitTest(*centre, window);
-    if (hit != nullptr && hit != &button->gameObject()) return path + " is covered by " + hit->Path();
+    if (hit != nullptr && hit != &button.gameObject()) return path + " is covered by " + hit->Path();
   }
-  if (!button->Click()) return path + " did not take the click";
+  if (!button.Click()) return path + " did not take the click";
   return {};
 }
 
@@ -523,7 +567,8 @@ std::string App::Dump(const std::string& fileName) {
   std::error_code ec;
   std::filesystem::create_directories(options_.screenshotDir, ec);
   const std::filesystem::path path = std::filesystem::path(options_.screenshotDir) / fileName;
-  if (const std::string error = engine::OutputFile::WriteWhole(path.string(), StateDump::ToJson(*world_));
+  const WindowScreenMap screen(*renderer_, window_->DrawableSize());
+  if (const std::string error = engine::OutputFile::WriteWhole(path.string(), StateDump::ToJson(*world_, &screen));
       !error.empty()) {
     return "cannot write " + error;
   }
@@ -558,8 +603,40 @@ std::string App::SetLanguage(int language) {
   return {};
 }
 
+std::string App::ResizeWindow(int width, int height) {
+  if (window_->fullscreen()) return "the window is fullscreen";
+  scriptedSize_ = {width, height};
+  SDL_SetWindowSize(window_->handle(), width, height);
+  redraw_ = true;
+  return {};
+}
+
+std::string App::ClickRow(int row, const std::string& name) {
+  std::vector<RequestList*> lists;
+  world_->ForEachRoot([&](engine::SceneObject& root) { root.GetComponentsInChildren(lists); });
+  if (lists.empty() || lists.front()->list.Get() == nullptr) return "no request list on screen";
+  const RequestList& rows = *lists.front();
+  const engine::SceneObject& bubbles = *rows.list.Get();
+  int shown = 0;
+  for (std::size_t slot = 0; slot < bubbles.childCount(); ++slot) {
+    const engine::SceneObject& bubble = bubbles.child(slot);
+    if (!bubble.activeInHierarchy() || !rows.Shows(static_cast<int>(slot)) || ++shown != row) continue;
+    engine::Button* button = ButtonNamed(bubble, name);
+    if (button == nullptr) return "row " + std::to_string(row) + " (" + bubble.Path() + ") has no button " + name;
+    if (!ButtonFinder::Visible(*button)) return button->gameObject().Path() + " is hidden or not interactable";
+    return ClickAsPointer(*button);
+  }
+  return "the request list shows " + std::to_string(shown) + (shown == 1 ? " row" : " rows") + ", not " +
+         std::to_string(row);
+}
+
+std::string App::SaveRun() { return world_->Service<SaveKeeper>().Save("asked by the script"); }
+
 std::string App::PlaceWindow(const std::array<int, 4>& place) {
+  // The player's own moving and sizing: remembered for the next start.
+  scriptedSize_ = {};
   window_->Place({place[0], place[1], place[2], place[3]});
+  redraw_ = true;
   return {};
 }
 

@@ -29,6 +29,10 @@
 #include "engine/ui/UIDispatcher.h"
 #include "game/tuning/Tuning.h"
 
+namespace engine {
+class Button;
+}
+
 namespace cubiklo::desktop {
 
 class SdlAudioDevice;
@@ -74,8 +78,10 @@ class App final : private ScriptTarget {
   void OpenPauseMenu();
   void ChangeUiScale(int delta);
   void TakeScreenshots(WindowSize pixels);
-  void NoteWindowEvent(Uint8 what);
+  void NoteWindowEvent(const SDL_WindowEvent& event);
   void SaveWindowPlace();
+  // The run in progress, whichever way the game ends.
+  void SaveOnQuit();
   // After the frame loop: a script the run left unfinished, the benchmark line. The exit code.
   [[nodiscard]] int Finish();
   [[nodiscard]] RenderSettings Settings() const;
@@ -89,10 +95,15 @@ class App final : private ScriptTarget {
   std::string Dump(const std::string& fileName) override;
   std::string CheckGlyphs(const std::string& fileName) override;
   std::string SetLanguage(int language) override;
+  std::string ResizeWindow(int width, int height) override;
   std::string PlaceWindow(const std::array<int, 4>& place) override;
+  std::string SaveRun() override;
+  std::string ClickRow(int row, const std::string& name) override;
   [[nodiscard]] std::optional<int> DaysPassed() const override;
   [[nodiscard]] bool SceneLoading() const override;
   void Quit() override { quit_ = true; }
+  // Clicks as a pointer at the button's centre would: a panel over it takes the click instead.
+  std::string ClickAsPointer(engine::Button& button);
 
   struct PendingShot {
     std::string fileName;
@@ -122,6 +133,7 @@ class App final : private ScriptTarget {
   std::optional<double> startupSeconds_;  // process start to the first drawn frame
   int uiScalePercent_ = 100;
   bool placedByPlayer_ = false;  // moved, resized, maximised or restored
+  WindowSize scriptedSize_;      // the size a script asked for last, which the player did not choose
   bool redraw_ = true;           // the window needs drawing whatever changed
   int idleFrames_ = 0;           // frames in a row that drew nothing
   bool quit_ = false;

@@ -406,6 +406,20 @@ bool Renderer::ProjectToWorldCanvas(const engine::Canvas& canvas, engine::Vec2 s
   return false;
 }
 
+bool Renderer::ProjectWorldPoint(Vec3 world, engine::Vec2& screen) const {
+  if (impl_->views.empty()) return false;
+  const Vec3 p = impl_->views.back().WorldToScreen(world);
+  screen = {p.x, p.y};
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+bool Renderer::ProjectFromWorldCanvas(const engine::Canvas& canvas, engine::Vec2 canvasPoint,
+                                      engine::Vec2& screen) const {
+  if (canvas.renderMode != engine::RenderMode::WorldSpace) return false;
+  const Mat4 canvasToWorld = LocalToWorld(canvas.gameObject()) * WorldCanvasToLocal(canvas);
+  return ProjectWorldPoint(canvasToWorld.TransformPoint({canvasPoint.x, canvasPoint.y, 0.0f}), screen);
+}
+
 std::vector<unsigned char> Renderer::ReadPixels(int width, int height) const {
   if (width <= 0 || height <= 0) return {};
   const auto w = static_cast<std::size_t>(width);

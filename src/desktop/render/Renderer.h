@@ -61,6 +61,11 @@ class Renderer {
   void UpdateCanvasSizes(engine::World& world, int width, int height, const RenderSettings& settings);
   // Maps a window point (pixels, y down) onto a world-space canvas, as prepared last.
   bool ProjectToWorldCanvas(const engine::Canvas& canvas, engine::Vec2 screen, engine::Vec2& canvasPoint) const;
+  // The other way: where a world point, or a point of a world-space canvas (canvas units),
+  // lands in the window (pixels, y down) through the camera drawn last, as prepared last;
+  // false before a camera was prepared.
+  bool ProjectWorldPoint(engine::Vec3 world, engine::Vec2& screen) const;
+  bool ProjectFromWorldCanvas(const engine::Canvas& canvas, engine::Vec2 canvasPoint, engine::Vec2& screen) const;
   // The current framebuffer as RGBA rows, top row first.
   [[nodiscard]] std::vector<unsigned char> ReadPixels(int width, int height) const;
   [[nodiscard]] RenderStats LastStats() const;

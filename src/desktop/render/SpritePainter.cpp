@@ -178,8 +178,8 @@ std::vector<SpriteLayer> Calendar() {
   std::vector<SpriteLayer> l{Fixed(Box(0, -0.1f, 0.86f, 0.8f, 0.16f), paper),
                              Tint(Outline(Box(0, -0.1f, 0.86f, 0.8f, 0.16f), 0.06f), 0.9f),
                              Tint(Box(0, 0.5f, 0.86f, 0.2f, 0.16f)), Tint(Box(0, 0.4f, 0.86f, 0.1f)),
-                             // The fold of the sheet torn off before.
-                             Fixed(Segment(-0.6f, -0.72f, 0.6f, -0.72f, 0.05f), Color::Hex(0xE6DED0))};
+                             // The fold of the sheet torn off before, at the foot under any label.
+                             Fixed(Segment(-0.6f, -0.8f, 0.6f, -0.8f, 0.04f), Color::Hex(0xE6DED0))};
   for (const float x : {-0.42f, 0.42f}) l.push_back(Fixed(Box(x, 0.72f, 0.075f, 0.19f, 0.075f), kInk, 0.85f));
   return l;
 }
@@ -268,6 +268,34 @@ std::vector<SpriteLayer> MoneyBag() {
   return l;
 }
 
+// Back to work: an open laptop with lines of code on its screen.
+std::vector<SpriteLayer> Laptop() {
+  std::vector<SpriteLayer> l{Tint(Box(0, 0.16f, 0.7f, 0.52f, 0.1f)), Erase(Box(0, 0.18f, 0.56f, 0.38f, 0.04f)),
+                             Tint(Box(0, -0.52f, 0.94f, 0.1f, 0.08f)), Erase(Box(0, -0.46f, 0.18f, 0.04f, 0.03f))};
+  const struct { float x0, x1, y; } code[] = {{-0.38f, 0.1f, 0.36f}, {-0.24f, 0.34f, 0.18f}, {-0.38f, 0.0f, 0.0f}};
+  for (const auto& c : code) l.push_back(Tint(Segment(c.x0, c.y, c.x1, c.y, 0.1f)));
+  return l;
+}
+
+// Fired: the way out, a door with an arrow leaving through it.
+std::vector<SpriteLayer> ExitDoor() {
+  return {Tint(Outline(Box(-0.3f, 0.0f, 0.46f, 0.84f, 0.08f), 0.16f)),
+          Tint(Box(-0.3f, 0.0f, 0.22f, 0.62f, 0.04f), 1.0f, 0.45f),
+          Tint(Circle(-0.18f, -0.04f, 0.07f)),
+          Erase(Segment(-0.06f, -0.04f, 0.66f, -0.04f, 0.44f)),
+          Erase(Tri({0.98f, -0.04f}, {0.5f, 0.46f}, {0.5f, -0.54f}, 0.06f)),
+          Tint(Segment(0.02f, -0.04f, 0.6f, -0.04f, 0.22f)),
+          Tint(Tri({0.9f, -0.04f}, {0.54f, 0.34f}, {0.54f, -0.42f}, 0.04f))};
+}
+
+// The tip under a sign or button, pointing down at the one it belongs to.
+std::vector<SpriteLayer> Pointer() { return {Tint(Tri({-0.9f, 0.9f}, {0.9f, 0.9f}, {0.0f, -0.9f}, 0.06f))}; }
+
+// A speech bubble whose tail points straight down at the speaker under it.
+std::vector<SpriteLayer> SpeechDown() {
+  return {Tint(Box(0, 0.2f, 0.96f, 0.64f, 0.36f)), Tint(Tri({-0.24f, -0.36f}, {0.24f, -0.36f}, {0.0f, -0.92f}, 0.04f))};
+}
+
 // A globe of meridians and parallels: "language" to a reader of any language.
 std::vector<SpriteLayer> Globe() {
   constexpr float kRadius = 0.86f;
@@ -285,10 +313,10 @@ std::vector<SpriteLayer> Globe() {
   return l;
 }
 
-constexpr std::array<std::string_view, 22> kNames{
-    "panel",      "button",     "bar",    "arrow_up", "arrow_down", "circle", "coin", "calendar",
-    "face_happy", "face_angry", "heart",  "palm",     "check",      "cross",  "lock", "play",
-    "pause",      "gear",       "speech", "star",     "money_bag",  "globe"};
+constexpr std::array<std::string_view, 26> kNames{
+    "panel",      "button", "bar",       "arrow_up", "arrow_down", "circle",  "coin",        "calendar", "face_happy",
+    "face_angry", "heart",  "palm",      "check",    "cross",      "lock",    "play",        "pause",    "gear",
+    "speech",     "star",   "money_bag", "laptop",   "exit_door",  "pointer", "speech_down", "globe"};
 
 }  // namespace
 
@@ -331,6 +359,10 @@ SpritePainter::SpritePainter() {
   icon("speech", Speech());
   icon("star", Star());
   icon("money_bag", MoneyBag());
+  icon("laptop", Laptop());
+  icon("exit_door", ExitDoor());
+  icon("pointer", Pointer());
+  icon("speech_down", SpeechDown());
   icon("globe", Globe());
 }
 

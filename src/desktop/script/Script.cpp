@@ -152,9 +152,9 @@ std::string ParseWaitDays(std::string_view rest, ScriptCommand& command) {
   return {};
 }
 
-std::string ParseWindow(std::string_view rest, ScriptCommand& command) {
+std::string ParseMoveWindow(std::string_view rest, ScriptCommand& command) {
   const std::string needs =
-      "window needs X Y WIDTH HEIGHT in screen points (whole numbers; X and Y from " +
+      "move-window needs X Y WIDTH HEIGHT in screen points (whole numbers; X and Y from " +
       std::to_string(-Script::kMaxWindowOffset) + " to " + std::to_string(Script::kMaxWindowOffset) +
       ", the size from " + std::to_string(Script::kMinWindowWidth) + " x " + std::to_string(Script::kMinWindowHeight) +
       " to " + std::to_string(Script::kMaxWindowSide) + " x " + std::to_string(Script::kMaxWindowSide) + ")";
@@ -170,7 +170,7 @@ std::string ParseWindow(std::string_view rest, ScriptCommand& command) {
     }
   }
   if (!rest.empty()) return needs + ", not " + Quoted(written);
-  command.action = ScriptAction::Window;
+  command.action = ScriptAction::MoveWindow;
   return {};
 }
 
@@ -212,6 +212,35 @@ std::string ParseClick(std::string_view rest, ScriptCommand& command) {
   return {};
 }
 
+std::string ParseWindow(std::string_view rest, ScriptCommand& command) {
+  const std::string needs = "window needs a width from " + std::to_string(Script::kMinWindowWidth) +
+                            " and a height from " + std::to_string(Script::kMinWindowHeight) + ", each up to " +
+                            std::to_string(Script::kMaxWindowSide);
+  const std::string_view written = rest;
+  const std::string_view width = NextWord(rest);
+  const std::string_view height = NextWord(rest);
+  if (!ParseInt(width, command.number) || !ParseInt(height, command.height) || !rest.empty() ||
+      command.number < Script::kMinWindowWidth || command.height < Script::kMinWindowHeight ||
+      command.number > Script::kMaxWindowSide || command.height > Script::kMaxWindowSide) {
+    return written.empty() ? needs : needs + ", not " + Quoted(written);
+  }
+  return {};
+}
+
+std::string ParseClickRow(std::string_view rest, ScriptCommand& command) {
+  const std::string needs = "click-row needs a row from 1 to " + std::to_string(Script::kMaxRow) +
+                            " and the name of a button in it, like click-row 1 accept";
+  const std::string_view written = rest;
+  const std::string_view row = NextWord(rest);
+  const std::string_view button = NextWord(rest);
+  if (!ParseInt(row, command.number) || command.number < 1 || command.number > Script::kMaxRow || button.empty() ||
+      !rest.empty()) {
+    return written.empty() ? needs : needs + ", not " + Quoted(written);
+  }
+  command.argument = std::string(button);
+  return {};
+}
+
 std::string ParseCommand(std::string_view verb, std::string_view rest, ScriptCommand& command) {
   if (verb == "wait") {
     command.action = ScriptAction::Wait;
@@ -245,13 +274,27 @@ std::string ParseCommand(std::string_view verb, std::string_view rest, ScriptCom
     command.action = ScriptAction::WaitDays;
     return ParseWaitDays(rest, command);
   }
-  if (verb == "window") return ParseWindow(rest, command);
+  if (verb == "window") {
+    command.action = ScriptAction::Window;
+    return ParseWindow(rest, command);
+  }
+  if (verb == "move-window") return ParseMoveWindow(rest, command);
+  if (verb == "save") {
+    command.action = ScriptAction::Save;
+    return rest.empty() ? std::string{} : "save takes nothing after it";
+  }
+  if (verb == "click-row") {
+    command.action = ScriptAction::ClickRow;
+    return ParseClickRow(rest, command);
+  }
   if (verb == "quit") {
     command.action = ScriptAction::Quit;
     return rest.empty() ? std::string{} : "quit takes nothing after it";
   }
   return "unknown command " + Quoted(verb) +
-         " (wait, click, key, screenshot, dump, check-glyphs, language, wait-days, window, quit)";
+         " (wait, click, key, screenshot, dump, check-glyphs, language, wait-days, window, move-window, save, "
+         "click-row, "
+         "quit)";
 }
 
 // One non-blank line; empty result when it parsed.

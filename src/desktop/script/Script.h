@@ -13,8 +13,13 @@
 //   check-glyphs glyphs.json         checks every shown text against the fonts of the language
 //   language 2                       switches the language (0 CN, 1 EN, 2 TW)
 //   wait-days 3 [within 60]          holds the next commands until 3 more game days have passed
-//   window 100 80 900 560            moves the window to x 100, y 80 and sizes it 900 x 560
+//   window 800 600                   resizes the window to 800 x 600 screen points
+//   move-window 100 80 900 560       moves the window to x 100, y 80 and sizes it 900 x 560
 //                                    points, as the player would with the window manager
+//                                    (remembered for the next start, as the player's place is)
+//   save                             saves the running game now, as a day boundary does
+//   click-row 2 accept               clicks the button "accept" of the request list's second
+//                                    row on screen (1 is the top one), as a pointer would
 //   quit
 //
 // `wait` counts the world's unscaled frame time (Time::unscaledDeltaTime: real seconds, after
@@ -43,18 +48,22 @@ enum class ScriptAction {
   Language,
   WaitDays,
   Window,
+  MoveWindow,
+  Save,
+  ClickRow,
   Quit
 };
 
 struct ScriptCommand {
   int line = 0;
   ScriptAction action = ScriptAction::Quit;
-  std::string argument;            // label, control path, file name, or the key as written
+  std::string argument;            // label, control path, file name, button name, or the key as written
   std::int32_t key = 0;            // SDL keycode
   std::uint16_t keyModifiers = 0;  // SDL KMOD_* bits
-  int number = 0;                  // language or days
+  int number = 0;                  // language, days, the window's width or the row
+  int height = 0;                  // the window's height
   double seconds = 0.0;            // wait: how long; wait-days: the limit
-  std::array<int, 4> place{};      // window: x, y, width, height in screen points
+  std::array<int, 4> place{};      // move-window: x, y, width, height in screen points
 };
 
 class Script {
@@ -64,11 +73,13 @@ class Script {
   // A wait or a time limit beyond a day is a typo; unchecked it would hold the run for ever.
   static constexpr double kMaxWaitSeconds = 86400.0;
   static constexpr std::size_t kMaxBytes = 1024 * 1024;
-  // A window's place and size: what a window system could give it.
-  static constexpr int kMaxWindowOffset = 65536;
+  // The window sizes the command line takes too.
   static constexpr int kMinWindowWidth = 320;
   static constexpr int kMinWindowHeight = 240;
   static constexpr int kMaxWindowSide = 16384;
+  static constexpr int kMaxRow = 1000;
+  // How far from the first display's corner a window system could place a window.
+  static constexpr int kMaxWindowOffset = 65536;
 
   // Parses a whole script; false with `error` set to "script FILE:LINE: reason".
   [[nodiscard]] static bool Parse(std::string_view text, const std::string& fileName, Script& out, std::string& error);

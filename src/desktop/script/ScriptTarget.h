@@ -22,8 +22,14 @@ class ScriptTarget {
   // Writes the report to the file; characters the fonts lack are the failure.
   virtual std::string CheckGlyphs(const std::string& fileName) = 0;
   virtual std::string SetLanguage(int language) = 0;
-  // Moves and sizes the window: x, y, width, height in screen points.
+  // Screen points, as the command line's --width and --height.
+  virtual std::string ResizeWindow(int width, int height) = 0;
+  // Moves and sizes the window as the player would: x, y, width, height in screen points.
   virtual std::string PlaceWindow(const std::array<int, 4>& place) = 0;
+  // Saves the running game as a day boundary does.
+  virtual std::string SaveRun() = 0;
+  // The button `name` of the request list's `row`-th row on screen, counted from 1 at the top.
+  virtual std::string ClickRow(int row, const std::string& name) = 0;
   // Days of the running game; empty when no game is running.
   [[nodiscard]] virtual std::optional<int> DaysPassed() const = 0;
   // A scene is about to load (a click on PLAY loads the game at the end of the frame).

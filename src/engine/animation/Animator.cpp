@@ -45,6 +45,23 @@ void Animator::CrossFade(std::string_view name, float transition) {
 
 void Animator::Update() { Advance(time().deltaTime); }
 
+Animator::Pose Animator::pose() const {
+  return {current_, time_, previous_, previousTime_, fadeTime_, fadeLength_, enterCount_};
+}
+
+void Animator::SetPose(const Pose& pose) {
+  const std::size_t index = IndexOf(pose.state);
+  if (!pose.state.empty() && index >= states_.size()) return;
+  currentIndex_ = pose.state.empty() ? states_.size() : index;
+  current_ = pose.state;
+  time_ = pose.time;
+  previous_ = pose.previous;
+  previousTime_ = pose.previousTime;
+  fadeTime_ = pose.fadeTime;
+  fadeLength_ = pose.fadeLength;
+  enterCount_ = pose.entered;
+}
+
 void Animator::Advance(float dt) {
   if (currentIndex_ >= states_.size()) return;
   // Read by index each time: a message handler may add states and move the list.

@@ -45,6 +45,20 @@ class Animator : public Component {
   // How many times the current state has been entered, for tests and the renderer.
   [[nodiscard]] int enterCount() const { return enterCount_; }
 
+  // Where the animation stands, for saving a game; SetPose puts a saved one back (a state the
+  // animator does not have leaves it as it was).
+  struct Pose {
+    std::string state;
+    float time = 0.0f;
+    std::string previous;
+    float previousTime = 0.0f;
+    float fadeTime = 0.0f;
+    float fadeLength = 0.0f;
+    int entered = 0;
+  };
+  [[nodiscard]] Pose pose() const;
+  void SetPose(const Pose& pose);
+
   // Advances by `dt` seconds of game time; called by Update.
   void Advance(float dt);
 

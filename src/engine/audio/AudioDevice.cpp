@@ -14,4 +14,14 @@ bool HeadlessAudioDevice::IsPlaying(int channel) const {
   return it != playing_.end() && (it->second.loop || now_ < it->second.end);
 }
 
+std::optional<double> HeadlessAudioDevice::EndsAt(int channel) const {
+  const auto it = playing_.find(channel);
+  if (it == playing_.end() || it->second.loop || now_ >= it->second.end) return std::nullopt;
+  return it->second.end;
+}
+
+void HeadlessAudioDevice::PlayUntil(int channel, const std::string& clip, double endsAt) {
+  if (lengths_.contains(clip)) playing_[channel] = {endsAt, false};
+}
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -18,6 +19,15 @@ class AudioDevice {
   [[nodiscard]] virtual bool IsPlaying(int channel) const = 0;
   // Real seconds passed, for devices that keep their own time.
   virtual void Advance(double /*realSeconds*/) {}
+
+  // For saving a game where sounds decide what comes next (a sound still playing is not
+  // started again): the device's own clock, when a clip on `channel` ends (none for a loop
+  // or silence), and putting a saved clip back to end at `endsAt`. A device that plays real
+  // sound keeps no such clock; saved sounds are not played again there.
+  [[nodiscard]] virtual std::optional<double> Clock() const { return std::nullopt; }
+  [[nodiscard]] virtual std::optional<double> EndsAt(int /*channel*/) const { return std::nullopt; }
+  virtual void SetClock(double /*seconds*/) {}
+  virtual void PlayUntil(int /*channel*/, const std::string& /*clip*/, double /*endsAt*/) {}
 };
 
 class HeadlessAudioDevice final : public AudioDevice {
@@ -29,6 +39,10 @@ class HeadlessAudioDevice final : public AudioDevice {
   void Stop(int channel) override { playing_.erase(channel); }
   [[nodiscard]] bool IsPlaying(int channel) const override;
   void Advance(double realSeconds) override { now_ += realSeconds; }
+  [[nodiscard]] std::optional<double> Clock() const override { return now_; }
+  [[nodiscard]] std::optional<double> EndsAt(int channel) const override;
+  void SetClock(double seconds) override { now_ = seconds; }
+  void PlayUntil(int channel, const std::string& clip, double endsAt) override;
 
  private:
   struct Voice {

@@ -117,6 +117,54 @@ void NavCrowd::Update(float dt) {
   }
 }
 
+std::optional<NavCrowd::AgentState> NavCrowd::State(int id) const {
+  const Agent* agent = Find(id);
+  if (!agent) return std::nullopt;
+  AgentState state;
+  state.position = agent->position;
+  state.velocity = agent->velocity;
+  state.destination = agent->destination;
+  state.speed = agent->speed;
+  state.remaining = agent->remaining;
+  state.stopped = agent->stopped;
+  state.hasDestination = agent->hasDestination;
+  state.pending = agent->pending;
+  state.hasPath = agent->hasPath;
+  state.arrived = agent->arrived;
+  state.onMesh = agent->onMesh;
+  state.standsOnPolygon = agent->polygon != 0;
+  for (const Agent::Corner& corner : agent->corners) {
+    state.corners.push_back(corner.point);
+    state.lengthsAfter.push_back(corner.lengthAfter);
+  }
+  state.nextCorner = agent->nextCorner;
+  return state;
+}
+
+void NavCrowd::SetState(int id, const AgentState& state) {
+  SyncWithMesh();
+  Agent* agent = Find(id);
+  if (!agent || state.corners.size() != state.lengthsAfter.size() || state.nextCorner > state.corners.size()) return;
+  agent->position = state.position;
+  agent->velocity = state.velocity;
+  agent->destination = state.destination;
+  agent->speed = std::max(0.0f, state.speed);
+  agent->remaining = state.remaining;
+  agent->stopped = state.stopped;
+  agent->hasDestination = state.hasDestination;
+  agent->pending = state.pending;
+  agent->hasPath = state.hasPath;
+  agent->arrived = state.arrived;
+  agent->corners.clear();
+  for (std::size_t i = 0; i < state.corners.size(); ++i)
+    agent->corners.push_back({state.corners[i], state.lengthsAfter[i]});
+  agent->nextCorner = state.nextCorner;
+  Vec3 onMesh;
+  const dtPolyRef under = mesh_.NearestPolygon(agent->position, onMesh);
+  agent->onMesh = state.onMesh && under != 0;
+  agent->polygon = state.standsOnPolygon ? under : 0;
+}
+
 bool NavCrowd::Valid(int id) const { return Find(id) != nullptr; }
 
 Vec3 NavCrowd::Position(int id) const {

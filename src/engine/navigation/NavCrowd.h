@@ -16,6 +16,7 @@
 // Ids are never reused; calls with an unknown id do nothing.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Math.h"
@@ -25,6 +26,26 @@ namespace engine {
 
 class NavCrowd {
  public:
+  // One agent's walk as plain values: a saved game puts its agents back exactly where and
+  // how they were walking. The polygon under a standing agent is looked up again.
+  struct AgentState {
+    Vec3 position;
+    Vec3 velocity;
+    Vec3 destination;
+    float speed = 0.0f;
+    float remaining = 0.0f;
+    bool stopped = false;
+    bool hasDestination = false;
+    bool pending = false;
+    bool hasPath = false;
+    bool arrived = false;
+    bool onMesh = false;
+    bool standsOnPolygon = false;
+    std::vector<Vec3> corners;
+    std::vector<float> lengthsAfter;  // one per corner
+    std::size_t nextCorner = 0;
+  };
+
   explicit NavCrowd(NavMesh& mesh);
   ~NavCrowd();
   NavCrowd(const NavCrowd&) = delete;
@@ -44,6 +65,10 @@ class NavCrowd {
   void OnNavMeshRebuilt();
 
   void Update(float dt);
+
+  [[nodiscard]] std::optional<AgentState> State(int id) const;
+  // Ignores a state whose lists disagree in length or whose next corner is past the end.
+  void SetState(int id, const AgentState& state);
 
   [[nodiscard]] bool Valid(int id) const;
   [[nodiscard]] Vec3 Position(int id) const;

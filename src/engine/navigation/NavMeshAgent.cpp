@@ -65,6 +65,19 @@ void NavMeshAgent::Warp(Vec3 position) {
   if (id_ >= 0) system_->crowd().Warp(id_, position);
 }
 
+std::optional<NavCrowd::AgentState> NavMeshAgent::WalkState() const {
+  if (id_ < 0) return std::nullopt;
+  return system_->crowd().State(id_);
+}
+
+void NavMeshAgent::SetWalkState(const NavCrowd::AgentState& state) {
+  speed_ = state.speed;
+  stopped_ = state.stopped;
+  hasDestination_ = state.hasDestination;
+  destination_ = state.destination;
+  if (id_ >= 0) system_->crowd().SetState(id_, state);
+}
+
 void NavMeshAgent::Sync(float dt) {
   if (id_ < 0) return;
   const Vec3 p = system_->crowd().Position(id_);

@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/navigation/NavCrowd.h"
 
 namespace engine {
 
@@ -33,6 +34,10 @@ class NavMeshAgent : public Component {
   // Puts the agent at `position` without walking there.
   void Warp(Vec3 position);
   [[nodiscard]] bool onNavMesh() const { return id_ >= 0; }
+  // The walk on the surface, for saving a game; none while the agent is off the surface.
+  [[nodiscard]] std::optional<NavCrowd::AgentState> WalkState() const;
+  // Puts a saved walk back: the agent stands and walks exactly as it did.
+  void SetWalkState(const NavCrowd::AgentState& state);
 
  protected:
   void OnEnable() override;

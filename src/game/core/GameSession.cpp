@@ -10,7 +10,9 @@
 #include "game/core/TimeManager.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/hiring/CVManager.h"
+#include "game/office/OfficeGenerator.h"
 #include "game/office/OfficeManager.h"
+#include "game/save/RunRestorer.h"
 
 namespace cubiklo {
 namespace {
@@ -43,10 +45,14 @@ GameSession* GameSession::Of(const engine::World& world) { return world.FindScen
 void GameSession::Open(GameMetaManager& root) {
   root_ = engine::Ref<GameMetaManager>(&root);
   panels_ = root.panels;
-  if (root.officeGenerator)
-    office_ =
-        std::make_unique<OfficeManager>(root.gameStats.OfficeInitialSize, *root.officeGenerator, root.officeStats);
-  money_ = std::make_unique<MoneyManager>(root.gameStats.InitialMoney);
+  // A game put back from a save finds its office built at once; the restorer does the rest.
+  const SavedRun* saved = SavedRunSlot::Pending(*world_);
+  if (root.officeGenerator) {
+    office_ = std::make_unique<OfficeManager>(saved != nullptr ? 0 : root.gameStats.OfficeInitialSize,
+                                              *root.officeGenerator, root.officeStats);
+    if (saved != nullptr) root.officeGenerator->BuildNow(saved->officeSize - (saved->growingNow ? 1 : 0));
+  }
+  money_ = std::make_unique<MoneyManager>(saved != nullptr ? saved->initialMoney : root.gameStats.InitialMoney);
   roster_ = std::make_unique<EmployeeManager>(root.employeeGenerator.Get(), root.employeeStats);
   clock_ = engine::Ref<TimeManager>(root.gameObject().GetComponent<TimeManager>());
   camera_ = engine::Ref<CameraManager>(root.gameObject().GetComponent<CameraManager>());

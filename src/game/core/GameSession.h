@@ -81,6 +81,8 @@ class GameSession {
   void MarkLost() { lost_ = true; }
 
  private:
+  friend class SaveCapture;
+  friend class RunRestorer;
   engine::World* world_;
   std::uint64_t id_;
   engine::Ref<GameMetaManager> root_;

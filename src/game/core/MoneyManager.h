@@ -24,6 +24,8 @@ class MoneyManager {
   void RemoveMoney(int money);
 
  private:
+  friend class SaveCapture;
+  friend class RunRestorer;
   void Change(long long step);
   int CurrentMoney_;
   int InitialMoney_;

@@ -25,6 +25,8 @@ class PanelPause {
 
   [[nodiscard]] bool Pending(const engine::Component& owner) const;
   [[nodiscard]] bool Held(const engine::Component& owner) const;
+  // The delayed call of a pause on its way, for saving a game.
+  [[nodiscard]] engine::InvokeHandle PendingCall() const { return pending_; }
 
  private:
   std::string_view request_;

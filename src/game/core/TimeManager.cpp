@@ -12,7 +12,7 @@ namespace cubiklo {
 void TimeManager::Start() {
   loseSubscription_ = GameMetaManager::OnLoseGame.Subscribe([this] { OnLoseGame(); });
   DaysPassed_ = 0;
-  StartRoutine(DaysCounter(static_cast<double>(gameStats.DayDurationInSeconds)));
+  dayCounter_ = StartRoutine(DaysCounter(static_cast<double>(gameStats.DayDurationInSeconds)));
 }
 
 engine::Routine TimeManager::DaysCounter(double dayLengthSeconds) {
@@ -33,8 +33,17 @@ void TimeManager::NotifyOnDayPassed() {
 void TimeManager::OpenRandomEvent() {
   engine::SceneObject* panel = randomEvent.Get();
   if (panel == nullptr) return engine::ReportMissing(*this, "randomEvent");
-  panel->SetActive(true);
   index_ = random().Range(1, QuarterlyEvents::kCount + 1);
+  ShowRandomEvent(index_);
+  pause_.Open(*this, kPauseDelaySeconds);
+  OnQuarterOpened.Raise(index_);
+}
+
+void TimeManager::ShowRandomEvent(int index) {
+  engine::SceneObject* panel = randomEvent.Get();
+  if (panel == nullptr) return engine::ReportMissing(*this, "randomEvent");
+  panel->SetActive(true);
+  index_ = index;
   const bool good = GameMetaManager::QuarterlyEventNumber(index_).goodNews;
   if (engine::SceneObject* up = panel->Find("bg/up")) up->SetActive(good);
   if (engine::SceneObject* down = panel->Find("bg/down")) down->SetActive(!good);
@@ -44,8 +53,6 @@ void TimeManager::OpenRandomEvent() {
       label->changeLanguage(languages::currentLanguage);
     }
   }
-  pause_.Open(*this, kPauseDelaySeconds);
-  OnQuarterOpened.Raise(index_);
 }
 
 void TimeManager::closeRandomEvent() {

@@ -45,6 +45,12 @@ class TimeManager : public engine::Component {
   void OpenRandomEvent();
   void OnLoseGame();
 
+  friend class SaveCapture;
+  friend class RunRestorer;
+  // Shows the panel of event `index` (drawn already).
+  void ShowRandomEvent(int index);
+
+  engine::RoutineHandle dayCounter_;
   int index_ = 0;
   int DaysPassed_ = 0;
   bool lost_ = false;

@@ -15,6 +15,9 @@ class Destroyable : public engine::Component {
   void Awake() override;
 
  private:
+  friend class SaveCapture;
+  friend class RunRestorer;
+
   bool gone_ = false;  // DestroyMe has run
 };
 

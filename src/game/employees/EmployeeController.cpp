@@ -56,6 +56,12 @@ bool EmployeeController::HasWindow() const {
 // Hiring and the frame step
 
 void EmployeeController::Init(OfficeDesk* officeDesk, float happiness) {
+  Wire(officeDesk, happiness);
+  SetNextRequest();
+  transitions_ = StartRoutine(TransitionRoutine(true));
+}
+
+void EmployeeController::Wire(OfficeDesk* officeDesk, float happiness) {
   EmployeeStateController_ = engine::RequireComponent<EmployeeStateController>(*this, "EmployeeStateController");
   if (EmployeeStateController_ != nullptr) EmployeeStateController_->Happiness = happiness;
   EmployeeMovementController_ =
@@ -109,9 +115,6 @@ void EmployeeController::Init(OfficeDesk* officeDesk, float happiness) {
     engine::SceneObject& ui = EmployeeUIController_->gameObject();
     if (ui.childCount() > 0) EmployeeMovementController_->ahh = ui.child(0).Find("ahh");
   }
-
-  SetNextRequest();
-  StartRoutine(TransitionRoutine());
 }
 
 void EmployeeController::Update() {
@@ -125,7 +128,8 @@ void EmployeeController::Update() {
   EmployeeStateController_->LastActionTime += time().deltaTime;
 }
 
-engine::Routine EmployeeController::TransitionRoutine() {
+engine::Routine EmployeeController::TransitionRoutine(bool checkFirst) {
+  if (!checkFirst) co_await engine::Wait::Seconds(1.0);
   for (;;) {
     // A fired employee (its UI gone) decides nothing more: no answer reaches it any longer.
     if (holidayEnd == 0 && EmployeeStateController_ != nullptr && EmployeeUIController_ && !removed_) {

@@ -60,8 +60,14 @@ class EmployeeController : public engine::Component {
   [[nodiscard]] bool IsRaging() const { return raging; }
   [[nodiscard]] OfficeDesk* PersonalOfficeDesk() const;
 
+  // Which of the generator's templates made it; -1 when no generator did.
+  int modelIndex = -1;
+
   // Hiring: wires components and UIs, draws the first request, starts the transition routine.
   void Init(OfficeDesk* officeDesk, float happiness);
+  // Only wires components and UIs, for an employee put back from a saved game: its request
+  // and its routine come from the save.
+  void Wire(OfficeDesk* officeDesk, float happiness);
 
   // The money tick (strictly more than one second accumulated): earn, or lose while smashing.
   void GenerateMoney();
@@ -92,8 +98,11 @@ class EmployeeController : public engine::Component {
 
  private:
   friend class EmployeeManager;
+  friend class SaveCapture;
+  friend class RunRestorer;
 
-  engine::Routine TransitionRoutine();
+  // `checkFirst`: a hired employee checks at once; one put back from a save waits first.
+  engine::Routine TransitionRoutine(bool checkFirst);
   void Answer(bool accepted, int source);
   void CloseRequestUIs();
   void ShowMoneyChange(int money);
@@ -110,6 +119,7 @@ class EmployeeController : public engine::Component {
   bool fired_ = false;
   bool removed_ = false;  // off the roster: the frame step and the transitions stop
   int number_ = 0;
+  engine::RoutineHandle transitions_;
 
   engine::Subscription uiAnswerSubscription_;
   engine::Subscription uiForceWorkSubscription_;

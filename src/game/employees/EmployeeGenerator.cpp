@@ -8,8 +8,12 @@ namespace cubiklo {
 
 EmployeeController* EmployeeGenerator::InstantiateEmployeePrefab(const engine::Transform& transform) {
   if (employees.empty()) return nullptr;
-  const engine::Template& model =
-      employees[static_cast<std::size_t>(random().Range(0, static_cast<int>(employees.size())))];
+  return InstantiateModel(random().Range(0, static_cast<int>(employees.size())), transform);
+}
+
+EmployeeController* EmployeeGenerator::InstantiateModel(int index, const engine::Transform& transform) {
+  if (index < 0 || index >= static_cast<int>(employees.size())) return nullptr;
+  const engine::Template& model = employees[static_cast<std::size_t>(index)];
   const engine::Vec3 position = transform.position();
   // Placed before it wakes up, so the navigation agent joins the surface where it stands.
   engine::SceneObject& clone = world().Instantiate([&model, position](engine::SceneObject& root) {
@@ -18,7 +22,11 @@ EmployeeController* EmployeeGenerator::InstantiateEmployeePrefab(const engine::T
     root.transform.SetLocalRotation(engine::Quat{});
   });
   auto* employee = clone.GetComponent<EmployeeController>();
-  if (employee == nullptr) world().Destroy(clone);
+  if (employee == nullptr) {
+    world().Destroy(clone);
+    return nullptr;
+  }
+  employee->modelIndex = index;
   return employee;
 }
 

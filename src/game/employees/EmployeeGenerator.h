@@ -18,6 +18,8 @@ class EmployeeGenerator : public engine::Component {
   // A clone of a uniformly drawn template at the position of `transform`, without rotation;
   // nullptr when there is no template or the clone has no EmployeeController.
   EmployeeController* InstantiateEmployeePrefab(const engine::Transform& transform);
+  // The employee of template `model` at `transform`, without a draw; nullptr for no such template.
+  EmployeeController* InstantiateModel(int model, const engine::Transform& transform);
 };
 
 }  // namespace cubiklo

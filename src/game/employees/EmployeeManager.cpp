@@ -51,6 +51,24 @@ EmployeeController* EmployeeManager::CreateNewEmployee(OfficeDesk* officeDesk, f
   return employee;
 }
 
+EmployeeController* EmployeeManager::RestoreEmployee(OfficeDesk* officeDesk, int number, int model) {
+  EmployeeGenerator* generator = employeeGenerator.Get();
+  if (generator == nullptr || officeDesk == nullptr) return nullptr;
+  EmployeeController* employee = generator->InstantiateModel(model, officeDesk->Transform());
+  if (employee == nullptr) return nullptr;
+  employee->number_ = number;
+  hired_ = std::max(hired_, number);
+  if (SetAnimationDesk* sign = officeDesk->HolidayDesk()) {
+    engine::Ref<SetAnimationDesk> target(sign);
+    employee->AdoptSubscription(employee->OnHolidayTaked.Subscribe([target](bool away) {
+      if (target) target->ActivateHolidayCartel(away);
+    }));
+  }
+  employee->Wire(officeDesk, 0.0f);
+  EmployeeList_.push_back(employee);
+  return employee;
+}
+
 void EmployeeManager::ReleaseEmployee(EmployeeController* employeeController) {
   std::erase(EmployeeList_, employeeController);
 }

@@ -61,6 +61,9 @@ class EmployeeManager {
   bool TryCreateNewEmployee(int money, float happiness);
   // The new employee, or nullptr when there is no generator or template to make one from.
   EmployeeController* CreateNewEmployee(OfficeDesk* officeDesk, float happiness);
+  // An employee put back from a saved game: the given number and model, wired but with no
+  // request drawn and no routine started (the restorer sets both).
+  EmployeeController* RestoreEmployee(OfficeDesk* officeDesk, int number, int model);
   // No effect when the employee is not on the list.
   void ReleaseEmployee(EmployeeController* employeeController);
   // Game over: everybody freezes and those at their desks head for a window.
@@ -73,6 +76,8 @@ class EmployeeManager {
   engine::Ref<EmployeeGenerator> employeeGenerator;
   cubiklo::EmployeeStats employeeStats;
   int hired_ = 0;
+  friend class SaveCapture;
+  friend class RunRestorer;
 };
 
 }  // namespace cubiklo

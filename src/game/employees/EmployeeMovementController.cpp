@@ -32,6 +32,7 @@ bool EmployeeMovementController::TargetIsDesk() const {
 void EmployeeMovementController::navigate(void (EmployeeMovementController::*arrival)()) {
   engine::SceneObject* target = Target_.Get();
   if (target == nullptr) return;
+  arrival_ = arrival;
   if (NavMeshController* nav = navMeshController.Get())
     nav->NavigateTo(target->transform, Speed, [this, arrival] { (this->*arrival)(); });
   if (EmployeeAnimationController* anim = animController.Get()) anim->WalkAnim();
@@ -154,7 +155,7 @@ void EmployeeMovementController::JumpAnim() {
   if (jumpStarted_) return;
   jumpStarted_ = true;
   // Once per jump, although the arrival step repeats every frame.
-  Invoke([this] { showAhh(); }, kAhhDelaySeconds);
+  ahhCall_ = Invoke([this] { showAhh(); }, kAhhDelaySeconds);
   // The jump animation ends the employee through its two moments; a model without an
   // animation controller would stand at the window for ever, so it jumps at once.
   if (anim == nullptr || !anim->HasAnimator()) {

@@ -58,7 +58,13 @@ class EmployeeMovementController : public engine::Component {
   [[nodiscard]] engine::SceneObject* DeskNode() const;
   void HideRenderer();
 
+  friend class SaveCapture;
+  friend class RunRestorer;
+  using Arrival = void (EmployeeMovementController::*)();
+
   engine::Ref<engine::SceneObject> Target_;
+  Arrival arrival_ = nullptr;     // what the last navigation does on arrival
+  engine::InvokeHandle ahhCall_;  // the scream bubble on its way
   engine::Ref<WindowPoint> windowPoint_;
   bool jumpStarted_ = false;  // the jump's one-off steps (ahh, scream without animator) are done
 };

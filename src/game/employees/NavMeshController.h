@@ -45,6 +45,8 @@ class NavMeshController : public engine::Component {
   void TurnTowardsTarget(const engine::Transform& goal);
   [[nodiscard]] bool Arrived() const;
 
+  friend class SaveCapture;
+  friend class RunRestorer;
   engine::Ref<engine::SceneObject> target_;
   engine::Ref<engine::NavMeshAgent> agent_;
   bool snapped_ = false;

@@ -30,6 +30,8 @@ class CVManager {
   void RejectPendingCV();
 
  private:
+  friend class SaveCapture;
+  friend class RunRestorer;
   void OnDayPassed();
   void generateNewCV();
   void resetDaysForNextCV();

@@ -26,6 +26,9 @@ class EmployeeCV {
   [[nodiscard]] static std::string GenerateName(int len, engine::Random& nameRandom);
 
  private:
+  friend class SaveCapture;
+  friend class RunRestorer;
+  EmployeeCV() = default;
   void GetRandomEmployeeStats(const EmployeeStats& stats, float costFactor, engine::Random& random,
                               engine::Random& nameRandom);
   [[nodiscard]] static std::string GetRandomSpecialName(engine::Random& random);

@@ -112,6 +112,26 @@ const std::vector<LanguageRow>& LanguageRows() {
       {"keyVolume", "音量加大 / 减小", "Volume up / down", "音量加大 / 減小"},
       {"keyScale", "界面放大 / 缩小", "Interface larger / smaller", "介面放大 / 縮小"},
       {"keyFullscreen", "全屏", "Fullscreen", "全螢幕"},
+
+      // ---- Marks and notes of the HUD ----
+      // Next to an amount the account cannot pay now (the answer stays possible).
+      {"cantAfford", "钱不够", "Can't afford", "錢不夠"},
+      // The instructions of the two sliders: how a standing order is switched off again.
+      {"sliderOff", "把滑块拉回 0 即可取消自动", "Slide back to 0 to switch it off", "把滑塊拉回 0 即可取消自動"},
+
+      // ---- The saved run on the main menu ----
+      {"continue", "继续游戏", "Continue", "繼續遊戲"},
+      // {0} the day, {1} the money as the HUD shows it.
+      {"continueDetail", "第 {0} 天 · {1}", "Day {0} · {1}", "第 {0} 天 · {1}"},
+      {"replaceTitle", "开始新游戏？", "Start a new game?", "開始新遊戲？"},
+      {"replaceBody", "存档（第 {0} 天 · {1}）将被新游戏替换。", "Your saved game (day {0}, {1}) will be replaced.",
+       "存檔（第 {0} 天 · {1}）將被新遊戲替換。"},
+      {"replace", "替换", "Replace", "替換"},
+      // {0} the name the unreadable file was kept under.
+      {"saveDamaged", "存档无法读取，已另存为 {0}", "The saved game could not be read; it was kept as {0}",
+       "存檔無法讀取，已另存為 {0}"},
+      {"saveStuck", "存档无法读取，也无法移开", "The saved game could not be read or moved aside",
+       "存檔無法讀取，也無法移開"},
   };
   return rows;
 }

@@ -1,5 +1,7 @@
 #include "game/office/OfficeGenerator.h"
 
+#include <array>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -23,7 +25,29 @@ void OfficeGenerator::InitOffice(int initialSize) {
   for (int i = 0; i < initialSize; ++i) ExpandOffice();
 }
 
+void OfficeGenerator::BuildNow(int size) {
+  buildingNow_ = true;
+  for (int step = CurrentSize_ + 1; step <= size; ++step) {
+    CurrentSize_ = step;
+    runningGenerationCoroutines += 4;
+    // The routines of a growth step, run through without waiting.
+    std::array<engine::Routine, 4> routines = {FloorGenerationCoroutine(step), WallGenerationCoroutine(step),
+                                               IdlePlacesGenerationCoroutine(step), DeskGenerationCoroutine(step)};
+    for (engine::Routine& routine : routines) {
+      const engine::Routine::Handle handle = routine.Release();
+      while (!handle.done()) handle.resume();
+      handle.destroy();
+    }
+  }
+  buildingNow_ = false;
+  if (navMeshSurface) {
+    ++rebuildCount_;
+    NavigationBaker::BakeNavMesh(navMeshSurface.Get());
+  }
+}
+
 void OfficeGenerator::ExpandOffice() {
+  lastGrowthFrame_ = world().time.frameCount;
   ++CurrentSize_;
   generateOfficeStep(CurrentSize_);
 }
@@ -158,7 +182,7 @@ engine::Routine OfficeGenerator::DeskGenerationCoroutine(int step) {
 
 void OfficeGenerator::OnGenerationCoroutineEnded() {
   --runningGenerationCoroutines;
-  if (runningGenerationCoroutines == 0 && navMeshSurface) StartRoutine(BakeNavMeshDelayedCoroutine());
+  if (runningGenerationCoroutines == 0 && navMeshSurface && !buildingNow_) StartRoutine(BakeNavMeshDelayedCoroutine());
 }
 
 engine::Routine OfficeGenerator::BakeNavMeshDelayedCoroutine() {

@@ -36,6 +36,11 @@ class OfficeGenerator : public engine::Component {
   std::vector<engine::Template> idlePrefabs;
 
   void InitOffice(int initialSize);
+  // Builds an office of `size` at once and its walkable surface with it, for a game put back
+  // from a save: no pauses between pieces, no delayed rebuild.
+  void BuildNow(int size);
+  // The frame in which the last growth step began.
+  [[nodiscard]] std::uint64_t LastGrowthFrame() const { return lastGrowthFrame_; }
   void ExpandOffice();
 
   [[nodiscard]] int CurrentSize() const { return CurrentSize_; }
@@ -49,6 +54,8 @@ class OfficeGenerator : public engine::Component {
   [[nodiscard]] int RebuildCount() const { return rebuildCount_; }
 
  private:
+  friend class SaveCapture;
+  friend class RunRestorer;
   void generateOfficeStep(int step);
   engine::Routine FloorGenerationCoroutine(int step);
   engine::Routine WallGenerationCoroutine(int step);
@@ -67,6 +74,8 @@ class OfficeGenerator : public engine::Component {
   int idleObjectCount = -1;
   int runningGenerationCoroutines = 0;
   int rebuildCount_ = 0;
+  std::uint64_t lastGrowthFrame_ = 0;
+  bool buildingNow_ = false;
   engine::Ref<engine::SceneObject> doorPoint_;
   engine::Ref<engine::NavMeshSurface> navMeshSurface;
   // Fixtures are placed under this object and live as long as it does.

@@ -45,6 +45,8 @@ class OfficeManager {
   [[nodiscard]] WindowPoint* GetRandomWindow() const;
 
  private:
+  friend class SaveCapture;
+  friend class RunRestorer;
   void PayExpand();
   void ExpandOffice();
   void NotifyOnExpansion();

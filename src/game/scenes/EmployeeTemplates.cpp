@@ -61,11 +61,14 @@ EmployeeParticles& AddBurst(SceneObject& effect, int count, Color tint) {
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kSignAt{0.0f, 36.0f};
 constexpr Vec2 kSignSize{150.0f, 96.0f};
+constexpr Vec2 kButtonAt{0.0f, 52.0f};
+constexpr Vec2 kButtonSize{96.0f, 80.0f};
 
-// A speech bubble with an icon and an amount: the pay-raise and holiday signs.
+// A speech bubble with an icon and an amount: the pay-raise and holiday signs. Its tail
+// points down between the two answers at the one who asks.
 SceneObject& Sign(SceneObject& canvas, const char* name, const char* icon, engine::Text** label) {
   SceneObject& sign = ui::Element(canvas, name, kCentre, kSignAt, kSignSize);
-  ui::AddImage(sign, palette::kWhite, "speech");
+  ui::AddImage(sign, palette::kWhite, "speech_down");
   ui::AddImage(ui::Element(sign, "icon", kCentre, {-38.0f, 8.0f}, {44.0f, 44.0f}), palette::kSun, icon);
   *label = &ui::AddText(ui::Element(sign, "Text", kCentre, {22.0f, 8.0f}, {84.0f, 48.0f}), "", 30.0f);
   (*label)->bold = true;
@@ -80,6 +83,29 @@ SceneObject& IconButton(SceneObject& parent, const char* name, Vec2 position, Ve
   ui::AddButton(button, color, "", 20.0f).AddListener(std::move(click));
   ui::AddImage(ui::Element(button, "icon", kCentre, {0.0f, 0.0f}, {size.y * 0.55f, size.y * 0.55f}), palette::kWhite,
                icon);
+  return button;
+}
+
+// The mark of a raise the account cannot pay: the amount in red, a short note under it.
+AffordMark CantAfford(SceneObject& sign, engine::Text& amount, Vec2 at, float fontSize) {
+  SceneObject& note = ui::Element(sign, "cantAfford", kCentre, at, {96.0f, 22.0f});
+  ui::AddKeyedText(note, "cantAfford", fontSize, palette::kCoral).bold = true;
+  note.SetActive(false);
+  AffordMark mark;
+  mark.amount = amount;
+  mark.note = note;
+  mark.color = amount.color;
+  mark.shortColor = palette::kCoral;
+  return mark;
+}
+
+// The head button of an episode (back to work, fire): above the head, with a tip pointing
+// down at the employee so that in a crowd it is clear whose it is.
+SceneObject& HeadButton(SceneObject& canvas, const char* name, Color color, const char* icon,
+                        std::function<void()> click) {
+  SceneObject& button = IconButton(canvas, name, kButtonAt, kButtonSize, color, icon, std::move(click));
+  ui::AddImage(ui::Element(button, "pointer", {0.5f, 0.0f}, {0.0f, -9.0f}, {30.0f, 22.0f}), color, "pointer");
+  button.SetActive(false);
   return button;
 }
 
@@ -189,7 +215,7 @@ engine::Template EmployeeRequestUI() {
     canvasObject.AddComponent<ReadableSize>();
 
     SceneObject& ahh = ui::Element(canvasObject, "ahh", kCentre, kSignAt, {130.0f, 90.0f});
-    ui::AddImage(ahh, palette::kWhite, "speech");
+    ui::AddImage(ahh, palette::kWhite, "speech_down");
     ui::AddText(ui::Element(ahh, "Text", kCentre, {0.0f, 8.0f}, {110.0f, 50.0f}), "AHH!", 30.0f, palette::kCoral).bold =
         true;
     ahh.SetActive(false);
@@ -198,30 +224,31 @@ engine::Template EmployeeRequestUI() {
     engine::Text* daysLabel = nullptr;
     ui.payRaise = Sign(canvasObject, "payRaise", "coin", &raiseLabel);
     ui.payRaiseText = raiseLabel;
+    ui.raiseMark = CantAfford(*ui.payRaise.Get(), *raiseLabel, {22.0f, -18.0f}, 17.0f);
     ui.holidays = Sign(canvasObject, "holidays", "palm", &daysLabel);
     ui.holidaysText = daysLabel;
 
-    SceneObject& answers = ui::Element(canvasObject, "answerRequest", kCentre, {0.0f, -40.0f}, {150.0f, 60.0f});
-    IconButton(answers, "accept", {-38.0f, 0.0f}, {64.0f, 56.0f}, palette::kGreen, "check", [owner] {
+    // The answers stand either side of the sign's tail.
+    SceneObject& answers = ui::Element(canvasObject, "answerRequest", kCentre, {0.0f, -40.0f}, {170.0f, 60.0f});
+    IconButton(answers, "accept", {-50.0f, 0.0f}, {64.0f, 56.0f}, palette::kGreen, "check", [owner] {
       if (owner) owner->AcceptRequest();
     });
-    IconButton(answers, "decline", {38.0f, 0.0f}, {64.0f, 56.0f}, palette::kCoral, "cross", [owner] {
+    IconButton(answers, "decline", {50.0f, 0.0f}, {64.0f, 56.0f}, palette::kCoral, "cross", [owner] {
       if (owner) owner->DeclineRequest();
     });
     answers.SetActive(false);
     ui.answerRequest = answers;
 
-    SceneObject& forceWork =
-        IconButton(canvasObject, "forceWork", kSignAt, {96.0f, 80.0f}, palette::kTeal, "gear", [owner] {
-          if (owner) owner->ForceWork();
-        });
-    forceWork.SetActive(false);
-    ui.forceWork = forceWork;
-    SceneObject& fire = IconButton(canvasObject, "fire", kSignAt, {96.0f, 80.0f}, palette::kCoral, "cross", [owner] {
+    // Drawn in child order: the faces under the buttons, the amounts over everything.
+    ui.happyFace = Face(canvasObject, "happyFace", "face_happy");
+    ui.angryFace = Face(canvasObject, "angryFace", "face_angry");
+
+    ui.forceWork = HeadButton(canvasObject, "forceWork", palette::kTeal, "laptop", [owner] {
+      if (owner) owner->ForceWork();
+    });
+    ui.fire = HeadButton(canvasObject, "fire", palette::kCoral, "exit_door", [owner] {
       if (owner) owner->Fire();
     });
-    fire.SetActive(false);
-    ui.fire = fire;
 
     engine::Text* amountLabel = nullptr;
     ui.moneyBalanceChange = Floating(canvasObject, "moneyBalanceChange", {0.0f, 70.0f}, 40.0f, 0.9f, &amountLabel);
@@ -235,9 +262,6 @@ engine::Template EmployeeRequestUI() {
     paid.disableOnFinished = true;
     paidLabel->color = palette::kCoral;
     ui.payRaiseFeedback = paidLabel;
-
-    ui.happyFace = Face(canvasObject, "happyFace", "face_happy");
-    ui.angryFace = Face(canvasObject, "angryFace", "face_angry");
   };
 }
 
@@ -265,6 +289,7 @@ engine::Template EmployeeBubble() {
       return s;
     };
     bubble.payRaise = sign("payRaise", "coin", bubble.payRaiseText);
+    bubble.raiseMark = CantAfford(*bubble.payRaise.Get(), *bubble.payRaiseText.Get(), {20.0f, -20.0f}, 16.0f);
     bubble.holidays = sign("holidays", "palm", bubble.holidaysText);
     IconButton(bg, "accept", {36.0f, 0.0f}, {60.0f, 60.0f}, palette::kGreen, "check", [owner] {
       if (owner) owner->AcceptRequest();

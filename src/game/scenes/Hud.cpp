@@ -28,6 +28,7 @@ using engine::Vec3;
 using namespace ui;
 
 constexpr engine::Color kBarTrack{0.23f, 0.22f, 0.29f, 0.35f};
+constexpr Vec2 kTaxAt{-70, -152};
 
 // A notice that floats from `from` to `to` while fading out, then switches itself off.
 Utils::UI::Tweener& FloatAway(SceneObject& notice, Vec2 from, Vec2 to, float seconds) {
@@ -102,30 +103,34 @@ void BuildMoney(SceneObject& canvas, HudDisplay& hud) {
 void BuildDays(SceneObject& canvas, HudDisplay& hud) {
   SceneObject& card = Element(canvas, "days", {1, 1}, {-110, -72}, {170, 112});
   AddImage(card, palette::kWhite, "calendar");
-  engine::Text& days = AddText(Element(card, "Text", {0.5f, 0.5f}, {0, -4}, {150, 60}), "0", 46, palette::kInk);
+  engine::Text& days = AddText(Element(card, "Text", {0.5f, 0.5f}, {0, 2}, {150, 56}), "0", 46, palette::kInk);
   days.bold = true;
   hud.daysPassedLabelText = days;
-  AddKeyedText(Element(card, "label", {0.5f, 0}, {0, 16}, {150, 28}), "days", 22, palette::kInkSoft);
+  // Above the fold the sheet's picture draws at its foot.
+  AddKeyedText(Element(card, "label", {0.5f, 0}, {0, 28}, {150, 26}), "days", 22, palette::kInkSoft);
 
-  // The sheet of the day that has just ended falls away.
+  // The sheet of the day that has just ended is torn off and flies out past the window's
+  // corner, away from the day's cost under the calendar.
   SceneObject& sheet = Element(canvas, "fallingSheet", {1, 1}, {-110, -72}, {150, 96});
   AddImage(sheet, palette::kWhite, "calendar");
   hud.daysPassedFallingSheetText = AddText(Stretched(sheet, "Text", 16), "0", 40, palette::kInkSoft);
-  FloatAway(sheet, {-110, -72}, {-150, -300}, 1.2f);
+  FloatAway(sheet, {-110, -72}, {130, 20}, 1.2f);
   auto& spin = sheet.AddComponent<Utils::UI::RotationTweener>();
   spin.playOnStart = true;
   spin.duration = 1.2f;
   spin.tweenerCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
   spin.initialRotation = 0.0f;
-  spin.finalRotation = 35.0f;
+  spin.finalRotation = -35.0f;
   sheet.SetActive(false);
   hud.daysPassedFallingAnimationObject = sheet;
 
-  SceneObject& tax = Element(canvas, "dailyTax", {1, 1}, {-110, -152}, {170, 44});
+  // The day's cost: in the corner between the speed strip, the calendar and the request list.
+  SceneObject& tax = Element(canvas, "dailyTax", {1, 1}, {kTaxAt.x, kTaxAt.y}, {100, 40});
   engine::Text& taxText = AddText(tax, "-0 $", 28, palette::kCoral);
   taxText.bold = true;
+  taxText.outline = palette::kWhite;
   hud.dailyTaxText = taxText;
-  hud.dailyTaxTweener = FloatAway(tax, {-110, -152}, {-110, -200}, 1.6f);
+  hud.dailyTaxTweener = FloatAway(tax, kTaxAt, {kTaxAt.x, kTaxAt.y - 18}, 1.6f);
 }
 
 void BuildCandidate(SceneObject& canvas, CandidatePanel& hud) {
@@ -142,8 +147,16 @@ void BuildCandidate(SceneObject& canvas, CandidatePanel& hud) {
   engine::Image& bar = AddImage(Stretched(track, "fill", 3), palette::kWhite, "bar_green");
   bar.fillMethod = engine::FillMethod::Horizontal;
   hud.cvMotivationBarImage = bar;
-  hud.cvMoneyText =
-      AddText(Element(panel, "cost", {0, 0}, {130, 36}, {220, 44}), "$ 0", 30, palette::kTeal, TextAnchor::MiddleLeft);
+  engine::Text& cost =
+      AddText(Element(panel, "cost", {0, 0}, {95, 36}, {150, 44}), "$ 0", 30, palette::kTeal, TextAnchor::MiddleLeft);
+  hud.cvMoneyText = cost;
+  SceneObject& tooDear = Element(panel, "cantAfford", {0, 0}, {262, 36}, {180, 40});
+  AddKeyedText(tooDear, "cantAfford", 22, palette::kCoral, TextAnchor::MiddleLeft).bold = true;
+  tooDear.SetActive(false);
+  hud.costMark.amount = cost;
+  hud.costMark.note = tooDear;
+  hud.costMark.color = palette::kTeal;
+  hud.costMark.shortColor = palette::kCoral;
 
   hud.cvAcceptButton = AddButton(Element(panel, "accept", {1, 0.5f}, {-120, 0}, {84, 84}), palette::kGreen, "", 0);
   AddImage(Element(*panel.Find("accept"), "icon", {0.5f, 0.5f}, {0, 0}, {48, 48}), palette::kWhite, "check");
@@ -358,8 +371,9 @@ void BuildInstructions(SceneObject& canvas, StandingOrderControls& hud) {
     SceneObject& p = Element(bg, "instructions" + std::to_string(page), {0.5f, 0.5f}, {0, 20}, {680, 220});
     AddKeyedText(Element(p, "Text", {0.5f, 1}, {0, -70}, {640, 130}), "instructions" + std::to_string(page + 2), 24,
                  palette::kInk);
+    // How to switch the order off again: a plain note, as the panel itself cancels nothing.
     SceneObject& cancel = Element(p, "cancel", {0.5f, 0}, {0, 30}, {640, 44});
-    AddKeyedText(cancel, "instructions6", 22, palette::kInkSoft);
+    AddKeyedText(cancel, "sliderOff", 22, palette::kInkSoft);
     p.SetActive(false);
   }
 

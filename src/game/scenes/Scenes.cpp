@@ -11,6 +11,7 @@
 #include "game/employees/behaviour/EmployeeStateGraph.h"
 #include "game/localization/languages.h"
 #include "game/office/OfficeGenerator.h"
+#include "game/save/RunRestorer.h"
 #include "game/scenes/CameraRig.h"
 #include "game/scenes/EmployeeTemplates.h"
 #include "game/scenes/Hud.h"
@@ -81,6 +82,9 @@ void BuildGameScene(engine::Scene& scene, const Tuning& tuning) {
   // Debug builds watch the game's rules every frame and log the first break of each.
   scene.CreateObject("InvariantChecker").AddComponent<InvariantChecker>();
 #endif
+  // Last, so that it starts after every other part of the game: a game begun from a save
+  // is put in its saved state there.
+  scene.CreateObject("RunRestorer").AddComponent<RunRestorer>();
 }
 
 }  // namespace cubiklo

@@ -16,6 +16,7 @@ void CandidatePanel::Start() {
   if (GameMetaManager::Instance() == nullptr) return;
   newCV_ = GameMetaManager::CVs().OnNewCVGenerated.Subscribe([this] { OnNewCVGenerated(); });
   lose_ = GameMetaManager::OnLoseGame.Subscribe([this] { ShowCV(false); });
+  money_ = GameMetaManager::Money().OnMoneyChanged.Subscribe([this] { MarkCost(); });
   ShowCV(false);
   if (cvMoneyBalanceObject) cvMoneyBalanceObject->SetActive(false);
 }
@@ -23,6 +24,13 @@ void CandidatePanel::Start() {
 void CandidatePanel::OnDestroy() {
   newCV_.Unsubscribe();
   lose_.Unsubscribe();
+  money_.Unsubscribe();
+}
+
+void CandidatePanel::MarkCost() {
+  if (GameMetaManager::Instance() == nullptr) return;
+  const EmployeeCV* cv = GameMetaManager::CVs().PendingCV();
+  costMark.Show(cv == nullptr || AffordMark::AffordableNow(cv->MoneyCost()));
 }
 
 bool CandidatePanel::Shown() const { return cvGameObject && cvGameObject->activeSelf(); }
@@ -34,15 +42,7 @@ void CandidatePanel::ShowCV(bool show) {
 void CandidatePanel::OnNewCVGenerated() {
   const EmployeeCV* cv = GameMetaManager::CVs().PendingCV();
   if (cv == nullptr) return;
-  if (cvNameText) cvNameText->text = HudDisplay::Format(cvText, cv->Name());
-  if (cvMoneyText) cvMoneyText->text = HudDisplay::Format(moneyText, std::to_string(cv->MoneyCost()));
-  if (cvMotivationBarImage) {
-    cvMotivationBarImage->fillAmount = cv->Happiness();
-    cvMotivationBarImage->sprite = cv->Happiness() >= 0.75f  ? barGreenSprite
-                                   : cv->Happiness() >= 0.5f ? barOrangeSprite
-                                                             : barRedSprite;
-  }
-  ShowCV(true);
+  ShowPending();
   const ManagementSettings& settings = GameMetaManager::Settings();
   if (settings.isAutoRecruit) {
     if (cv->MoneyCost() <= settings.recruitMoney) {
@@ -51,6 +51,21 @@ void CandidatePanel::OnNewCVGenerated() {
       OnCVRejectButtonClick();
     }
   }
+}
+
+void CandidatePanel::ShowPending() {
+  const EmployeeCV* cv = GameMetaManager::Instance() != nullptr ? GameMetaManager::CVs().PendingCV() : nullptr;
+  if (cv == nullptr) return;
+  if (cvNameText) cvNameText->text = HudDisplay::Format(cvText, cv->Name());
+  if (cvMoneyText) cvMoneyText->text = HudDisplay::Format(moneyText, std::to_string(cv->MoneyCost()));
+  if (cvMotivationBarImage) {
+    cvMotivationBarImage->fillAmount = cv->Happiness();
+    cvMotivationBarImage->sprite = cv->Happiness() >= 0.75f  ? barGreenSprite
+                                   : cv->Happiness() >= 0.5f ? barOrangeSprite
+                                                             : barRedSprite;
+  }
+  MarkCost();
+  ShowCV(true);
 }
 
 void CandidatePanel::OnCVAcceptButtonClick() {

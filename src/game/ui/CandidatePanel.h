@@ -1,6 +1,8 @@
 #pragma once
 // The panel of the candidate waiting for an answer: name, cost and motivation, accept and
-// reject. With automatic hiring on, the standing order answers as soon as one arrives.
+// reject. With automatic hiring on, the standing order answers as soon as one arrives. A
+// cost above the money in the account is marked, and the mark follows the account while the
+// candidate waits.
 
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/AffordMark.h"
 
 namespace cubiklo {
 
@@ -29,6 +32,7 @@ class CandidatePanel : public engine::Component {
   std::string barGreenSprite = "bar_green";
   engine::Ref<engine::SceneObject> cvMoneyBalanceObject;
   engine::Ref<engine::Text> cvMoneyBalanceText;
+  AffordMark costMark;  // over cvMoneyText
 
   std::string cvText = "CV: {0}";
   std::string moneyText = "$ {0}";
@@ -37,6 +41,8 @@ class CandidatePanel : public engine::Component {
   void OnCVRejectButtonClick();
   // True while a candidate is on show, waiting for the player.
   [[nodiscard]] bool Shown() const;
+  // Shows the pending candidate as it was on show when the game was saved.
+  void ShowPending();
 
  protected:
   void Awake() override;
@@ -46,9 +52,11 @@ class CandidatePanel : public engine::Component {
  private:
   void OnNewCVGenerated();
   void ShowCV(bool show);
+  void MarkCost();
 
   engine::Subscription newCV_;
   engine::Subscription lose_;
+  engine::Subscription money_;
   std::vector<engine::Subscription> buttons_;
 };
 

@@ -56,6 +56,7 @@ void EmployeeCanvas2::EnableUI(RequestType requestType, const std::string& text)
     } else {
       // Amounts read as money, as over the employee's head: 30 dollars read $30.
       EnablePayRaise("$" + text);
+      raiseMark.Show(AffordMark::AffordableNow(AffordMark::AmountIn(text)));
     }
   });
 }

@@ -18,6 +18,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/employees/RequestType.h"
+#include "game/ui/AffordMark.h"
 
 namespace cubiklo {
 
@@ -32,6 +33,7 @@ class EmployeeCanvas2 : public engine::Component {
   engine::Ref<engine::SceneObject> holidays;
   engine::Ref<engine::Text> payRaiseText;
   engine::Ref<engine::Text> holidaysText;
+  AffordMark raiseMark;  // over payRaiseText: a raise the account cannot pay now
 
   engine::Event<bool> OnRequestAnswered;
 

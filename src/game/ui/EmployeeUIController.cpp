@@ -38,6 +38,7 @@ void EmployeeUIController::EnableUI(RequestType requestType, const std::string& 
       EnableHolidays(text);
     } else {
       EnablePayRaise("$" + text);
+      raiseMark.Show(AffordMark::AffordableNow(AffordMark::AmountIn(text)));
     }
   });
 }

@@ -18,6 +18,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/employees/RequestType.h"
+#include "game/ui/AffordMark.h"
 
 namespace cubiklo {
 
@@ -41,6 +42,7 @@ class EmployeeUIController : public engine::Component {
   engine::Ref<engine::SceneObject> answerRequest;  // accept and decline, shown with either request
   engine::Ref<engine::Text> payRaiseText;
   engine::Ref<engine::Text> holidaysText;
+  AffordMark raiseMark;                        // over payRaiseText: a raise the account cannot pay now
   engine::Ref<engine::Text> payRaiseFeedback;  // hidden again by its own animation
   engine::Color greenColor{0.40f, 0.72f, 0.42f, 1.0f};
   engine::Color redColor{0.91f, 0.44f, 0.37f, 1.0f};

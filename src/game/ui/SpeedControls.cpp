@@ -41,6 +41,7 @@ void SpeedControls::Light() {
   shownPaused_ = PausedByPlayer();
   shownSpeed_ = Speed();
   if (pauseTier) pauseTier->color = shownPaused_ ? litColor : unlitColor;
+  if (pausedSign && pausedSign->activeSelf() != shownPaused_) pausedSign->SetActive(shownPaused_);
   for (int i = 0; i < kTiers; ++i) {
     if (speedTiers[i]) speedTiers[i]->color = shownSpeed_ == i + 1 ? litColor : unlitColor;
   }

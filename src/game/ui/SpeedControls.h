@@ -2,12 +2,14 @@
 // The speed tiers on the HUD: pause, 1x, 2x and 3x. Pausing here is the pause button's own
 // pause, so either one lifts it; choosing a speed also lifts it. The panels' pauses are
 // requests of their own in the world's TimeControl, so they still stop the game at any speed.
-// The chosen speed is lit, and the pause tier too while the player holds the game still.
+// The chosen speed is lit, and the pause tier too while the player holds the game still; then
+// a sign over the office says the game is paused.
 
 #include <array>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/SceneObject.h"
 #include "engine/ui/Image.h"
 
 namespace cubiklo {
@@ -19,6 +21,7 @@ class SpeedControls : public engine::Component {
   // Set in the scene: the pause tier and the tiers 1x..3x.
   engine::Ref<engine::Image> pauseTier;
   std::array<engine::Ref<engine::Image>, kTiers> speedTiers;
+  engine::Ref<engine::SceneObject> pausedSign;  // shown while the player holds the game still
   engine::Color litColor = engine::Color::Hex(0x2EA39A);
   engine::Color unlitColor = engine::Color::Hex(0x6E6A7C);
 

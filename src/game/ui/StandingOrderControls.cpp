@@ -154,6 +154,23 @@ void StandingOrderControls::Unlock(ControlGroup which) {
   OnGroupUnlocked.Raise(which);
 }
 
+void StandingOrderControls::ShowUnlocked(const Unlocks& unlocked, const ManagementSettings& settings) {
+  const std::array<bool, kControlGroups.size()> open = {unlocked.intensity, unlocked.raises, unlocked.hiring};
+  for (std::size_t i = 0; i < open.size(); ++i) {
+    if (!open[i]) continue;
+    Group& g = groups_[i];
+    if (g.controls) g.controls->SetActive(true);
+    if (g.unlock) g.unlock->SetActive(false);
+  }
+  for (int i = 0; i < 3 && i < static_cast<int>(levels.size()); ++i) {
+    if (engine::SceneObject* button = levels[static_cast<std::size_t>(i)].Get())
+      ShowMark(*button, i == settings.workLevel - 1);
+  }
+  if (riseMoney) riseMoney->text = std::to_string(settings.riseMoney);
+  if (recruitMoney) recruitMoney->text = std::to_string(settings.recruitMoney);
+  changeRightActive();
+}
+
 void StandingOrderControls::OnLoseGame() {
   // An unlock panel opened just before the loss: its pause must not freeze the game-over
   // screen, and its video no longer unlocks anything.

@@ -13,8 +13,10 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/core/ManagementSettings.h"
 #include "game/core/PanelPause.h"
 #include "game/core/PauseRequests.h"
+#include "game/core/Unlocks.h"
 #include "game/ui/ControlGroup.h"
 
 namespace cubiklo {
@@ -59,6 +61,9 @@ class StandingOrderControls : public engine::Component {
   [[nodiscard]] static int RecruitFor(float value, float moneyFactor);
   // For tools that watch a game.
   engine::Event<ControlGroup> OnGroupUnlocked;
+  // A game put back from a save: the unlocked groups' controls on show with the orders in
+  // force, nothing answered and nothing raised.
+  void ShowUnlocked(const Unlocks& unlocked, const ManagementSettings& settings);
 
  protected:
   void Start() override;

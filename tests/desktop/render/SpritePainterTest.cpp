@@ -25,7 +25,7 @@ float Alpha(std::string_view sprite, Vec2 p) {
 TEST(SpritePainterTest, EveryNameIsKnownAndTheRestArePlainRects) {
   const SpritePainter& sp = Painter();
   for (const std::string_view name : SpritePainter::Names()) EXPECT_TRUE(sp.Knows(name)) << name;
-  EXPECT_EQ(SpritePainter::Names().size(), 22u);
+  EXPECT_EQ(SpritePainter::Names().size(), 26u);
   for (const std::string_view unknown : {"", "no_such_picture", "Panel"}) {
     const SpriteInfo info = sp.Find(unknown);
     EXPECT_FALSE(info.icon) << unknown;
@@ -94,10 +94,25 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"face_happy", {0, 0}, true, "the face"}, ShapeCase{"calendar", {0, -0.5f}, true, "the sheet"},
         ShapeCase{"money_bag", {0, -0.7f}, true, "the sack"}, ShapeCase{"coin", {0, 0}, true, "the face of the coin"},
         ShapeCase{"palm", {-0.05f, -0.15f}, true, "the trunk"},
+        ShapeCase{"laptop", {0.0f, 0.62f}, true, "the lid's rim"},
+        ShapeCase{"laptop", {0.3f, 0.0f}, false, "the screen is a hole"},
+        ShapeCase{"laptop", {-0.2f, 0.18f}, true, "a line of code"},
+        ShapeCase{"laptop", {0.8f, -0.52f}, true, "the keyboard's edge"},
+        ShapeCase{"laptop", {0.86f, 0.3f}, false, "beside the lid"},
+        ShapeCase{"exit_door", {-0.7f, 0.5f}, true, "the door frame"},
+        ShapeCase{"exit_door", {0.84f, -0.04f}, true, "the arrow's tip, outside"},
+        ShapeCase{"exit_door", {0.16f, 0.6f}, false, "the open side above the arrow"},
+        ShapeCase{"exit_door", {0.16f, 0.22f}, false, "the gap cut round the arrow"},
+        ShapeCase{"pointer", {0.0f, 0.6f}, true, "the base"},
+        ShapeCase{"pointer", {0.0f, -0.8f}, true, "the tip is down"},
+        ShapeCase{"pointer", {0.7f, -0.6f}, false, "beside the tip"},
+        ShapeCase{"speech_down", {0.0f, -0.8f}, true, "the tail under the middle"},
+        ShapeCase{"speech_down", {-0.6f, -0.75f}, false, "no tail to the side"},
         ShapeCase{"globe", {0, 0}, true, "the equator crossing the meridian"},
         ShapeCase{"globe", {0, 0.82f}, true, "the rim"}, ShapeCase{"globe", {0.42f, 0}, true, "a bowed meridian"},
         ShapeCase{"globe", {0.22f, 0.22f}, false, "between the lines"},
         ShapeCase{"globe", {0.8f, 0.8f}, false, "outside the globe"}),
+
     [](const ::testing::TestParamInfo<ShapeCase>& info) {
       return std::string(info.param.sprite) + "_" + std::to_string(info.index);
     });

@@ -54,7 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"language 2", ScriptAction::Language, "", 2, 0},
         GoodLine{"wait-days 3", ScriptAction::WaitDays, "", 3, Script::kDefaultWaitTimeoutSeconds},
         GoodLine{"wait-days 1 within 7.5", ScriptAction::WaitDays, "", 1, 7.5},
-        GoodLine{"window 100 80 900 560", ScriptAction::Window, "", 0, 0},
+        GoodLine{"window 1920 1080", ScriptAction::Window, "", 1920, 0},
+        GoodLine{"window 320 240", ScriptAction::Window, "", 320, 0},
+        GoodLine{"click-row 1 accept", ScriptAction::ClickRow, "accept", 1, 0},
+        GoodLine{"click-row  12   decline # the last", ScriptAction::ClickRow, "decline", 12, 0},
+        GoodLine{"move-window 100 80 900 560", ScriptAction::MoveWindow, "", 0, 0},
+        GoodLine{"save", ScriptAction::Save, "", 0, 0}, GoodLine{"save # at once", ScriptAction::Save, "", 0, 0},
         GoodLine{"quit", ScriptAction::Quit, "", 0, 0}, GoodLine{"quit\r", ScriptAction::Quit, "", 0, 0}));
 
 struct WindowLine {
@@ -69,16 +74,16 @@ TEST_P(ScriptWindowLine, ReadsThePlaceAndSize) {
   std::string error;
   ASSERT_TRUE(Script::Parse(GetParam().text, "t.txt", script, error)) << error;
   ASSERT_EQ(script.commands().size(), 1u);
-  EXPECT_EQ(script.commands()[0].action, ScriptAction::Window);
+  EXPECT_EQ(script.commands()[0].action, ScriptAction::MoveWindow);
   EXPECT_EQ(script.commands()[0].place, GetParam().place);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ScriptWindowLine,
-                         ::testing::Values(WindowLine{"window 100 80 900 560", {100, 80, 900, 560}},
+                         ::testing::Values(WindowLine{"move-window 100 80 900 560", {100, 80, 900, 560}},
                                            // A display left of or above the first one has negative places.
-                                           WindowLine{"window -1600 -20 1200 800", {-1600, -20, 1200, 800}},
-                                           WindowLine{"  window 0 0 320 240 # the least", {0, 0, 320, 240}},
-                                           WindowLine{"window 65536 -65536 16384 16384",
+                                           WindowLine{"move-window -1600 -20 1200 800", {-1600, -20, 1200, 800}},
+                                           WindowLine{"  move-window 0 0 320 240 # the least", {0, 0, 320, 240}},
+                                           WindowLine{"move-window 65536 -65536 16384 16384",
                                                       {65536, -65536, 16384, 16384}}));
 
 struct BadLine {
@@ -87,7 +92,8 @@ struct BadLine {
 };
 
 const std::string kWindowNeeds =
-    "script run.txt:1: window needs X Y WIDTH HEIGHT in screen points (whole numbers; X and Y from -65536 to 65536, "
+    "script run.txt:1: move-window needs X Y WIDTH HEIGHT in screen points (whole numbers; X and Y from -65536 to "
+    "65536, "
     "the size from 320 x 240 to 16384 x 16384)";
 
 class ScriptBadLine : public ::testing::TestWithParam<BadLine> {};
@@ -105,11 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadLine{"jump",
                 "script run.txt:1: unknown command 'jump' (wait, click, key, screenshot, dump, check-glyphs, "
-                "language, wait-days, window, quit)"},
+                "language, wait-days, window, move-window, save, click-row, quit)"},
         // The timed form is gone: a time goes on a wait line of its own.
         BadLine{"at 1 quit",
                 "script run.txt:1: unknown command 'at' (wait, click, key, screenshot, dump, "
-                "check-glyphs, language, wait-days, window, quit)"},
+                "check-glyphs, language, wait-days, window, move-window, save, click-row, quit)"},
         BadLine{"wait", "script run.txt:1: wait needs a time in seconds (a number from 0 to 86400)"},
         BadLine{"wait soon", "script run.txt:1: wait needs a time in seconds (a number from 0 to 86400), not 'soon'"},
         BadLine{"wait -1", "script run.txt:1: wait needs a time in seconds (a number from 0 to 86400), not '-1'"},
@@ -156,13 +162,58 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait-days 2 for 9",
                 "script run.txt:1: after the days, wait-days takes only 'within SECONDS' (a time limit above 0 and up "
                 "to 86400)"},
-        BadLine{"quit now", "script run.txt:1: quit takes nothing after it"}, BadLine{"window", kWindowNeeds},
-        BadLine{"window 1 2 900", kWindowNeeds + ", not '1 2 900'"},
-        BadLine{"window 1 2 900 560 7", kWindowNeeds + ", not '1 2 900 560 7'"},
-        BadLine{"window 1 2 319 560", kWindowNeeds + ", not '1 2 319 560'"},
-        BadLine{"window 1 2 900 16385", kWindowNeeds + ", not '1 2 900 16385'"},
-        BadLine{"window 65537 2 900 560", kWindowNeeds + ", not '65537 2 900 560'"},
-        BadLine{"window 1.5 2 900 560", kWindowNeeds + ", not '1.5 2 900 560'"}));
+        BadLine{"window", "script run.txt:1: window needs a width from 320 and a height from 240, each up to 16384"},
+        BadLine{"window 800",
+                "script run.txt:1: window needs a width from 320 and a height from 240, each up to 16384, "
+                "not '800'"},
+        BadLine{"window 800x600",
+                "script run.txt:1: window needs a width from 320 and a height from 240, each up to "
+                "16384, not '800x600'"},
+        BadLine{"window 319 600",
+                "script run.txt:1: window needs a width from 320 and a height from 240, each up to "
+                "16384, not '319 600'"},
+        BadLine{"window 800 239",
+                "script run.txt:1: window needs a width from 320 and a height from 240, each up to "
+                "16384, not '800 239'"},
+        BadLine{"window 16385 600",
+                "script run.txt:1: window needs a width from 320 and a height from 240, each up "
+                "to 16384, not '16385 600'"},
+        BadLine{"window 800 600 2",
+                "script run.txt:1: window needs a width from 320 and a height from 240, each up "
+                "to 16384, not '800 600 2'"},
+        BadLine{"click-row",
+                "script run.txt:1: click-row needs a row from 1 to 1000 and the name of a button in it, "
+                "like click-row 1 accept"},
+        BadLine{"click-row accept",
+                "script run.txt:1: click-row needs a row from 1 to 1000 and the name of a button "
+                "in it, like click-row 1 accept, not 'accept'"},
+        BadLine{"click-row 0 accept",
+                "script run.txt:1: click-row needs a row from 1 to 1000 and the name of a "
+                "button in it, like click-row 1 accept, not '0 accept'"},
+        BadLine{"click-row 2",
+                "script run.txt:1: click-row needs a row from 1 to 1000 and the name of a button in "
+                "it, like click-row 1 accept, not '2'"},
+        BadLine{"click-row 1 accept now",
+                "script run.txt:1: click-row needs a row from 1 to 1000 and the name of a "
+                "button in it, like click-row 1 accept, not '1 accept now'"},
+        BadLine{"move-window", kWindowNeeds}, BadLine{"move-window 1 2 900", kWindowNeeds + ", not '1 2 900'"},
+        BadLine{"move-window 1 2 900 560 7", kWindowNeeds + ", not '1 2 900 560 7'"},
+        BadLine{"move-window 1 2 319 560", kWindowNeeds + ", not '1 2 319 560'"},
+        BadLine{"move-window 1 2 900 16385", kWindowNeeds + ", not '1 2 900 16385'"},
+        BadLine{"move-window 65537 2 900 560", kWindowNeeds + ", not '65537 2 900 560'"},
+        BadLine{"move-window 1.5 2 900 560", kWindowNeeds + ", not '1.5 2 900 560'"},
+        BadLine{"save now", "script run.txt:1: save takes nothing after it"},
+        BadLine{"quit now", "script run.txt:1: quit takes nothing after it"}));
+
+TEST(Script, AWindowCarriesItsHeight) {
+  Script script;
+  std::string error;
+  ASSERT_TRUE(Script::Parse("window 800 600\nwindow 1920 1080\n", "t.txt", script, error)) << error;
+  ASSERT_EQ(script.commands().size(), 2u);
+  EXPECT_EQ(script.commands()[0].height, 600);
+  EXPECT_EQ(script.commands()[1].number, 1920);
+  EXPECT_EQ(script.commands()[1].height, 1080);
+}
 
 TEST(Script, KeysCarryTheirModifiers) {
   struct Case {
@@ -238,7 +289,7 @@ TEST(Script, ErrorsWriteControlCharactersAsEscapes) {
       {"click \"a\x7f", "script c.txt:1: click label \"a\\x7F has no closing quote"},
       {"jump\x01",
        "script c.txt:1: unknown command 'jump\\x01' (wait, click, key, screenshot, dump, check-glyphs, "
-       "language, wait-days, window, quit)"},
+       "language, wait-days, window, move-window, save, click-row, quit)"},
   };
   for (const Case& c : cases) {
     Script script;
@@ -283,7 +334,7 @@ TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {
   EXPECT_FALSE(Script::Parse("wait 1\n\xEF\xBB\xBFquit\n", "bom.txt", script, error));
   EXPECT_EQ(error,
             "script bom.txt:2: unknown command '\xEF\xBB\xBFquit' (wait, click, key, screenshot, dump, "
-            "check-glyphs, language, wait-days, window, quit)");
+            "check-glyphs, language, wait-days, window, move-window, save, click-row, quit)");
 }
 
 TEST(Script, FilesThatAreNoScriptAreNamed) {

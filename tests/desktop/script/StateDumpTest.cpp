@@ -2,8 +2,11 @@
 
 #include <regex>
 
+#include "desktop/script/ScreenMap.h"
 #include "desktop/script/StateDump.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameMetaManager.h"
 #include "game/localization/languages.h"
@@ -22,7 +25,8 @@ TEST_F(StateDumpTest, GameSceneHasItsFiguresInTheAgreedKeysAndOrder) {
       std::regex_match(json, m,
                        std::regex("\\{\"scene\":\"Game\",\"daysPassed\":0,\"money\":777,\"officeSize\":([0-9]+),"
                                   "\"employees\":([0-9]+),\"language\":([0-9]),\"activePanels\":\\[(.*)\\],"
-                                  "\"timeScale\":1\\.0,\"speed\":1,\"texts\":\\{.*\\}\\}\n")))
+                                  "\"timeScale\":1\\.0,\"speed\":1,\"texts\":\\{.*\\},\"requestList\":(null|\\{.*\\}),"
+                                  "\"window\":null,\"office\":null,\"buttons\":\\{\\}\\}\n")))
       << json;
   EXPECT_EQ(std::stoi(m[1].str()), GameMetaManager::Office().CurrentSize());
   EXPECT_EQ(std::stoi(m[2].str()), GameMetaManager::EmployeeCount());
@@ -99,6 +103,58 @@ TEST_F(StateDumpTest, TextsAreTheOnesThePlayerCanRead) {
   for (const char* gone : {"secret", "Bubble/empty", "nobody sees this"}) {
     EXPECT_EQ(json.find(gone), std::string::npos) << gone << " in " << json;
   }
+}
+
+// A window of 1000 x 500 pixels that shows the world from straight above, 10 pixels a unit
+// with x to the right and z down, and lays every canvas over the window unit for pixel.
+class TopView final : public ScreenMap {
+ public:
+  [[nodiscard]] engine::Vec2 WindowPixels() const override { return {1000.0f, 500.0f}; }
+  [[nodiscard]] std::optional<engine::Vec2> WorldPoint(engine::Vec3 world) const override {
+    return engine::Vec2{100.0f + 10.0f * world.x, 100.0f + 10.0f * world.z};
+  }
+  [[nodiscard]] std::optional<engine::Vec2> CanvasPoint(const engine::Canvas&, engine::Vec2 point) const override {
+    return engine::Vec2{point.x, 500.0f - point.y};
+  }
+};
+
+// Where things are in the window: its size, the office's box (cells centred on whole numbers,
+// so size 5 spans -0.5 .. 4.5) and every button a pointer could press; the request list's rows.
+TEST_F(StateDumpTest, AScreenMapPlacesTheOfficeAndTheButtonsInTheWindow) {
+  StartGame({"GameStats.OfficeInitialSize=5"});
+  engine::SceneObject& overlay = world->activeScene()->CreateObject("Overlay");
+  overlay.AddComponent<engine::Canvas>().sortingOrder = 50;
+  auto button = [&overlay](const char* name, engine::Vec2 position) -> engine::SceneObject& {
+    engine::SceneObject& o = overlay.CreateChild(name);
+    o.AddComponent<engine::RectTransform>().Anchor({0, 0}, {0, 0}).At(position, {40, 20});
+    o.AddComponent<engine::Button>();
+    return o;
+  };
+  button("shown", {100, 50});
+  button("hidden", {300, 50}).SetActive(false);
+  button("dead", {500, 50}).GetComponent<engine::Button>()->interactable = false;
+  const TopView view;
+  const std::string json = StateDump::ToJson(*world, &view);
+  EXPECT_NE(json.find(",\"window\":{\"width\":1000,\"height\":500},"), std::string::npos) << json;
+  // -0.5 .. 4.5 is 95 .. 145 on both axes; the walls' tops lie over the floor.
+  EXPECT_NE(json.find("\"office\":{\"corners\":[{\"x\":95.0,\"y\":95.0},{\"x\":145.0,\"y\":95.0},"), std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"left\":95.0,\"top\":95.0,\"right\":145.0,\"bottom\":145.0}"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"Overlay/shown\":{\"left\":80.0,\"top\":440.0,\"right\":120.0,\"bottom\":460.0}"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"Canvas/pause\":{"), std::string::npos) << json;
+  for (const char* gone : {"Overlay/hidden", "Overlay/dead"}) EXPECT_EQ(json.find(gone), std::string::npos) << json;
+  // Nobody has asked for anything yet.
+  EXPECT_NE(json.find("\"requestList\":{\"waiting\":0,\"first\":0,\"rows\":"), std::string::npos) << json;
+}
+
+// A small office asks over the employees' heads, and the menu has no list at all.
+TEST_F(StateDumpTest, NoRequestListOnScreenIsNull) {
+  StartGame({"GameStats.OfficeInitialSize=3"});
+  EXPECT_NE(StateDump::ToJson(*world).find("\"requestList\":null,"), std::string::npos);
+  LoadMainMenu();
+  EXPECT_NE(StateDump::ToJson(*world).find("\"requestList\":null,"), std::string::npos);
 }
 
 }  // namespace
