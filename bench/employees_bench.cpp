@@ -4,14 +4,17 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "Simulator.h"
 #include "engine/World.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "game/core/GameMetaManager.h"
+#include "game/core/GameView.h"
 #include "game/employees/EmployeeController.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/scenes/Scenes.h"
@@ -23,6 +26,16 @@ using cubiklo::GameMetaManager;
 
 // Heap in use right now, in kilobytes (the freed memory of an earlier run does not count).
 long HeapInUseKb() { return static_cast<long>(mallinfo2().uordblks / 1024); }
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // The largest office a game may start with; bigger ones grow from it.
 constexpr int kLargestStart = 60;
@@ -144,10 +157,31 @@ void BM_StaffedOffice(benchmark::State& state) {
   options.policy = "attentive";
   options.staffed = true;
   options.days = static_cast<int>(state.range(1));
+  // The whole run includes building the office and hiring everybody on day 0; from the first
+  // frame of day 1 on it is the full office alone. Counted in this thread's processor time
+  // as well, which a machine shared with other work disturbs far less than the wall clock.
+  double wallFrom = 0.0;
+  double cpuFrom = 0.0;
+  int lastDay = 0;
+  options.beforeFrame = [&](engine::World& world) {
+    const int day = cubiklo::GameView(world).Day();
+    if (day == 1 && lastDay == 0) {
+      wallFrom = WallSeconds();
+      cpuFrom = ThreadCpuSeconds();
+    }
+    lastDay = day;
+  };
+  const double wallStart = WallSeconds();
   const int employees = RunDays(state, options, tuning);
   state.counters["employees_at_end"] = employees;
+  if (lastDay >= 1) {
+    const double days = options.days - 1;
+    state.counters["staffed_days_per_second"] = days / (WallSeconds() - wallFrom);
+    state.counters["staffed_days_per_cpu_second"] = days / (ThreadCpuSeconds() - cpuFrom);
+    state.counters["seconds_to_day_1"] = wallFrom - wallStart;
+  }
 }
-BENCHMARK(BM_StaffedOffice)->Args({30, 5})->Args({60, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_StaffedOffice)->Args({30, 6})->Args({60, 3})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

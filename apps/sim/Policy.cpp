@@ -92,7 +92,7 @@ class AttentivePolicy : public Policy {
     } else if (Shown(ui->holidays) && Shown(ui->answerRequest)) {
       ClickChild(canvas, (grantHoliday_ = !grantHoliday_) ? "answerRequest/accept" : "answerRequest/decline");
     }
-    EmployeeCanvas2* bubble = employee.employeeCanvas2();
+    EmployeeCanvas2* bubble = employee.madeBubble();
     if (bubble == nullptr || !bubble->gameObject().activeInHierarchy()) return;
     engine::SceneObject* bg = bubble->gameObject().Find("bg");
     if (Shown(bubble->payRaise)) {

@@ -81,6 +81,11 @@ class Component : public Object {
   bool startQueued_ = false;
   bool running_ = false;  // enabled, active and awoken: OnEnable has fired without OnDisable
   bool destroyed_ = false;
+  // Routines and delayed calls of this component still pending in the world: stopping or
+  // cancelling those of a component that has none costs nothing (switching panels off and
+  // tearing a scene down do it for every component).
+  std::uint32_t liveRoutines_ = 0;
+  std::uint32_t pendingInvokes_ = 0;
   std::vector<std::pair<std::string, std::function<void(std::string_view)>>> messageHandlers_;
 };
 

@@ -15,15 +15,25 @@ class Object {
   virtual ~Object() { MarkTornDown(); }
 
   // False once the object has been torn down (destroyed, or its scene unloaded).
-  [[nodiscard]] bool Alive() const { return *life_; }
+  [[nodiscard]] bool Alive() const { return alive_; }
 
  protected:
-  void MarkTornDown() { *life_ = false; }
+  void MarkTornDown() {
+    alive_ = false;
+    if (life_) *life_ = false;
+  }
 
  private:
   template <class T>
   friend class Ref;
-  std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
+  // The flag that handles share, made when the first handle is: most pieces of a scene are
+  // never referred to by one, and a flag of their own would be a heap block each.
+  [[nodiscard]] const std::shared_ptr<bool>& Life() const {
+    if (!life_) life_ = std::make_shared<bool>(alive_);
+    return life_;
+  }
+  mutable std::shared_ptr<bool> life_;
+  bool alive_ = true;
 };
 
 // A weak reference to a scene object or component. A destroyed instance counts as
@@ -34,7 +44,7 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}              // NOLINT(google-explicit-constructor)
   Ref(T* target) : target_(target) {  // NOLINT(google-explicit-constructor)
-    if (target_ != nullptr) life_ = static_cast<const Object*>(target_)->life_;
+    if (target_ != nullptr) life_ = static_cast<const Object*>(target_)->Life();
   }
   Ref(T& target) : Ref(&target) {}  // NOLINT(google-explicit-constructor)
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>

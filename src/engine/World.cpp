@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdio>
-#include <cstring>
 
 #include "engine/Log.h"
 
@@ -103,39 +103,49 @@ void World::RunStarts() {
 }
 
 std::size_t World::UpdatingComponentCount() const {
-  return static_cast<std::size_t>(std::count(updateReady_.begin(), updateReady_.end(), 1));
+  std::size_t count = 0;
+  for (const std::uint64_t word : readyBits_) count += static_cast<std::size_t>(std::popcount(word));
+  return count;
+}
+
+void World::SetReadyBit(std::size_t slot, bool ready) {
+  const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+  if (ready) {
+    readyBits_[slot / 64] |= bit;
+  } else {
+    readyBits_[slot / 64] &= ~bit;
+  }
 }
 
 void World::SetReady(Component& c, bool ready) {
-  if (c.updateSlot_ < updateReady_.size()) updateReady_[c.updateSlot_] = ready && c.updates_ ? 1 : 0;
+  if (c.updateSlot_ < updateOrder_.size()) SetReadyBit(c.updateSlot_, ready && c.updates_);
 }
 
 void World::RunUpdates() {
+  // Components listed during this phase wait for the next frame.
   const std::size_t count = updateOrder_.size();
-  std::size_t i = 0;
-  while (i < count) {
-    // Most listed components sit in inactive objects: skip eight idle entries at once.
-    // (Updates may grow the lists, so their storage is looked up afresh each time.)
-    if (i + 8 <= count) {
-      std::uint64_t eight = 0;
-      std::memcpy(&eight, updateReady_.data() + i, sizeof eight);
-      if (eight == 0) {
-        i += 8;
-        continue;
-      }
-    }
-    for (const std::size_t end = std::min(i + 8, count); i < end; ++i) {
-      if (updateReady_[i] == 0) continue;
+  const std::size_t words = (count + 63) / 64;
+  for (std::size_t w = 0; w < words; ++w) {
+    const std::uint64_t inRange =
+        w + 1 < words || count % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (count % 64)) - 1;
+    // The word is read again after every update: an update may switch others on or off.
+    std::uint64_t pending = readyBits_[w] & inRange;
+    while (pending != 0) {
+      const int bit = std::countr_zero(pending);
+      const std::size_t i = w * 64 + static_cast<std::size_t>(bit);
       Component* c = updateOrder_[i];
-      if (c == nullptr || !c->running_ || !c->started_) continue;
-      c->Update();
-      // A component without per-frame work costs nothing from now on.
-      if (!c->updates_ && updateOrder_[i] == c) {
-        updateOrder_[i] = nullptr;
-        updateReady_[i] = 0;
-        c->updateSlot_ = kNoSlot;
-        ++nullUpdateEntries_;
+      if (c != nullptr && c->running_ && c->started_) {
+        c->Update();
+        // A component without per-frame work costs nothing from now on.
+        if (!c->updates_ && updateOrder_[i] == c) {
+          updateOrder_[i] = nullptr;
+          SetReadyBit(i, false);
+          c->updateSlot_ = kNoSlot;
+          ++nullUpdateEntries_;
+        }
       }
+      const std::uint64_t later = bit == 63 ? 0 : ~std::uint64_t{0} << (bit + 1);
+      pending = readyBits_[w] & inRange & later;
     }
   }
 }
@@ -176,6 +186,7 @@ void World::RunInvokes() {
     // Take the call out first: it may make more delayed calls and grow the list.
     std::function<void()> fn = std::move(slot.fn);
     slot.cancelled = true;
+    --slot.owner->pendingInvokes_;
     invokesDirty_ = true;
     fn();
   }
@@ -225,11 +236,11 @@ void World::RunDestroys() {
   }
   if (nullUpdateEntries_ > 256 && nullUpdateEntries_ * 4 > updateOrder_.size()) {
     std::erase(updateOrder_, nullptr);
-    updateReady_.assign(updateOrder_.size(), 0);
+    readyBits_.assign((updateOrder_.size() + 63) / 64, 0);
     for (std::size_t i = 0; i < updateOrder_.size(); ++i) {
       Component* c = updateOrder_[i];
       c->updateSlot_ = i;
-      updateReady_[i] = c->running_ && c->started_ && c->updates_ ? 1 : 0;
+      SetReadyBit(i, c->running_ && c->started_ && c->updates_);
     }
     nullUpdateEntries_ = 0;
   }
@@ -242,7 +253,7 @@ void World::Register(Component& c) {
   c.order_ = nextComponentOrder_++;
   c.updateSlot_ = updateOrder_.size();
   updateOrder_.push_back(&c);
-  updateReady_.push_back(0);
+  if (updateOrder_.size() > readyBits_.size() * 64) readyBits_.push_back(0);
   ++liveComponents_;
   for (const auto& index : indexes_) index->Offer(c);
 }
@@ -304,11 +315,11 @@ void World::TearDownComponent(Component& c) {
   c.messageHandlers_.clear();
   if (c.updateSlot_ != kNoSlot) {
     updateOrder_[c.updateSlot_] = nullptr;
-    updateReady_[c.updateSlot_] = 0;
+    SetReadyBit(c.updateSlot_, false);
     c.updateSlot_ = kNoSlot;
     ++nullUpdateEntries_;
   }
-  std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
+  if (c.startQueued_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
   --liveComponents_;
   for (const auto& index : indexes_) index->Remove(c);
 }
@@ -486,6 +497,37 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
   return found;
 }
 
+SceneObject* World::FindWithTagKept(std::string_view tag) {
+  for (const auto& [keptTag, object] : keptByTag_) {
+    if (keptTag == tag && object && object->tag == tag && object->activeInHierarchy()) return object.Get();
+  }
+  SceneObject* found = FindWithTag(tag);
+  if (found != nullptr) KeepFound(keptByTag_, tag, *found);
+  return found;
+}
+
+SceneObject* World::FindObjectKept(std::string_view name, bool includeInactive) {
+  auto& kept = includeInactive ? keptByNameAny_ : keptByName_;
+  for (const auto& [keptName, object] : kept) {
+    if (keptName == name && object && object->name == name && (includeInactive || object->activeInHierarchy()))
+      return object.Get();
+  }
+  SceneObject* found = FindObject(name, includeInactive);
+  if (found != nullptr) KeepFound(kept, name, *found);
+  return found;
+}
+
+void World::KeepFound(std::vector<std::pair<std::string, Ref<SceneObject>>>& kept, std::string_view key,
+                      SceneObject& found) {
+  for (auto& [keptKey, object] : kept) {
+    if (keptKey == key) {
+      object = &found;
+      return;
+    }
+  }
+  kept.emplace_back(std::string(key), Ref<SceneObject>(&found));
+}
+
 SceneObject* World::FindPath(std::string_view path) const {
   const std::size_t slash = path.find('/');
   const std::string_view rootName = path.substr(0, slash);
@@ -531,6 +573,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
   slot.id = nextRoutineId_++;
   slot.owner = &owner;
   slot.handle = h;
+  ++owner.liveRoutines_;
   routines_.push_back(slot);
   const RoutineHandle handle{slot.id};
   Resume(routines_.size() - 1);
@@ -547,6 +590,7 @@ void World::Resume(std::size_t slotIndex) {
   if (h.done() || slot.stopped) {
     h.destroy();
     slot.handle = {};
+    if (!slot.stopped) --slot.owner->liveRoutines_;
     slot.stopped = true;
     routinesDirty_ = true;
     return;
@@ -578,6 +622,7 @@ void World::StopRoutine(RoutineHandle handle) {
   for (auto& slot : routines_) {
     if (slot.id != handle.id || slot.stopped) continue;
     slot.stopped = true;
+    --slot.owner->liveRoutines_;
     routinesDirty_ = true;
     // A routine that is running right now is discarded when its step returns.
     if (!slot.running && slot.handle) {
@@ -588,9 +633,14 @@ void World::StopRoutine(RoutineHandle handle) {
 }
 
 void World::StopRoutinesOf(const Component& owner) {
-  for (auto& slot : routines_) {
+  // From the newest: a component that stops its own routines (a panel switching itself off
+  // at the end of its animation) mostly started them lately, and the search ends with the
+  // last one it has.
+  for (std::size_t i = routines_.size(); i > 0 && owner.liveRoutines_ > 0; --i) {
+    RoutineSlot& slot = routines_[i - 1];
     if (slot.owner != &owner || slot.stopped) continue;
     slot.stopped = true;
+    --slot.owner->liveRoutines_;
     routinesDirty_ = true;
     if (!slot.running && slot.handle) {
       slot.handle.destroy();
@@ -647,6 +697,7 @@ InvokeHandle World::Invoke(Component& owner, std::function<void()> fn, double se
   slot.fn = std::move(fn);
   slot.dueTime = time.time + seconds;
   slot.madeFrame = time.frameCount;
+  ++owner.pendingInvokes_;
   invokes_.push_back(std::move(slot));
   return {invokes_.back().id};
 }
@@ -655,6 +706,7 @@ void World::CancelInvoke(InvokeHandle handle) {
   for (auto& slot : invokes_) {
     if (slot.id == handle.id && !slot.cancelled) {
       slot.cancelled = true;
+      --slot.owner->pendingInvokes_;
       slot.fn = nullptr;
       invokesDirty_ = true;
     }
@@ -662,9 +714,11 @@ void World::CancelInvoke(InvokeHandle handle) {
 }
 
 void World::CancelInvokesOf(const Component& owner) {
+  if (owner.pendingInvokes_ == 0) return;
   for (auto& slot : invokes_) {
     if (slot.owner == &owner && !slot.cancelled) {
       slot.cancelled = true;
+      --slot.owner->pendingInvokes_;
       slot.fn = nullptr;
       invokesDirty_ = true;
     }

@@ -109,6 +109,12 @@ class World {
   // Look-ups across the loaded scenes (the active one, then the persistent one).
   [[nodiscard]] SceneObject* FindObject(std::string_view name, bool includeInactive = false) const;
   [[nodiscard]] SceneObject* FindWithTag(std::string_view tag) const;
+  // The same searches, for objects that are the only ones of their name or tag (the main
+  // camera, a store of panels): what was found is kept and given again, without a search,
+  // as long as it lives, keeps that name or tag and (unless inactive ones are asked for)
+  // stays active.
+  [[nodiscard]] SceneObject* FindWithTagKept(std::string_view tag);
+  [[nodiscard]] SceneObject* FindObjectKept(std::string_view name, bool includeInactive = false);
   // Finds by path from a root: "Canvas/HUD/money".
   [[nodiscard]] SceneObject* FindPath(std::string_view path) const;
   template <class T>
@@ -216,6 +222,8 @@ class World {
   };
 
   const ComponentIndex& AddIndex(std::type_index type, ComponentIndex::Matcher matches);
+  static void KeepFound(std::vector<std::pair<std::string, Ref<SceneObject>>>& kept, std::string_view key,
+                        SceneObject& found);
   void NoteRootsChanged() { ++structureRevision_; }
 
   // Lifecycle plumbing.
@@ -253,10 +261,13 @@ class World {
   int pendingLoad_ = -1;
 
   std::vector<Component*> updateOrder_;  // creation order; torn-down entries become null
-  // One byte per entry of updateOrder_: started, enabled and active. The frame loop scans
-  // these bytes and touches only the components that really update.
-  std::vector<unsigned char> updateReady_;
+  // One bit per entry of updateOrder_: started, enabled and active. The frame loop visits
+  // the set bits only, so components of switched-off objects (most of the list) cost
+  // nothing per frame.
+  std::vector<std::uint64_t> readyBits_;
   void SetReady(Component& c, bool ready);
+  void SetReadyBit(std::size_t slot, bool ready);
+  [[nodiscard]] bool ReadyBit(std::size_t slot) const { return (readyBits_[slot / 64] >> (slot % 64) & 1U) != 0; }
   std::vector<Component*> pendingStarts_;
   std::vector<Ref<SceneObject>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;
@@ -266,6 +277,9 @@ class World {
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> sceneServices_;
   std::vector<std::unique_ptr<ComponentIndex>> indexes_;
+  std::vector<std::pair<std::string, Ref<SceneObject>>> keptByTag_;
+  std::vector<std::pair<std::string, Ref<SceneObject>>> keptByName_;
+  std::vector<std::pair<std::string, Ref<SceneObject>>> keptByNameAny_;
   std::uint64_t structureRevision_ = 0;
   std::uint64_t id_;
   std::uint64_t nextComponentOrder_ = 1;

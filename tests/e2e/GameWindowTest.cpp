@@ -227,7 +227,11 @@ TEST_F(GameWindowTest, WindowKeysWorkAndAreRemembered) {
       "wait 0.2\n"
       "screenshot fullscreen.png\n"
       "quit\n");
-  const RunResult run = Run(GameArgs(script));
+  // A window that takes a larger UI; the full screen of the virtual display takes less, and
+  // the choice stays stored for a window that takes it.
+  std::vector<std::string> args = GameArgs(script);
+  args.insert(args.end(), {"--width", "1920", "--height", "1080"});
+  const RunResult run = Run(args);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(ReadFile(shots / "panel-open.json").find("\"HowToPlay\""), std::string::npos);
   EXPECT_EQ(ReadFile(shots / "panel-closed.json").find("\"HowToPlay\""), std::string::npos);

@@ -29,16 +29,19 @@ class SaveResumeTest : public GameWindowTest {
                 {"--staffed", "--set", "EmployeeStats.MoneyGenerated=0", "--set", "GameStats.InitialMoney=100000"});
     return args;
   }
-  // A run saved three days in, paused just after the day began.
+  // An empty office with money for a long run: the lighter game for what needs no staff.
+  std::vector<std::string> QuietArgs(const fs::path& script) const {
+    std::vector<std::string> args = GameArgs(script);
+    args.insert(args.end(), {"--set", "GameStats.InitialMoney=100000"});
+    return args;
+  }
+  // A run of an empty office saved two days in, on the way out.
   void PlayAndSave() {
     const fs::path script = WriteScript(
         "click @Canvas/play\n"
-        "wait-days 3 within 60\n"
-        "key Space\n"
-        "wait 0.2\n"
-        "dump played.json\n"
+        "wait-days 2 within 60\n"
         "quit\n");
-    const RunResult run = Run(StillArgs(script));
+    const RunResult run = Run(QuietArgs(script));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_TRUE(fs::exists(RunFile())) << run.err;
   }
@@ -107,6 +110,7 @@ TEST_F(SaveResumeTest, ContinuePlaysOnFromTheSavedDay) {
   EXPECT_EQ(JsonInt(game, "employees"), employees) << game;
   // What the player reads: the account and the calendar.
   EXPECT_NE(game.find("\"Canvas/money/Text\":\"$ " + std::to_string(money) + "\""), std::string::npos) << game;
+  EXPECT_NE(game.find("\"Canvas/days/Text\":\"" + std::to_string(day) + "\""), std::string::npos) << game;
   for (const char* png : {"saved.png", "menu.png", "resumed.png"}) ExpectRealPicture(shots / png, 1280, 720);
 }
 
@@ -139,7 +143,7 @@ TEST_P(EveryWayOut, LeavesTheRunSaved) {
     wrap = "GAME & game=$!; while [ ! -e " + before +
            " ] && kill -0 $game 2>/dev/null; do sleep 0.1; done; sleep 0.3; " + end + "; wait $game";
   }
-  const RunResult run = Run(StillArgs(script), true, wrap);
+  const RunResult run = Run(QuietArgs(script), true, wrap);
   EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
   const std::string dump = ReadFile(shots / "before.json");
   ASSERT_TRUE(fs::exists(RunFile())) << run.err;
@@ -222,7 +226,7 @@ TEST_F(SaveResumeTest, PlayAsksBeforeReplacingTheSavedRun) {
       "wait 0.5\n"
       "dump replaced.json\n"
       "quit\n");
-  const RunResult run = Run(StillArgs(script));
+  const RunResult run = Run(GameArgs(script));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string asked = ReadFile(shots / "asked.json");
   EXPECT_EQ(JsonString(asked, "scene"), "MainMenu") << asked;
@@ -273,7 +277,7 @@ TEST_P(MenuWithASavedRun, ReadsInEachLanguageAndSize) {
       "wait 0.1\n"
       "check-glyphs confirm-glyphs.json\n"
       "quit\n");
-  std::vector<std::string> args = StillArgs(script);
+  std::vector<std::string> args = GameArgs(script);
   args.insert(args.end(), {"--width", std::to_string(c.width), "--height", std::to_string(c.height)});
   const RunResult run = Run(args);
   ASSERT_EQ(run.exitCode, 0) << run.err;

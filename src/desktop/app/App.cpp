@@ -27,6 +27,7 @@
 #include "engine/StopSignals.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ClosablePanel.h"
 #include "game/core/GameSession.h"
 #include "game/core/GameView.h"
@@ -38,16 +39,11 @@
 #include "game/scenes/Scenes.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/RequestList.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/SpeedControls.h"
 
 namespace cubiklo::desktop {
 namespace {
-
-// A stored value outside its range (an old or hand-edited file) falls back to the default.
-int StoredInRange(const engine::Prefs& prefs, const char* key, int low, int high, int fallback) {
-  const int value = prefs.GetInt(key, fallback);
-  return value >= low && value <= high ? value : fallback;
-}
 
 // The game's language for the system's most preferred locale (LANGUAGE, then LANG and the
 // like on Linux).
@@ -130,14 +126,22 @@ bool App::Open(std::string& error) {
   config.seed = options_.seed.value_or(FreshSeed());
   world_ = std::make_unique<engine::World>(config, PrefsLocation::Open(options_.prefsDir));
   const engine::Prefs& prefs = world_->prefs();
-  world_->Service<SaveKeeper>().SetFile(PrefsLocation::RunFile(options_.prefsDir));
+  // A benchmark's run is a measurement, not the player's: it never replaces a saved one.
+  if (!benchmark_) world_->Service<SaveKeeper>().SetFile(PrefsLocation::RunFile(options_.prefsDir));
 
-  window_ = Window::Create(WindowMemory::Recall(prefs, options_), error);
+  // The command line's choices last this run; the stored ones stay for the next.
+  settings_ = &world_->Service<engine::PlayerSettings>();
+  if (options_.uiScalePercent) settings_->UseUiScaleThisRun(*options_.uiScalePercent);
+  if (options_.fullscreen) settings_->UseFullscreenThisRun(*options_.fullscreen);
+  WindowSettings place = WindowMemory::Recall(prefs, options_);
+  place.fullscreen = settings_->fullscreen();
+
+  window_ = Window::Create(place, error);
   if (!window_) return false;
-  // Until the player picks a scale, the display's density picks it.
-  uiScalePercent_ = options_.uiScalePercent.value_or(StoredInRange(prefs, kUiScaleKey, AppOptions::kMinUiScale,
-                                                                   AppOptions::kMaxUiScale,
-                                                                   DpiScale::DefaultPercent(window_->DisplayDpi())));
+  // Until the player picks a scale, the display's density picks it (and nothing is stored).
+  if (!options_.uiScalePercent && !prefs.HasKey(engine::PlayerSettings::kUiScaleKey)) {
+    settings_->UseUiScaleThisRun(DpiScale::DefaultPercent(window_->DisplayDpi()));
+  }
   renderer_ = std::make_unique<Renderer>();
   if (!renderer_->Init(error)) {
     error = "renderer: " + error;
@@ -155,6 +159,9 @@ bool App::Open(std::string& error) {
     return renderer_->ProjectToWorldCanvas(canvas, screen, point);
   });
   input_ = std::make_unique<Input>(*dispatcher_);
+  uiScaleCap_ = std::make_unique<UiScaleCap>();
+  ApplySettings();
+  settingsSubscription_ = settings_->changed.Subscribe([this] { ApplySettings(); });
   if (script_) runner_ = std::make_unique<ScriptRunner>(std::move(*script_), static_cast<ScriptTarget&>(*this));
   return true;
 }
@@ -165,7 +172,6 @@ void App::InstallPlatform() {
   std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Open(error);
   if (device) {
     audio_ = device.get();
-    device->SetVolume(StoredInRange(world_->prefs(), kVolumeKey, 0, 100, 100));
     RegisterSounds(audio_);
     platform.SetAudio(std::move(device));
   } else {
@@ -206,7 +212,7 @@ int App::Run() {
   engine::LogInfo("cubiklo: window " + std::to_string(window_->DrawableSize().width) + "x" +
                   std::to_string(window_->DrawableSize().height) + " px at " + std::to_string(place.x) + "," +
                   std::to_string(place.y) + (window_->maximised() ? ", maximised" : "") + ", UI scale " +
-                  std::to_string(uiScalePercent_) + " % on " + (driver != nullptr ? driver : "?") + ", " +
+                  std::to_string(settings_->uiScale()) + " % on " + (driver != nullptr ? driver : "?") + ", " +
                   std::to_string(window_->samples()) + "x multisampling, vsync " + (window_->vsync() ? "on" : "off"));
 
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -306,6 +312,7 @@ void App::Measure(double frameSeconds) {
 
 bool App::Frame(double dt) {
   const WindowSize pixels = window_->DrawableSize();
+  UpdateUiScaleCap(pixels);
   const RenderSettings settings = Settings();
   // The dispatcher and the renderer must agree on canvas units before any pointer moves.
   renderer_->UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
@@ -321,14 +328,15 @@ bool App::Frame(double dt) {
   for (int i = 0; i < steps; ++i) world_->Tick(static_cast<float>(dt));
   keeper.AfterTicks();
   sample.tick = watch.Lap();
-  // A scene loaded at the end of the tick brings canvases of its own.
-  renderer_->UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
+  // A scene loaded at the end of the tick brings canvases of its own, and maybe another cap.
+  UpdateUiScaleCap(pixels);
+  renderer_->UpdateCanvasSizes(*world_, pixels.width, pixels.height, Settings());
   // The script acts on the world as this frame draws it, as the player does on what they see;
   // what it clicks is drawn now and simulated from the next tick, and its dumps and
   // screenshots agree. Its clock is the world's real one: with --fixed-dt, waits count frames.
   if (runner_) runner_->Advance(world_->time.unscaledTime);
   watch.Lap();
-  const bool changed = renderer_->Prepare(*world_, pixels.width, pixels.height, settings);
+  const bool changed = renderer_->Prepare(*world_, pixels.width, pixels.height, Settings());
   sample.prepare = watch.Lap();
   // Reading back and compressing a screenshot is no part of a frame's cost: that frame stays
   // out of the figures. A benchmark times drawn frames, so it draws every one.
@@ -399,8 +407,7 @@ void App::Perform(KeyAction action) {
     case KeyAction::None:
       break;
     case KeyAction::ToggleFullscreen:
-      window_->ToggleFullscreen();
-      world_->prefs().SetInt(kFullscreenKey, window_->fullscreen() ? 1 : 0);
+      settings_->SetFullscreen(!window_->fullscreen());
       break;
     case KeyAction::Back:
       // Like a tap, Esc cannot reach past an unlock moment to the panels under it.
@@ -412,25 +419,27 @@ void App::Perform(KeyAction action) {
       if (host_ == nullptr || host_->showing() == nullptr) OpenPauseMenu();
       break;
     case KeyAction::ToggleMute:
-      if (audio_ != nullptr) {
-        audio_->SetMuted(!audio_->muted());
-        engine::LogInfo(audio_->muted() ? "audio: muted" : "audio: sound on");
-      }
+      settings_->ToggleMuted();
+      engine::LogInfo(settings_->muted() ? "audio: muted" : "audio: sound on");
       break;
     case KeyAction::VolumeUp:
     case KeyAction::VolumeDown:
-      if (audio_ != nullptr) {
-        const int step = action == KeyAction::VolumeUp ? 10 : -10;
-        audio_->SetVolume(std::clamp(audio_->volume() + step, 0, 100));
-        world_->prefs().SetInt(kVolumeKey, audio_->volume());
-        engine::LogInfo("audio: volume " + std::to_string(audio_->volume()) + " %");
-      }
+      settings_->StepMasterVolume(action == KeyAction::VolumeUp ? 1 : -1);
+      engine::LogInfo("audio: volume " + std::to_string(settings_->volume(engine::PlayerSettings::Volume::Master)) +
+                      " %");
       break;
     case KeyAction::UiScaleUp:
-      ChangeUiScale(KeyBindings::kUiScaleStep);
-      break;
     case KeyAction::UiScaleDown:
-      ChangeUiScale(-KeyBindings::kUiScaleStep);
+      settings_->StepUiScale(action == KeyAction::UiScaleUp ? 1 : -1);
+      engine::LogInfo("ui: scale " + std::to_string(settings_->AppliedUiScale()) + " % (largest here " +
+                      std::to_string(settings_->uiScaleLargest()) + " %)");
+      break;
+    case KeyAction::NavigateUp:
+    case KeyAction::NavigateDown:
+    case KeyAction::NavigateLeft:
+    case KeyAction::NavigateRight:
+    case KeyAction::Confirm:
+      WorkSettingsPanel(action);
       break;
     case KeyAction::TogglePause:
     case KeyAction::Speed1:
@@ -456,17 +465,64 @@ void App::ChangeSpeed(KeyAction action) {
   speed->chooseSpeed(action == KeyAction::Speed1 ? 1 : action == KeyAction::Speed2 ? 2 : 3);
 }
 
-void App::ChangeUiScale(int delta) {
-  const int scale = std::clamp(uiScalePercent_ + delta, AppOptions::kMinUiScale, AppOptions::kMaxUiScale);
-  if (scale == uiScalePercent_) return;
-  uiScalePercent_ = scale;
-  world_->prefs().SetInt(kUiScaleKey, scale);
-  engine::LogInfo("ui: scale " + std::to_string(scale) + " %");
+bool App::WorkSettingsPanel(KeyAction action) {
+  // Only an open panel is found: a closed one's object is inactive.
+  auto* panel = world_->FindObjectOfType<SettingsPanel>();
+  if (panel == nullptr || !panel->IsOpen()) return false;
+  switch (action) {
+    case KeyAction::NavigateUp:
+      panel->FocusNext(-1);
+      break;
+    case KeyAction::NavigateDown:
+      panel->FocusNext(1);
+      break;
+    case KeyAction::NavigateLeft:
+      panel->Change(-1);
+      break;
+    case KeyAction::NavigateRight:
+      panel->Change(1);
+      break;
+    default:
+      panel->Press();
+      break;
+  }
+  return true;
+}
+
+void App::ApplySettings() {
+  using Volume = engine::PlayerSettings::Volume;
+  if (audio_ != nullptr) {
+    audio_->SetVolume(settings_->volume(Volume::Master));
+    audio_->SetGroupVolumes(settings_->volume(Volume::Music), settings_->volume(Volume::Effects));
+    audio_->SetMuted(settings_->muted());
+  }
+  if (window_ && window_->fullscreen() != settings_->fullscreen()) window_->SetFullscreen(settings_->fullscreen());
+}
+
+void App::UpdateUiScaleCap(WindowSize pixels) {
+  const std::uint64_t canvases = world_->Index<engine::Canvas>().revision();
+  if (pixels.width == capPixels_.width && pixels.height == capPixels_.height && canvases == capCanvases_) return;
+  capPixels_ = pixels;
+  capCanvases_ = canvases;
+  uiScaleLargest_ = uiScaleCap_->LargestPercent(*world_, pixels.width, pixels.height);
+  // What stops it, for whoever wonders why the scale goes no further.
+  if (uiScaleLargest_ < engine::PlayerSettings::kMaxUiScale) {
+    const std::vector<std::string> clashes =
+        uiScaleCap_->ClashesAt(*world_, pixels.width, pixels.height, uiScaleLargest_ + 1);
+    engine::LogInfo("ui: a " + std::to_string(pixels.width) + "x" + std::to_string(pixels.height) +
+                    " px window takes the UI up to " + std::to_string(uiScaleLargest_) + " %" +
+                    (clashes.empty() ? std::string() : "; above, " + clashes.front() + " would clash"));
+  }
+  // The player is offered whole steps; a window that takes less than 100 % gets what it takes.
+  const int step = engine::PlayerSettings::kUiScaleStep;
+  settings_->SetUiScaleLargest(std::max(engine::PlayerSettings::kMinUiScale, uiScaleLargest_ / step * step));
 }
 
 RenderSettings App::Settings() const {
+  // The scale is pixels per canvas unit, held to what the window takes without a clash.
+  const int percent = std::min(settings_->AppliedUiScale(), uiScaleLargest_);
   RenderSettings settings;
-  settings.uiScale = static_cast<float>(uiScalePercent_) / 100.0f;
+  settings.uiScale = UiScaleCap::ScalerScale(static_cast<float>(percent) / 100.0f, window_->DrawableSize().height);
   return settings;
 }
 

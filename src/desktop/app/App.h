@@ -19,12 +19,14 @@
 #include "desktop/app/Benchmark.h"
 #include "desktop/app/FrameStats.h"
 #include "desktop/app/Input.h"
+#include "desktop/app/UiScaleCap.h"
 #include "desktop/app/Window.h"
 #include "desktop/app/WindowMemory.h"
 #include "desktop/render/Renderer.h"
 #include "desktop/script/Script.h"
 #include "desktop/script/ScriptRunner.h"
 #include "desktop/script/ScriptTarget.h"
+#include "engine/PlayerSettings.h"
 #include "engine/World.h"
 #include "engine/ui/UIDispatcher.h"
 #include "game/tuning/Tuning.h"
@@ -49,10 +51,7 @@ class App final : private ScriptTarget {
   static constexpr int kIdleFramesAtFullRate = 30;
   static constexpr int kIdleWaitMs = 100;
 
-  // Settings kept in the player's prefs.
-  static constexpr const char* kFullscreenKey = WindowMemory::kFullscreenKey;
-  static constexpr const char* kUiScaleKey = "ui.scale";
-  static constexpr const char* kVolumeKey = "audio.volume";
+  // The player's settings are engine::PlayerSettings', the window's place WindowMemory's.
 
   // Everything here has been checked; nothing can fail on account of the command line now.
   App(AppOptions options, std::shared_ptr<const Tuning> tuning, std::optional<Script> script);
@@ -76,7 +75,12 @@ class App final : private ScriptTarget {
   void Perform(KeyAction action);
   void ChangeSpeed(KeyAction action);
   void OpenPauseMenu();
-  void ChangeUiScale(int delta);
+  // The player's settings into the audio device and the window.
+  void ApplySettings();
+  // The UI scale the window takes, again when the window or the scene's canvases changed.
+  void UpdateUiScaleCap(WindowSize pixels);
+  // The arrows and Enter work an open settings panel; false when none is open.
+  bool WorkSettingsPanel(KeyAction action);
   void TakeScreenshots(WindowSize pixels);
   void NoteWindowEvent(const SDL_WindowEvent& event);
   void SaveWindowPlace();
@@ -130,12 +134,17 @@ class App final : private ScriptTarget {
   std::optional<FrameSample> pendingSample_;  // the frame just drawn, until its interval is known
   std::vector<PendingShot> shots_;
   std::optional<Benchmark> benchmark_;
-  std::optional<double> startupSeconds_;  // process start to the first drawn frame
-  int uiScalePercent_ = 100;
-  bool placedByPlayer_ = false;  // moved, resized, maximised or restored
-  WindowSize scriptedSize_;      // the size a script asked for last, which the player did not choose
-  bool redraw_ = true;           // the window needs drawing whatever changed
-  int idleFrames_ = 0;           // frames in a row that drew nothing
+  std::optional<double> startupSeconds_;        // process start to the first drawn frame
+  engine::PlayerSettings* settings_ = nullptr;  // the world's
+  engine::Subscription settingsSubscription_;
+  std::unique_ptr<UiScaleCap> uiScaleCap_;
+  int uiScaleLargest_ = engine::PlayerSettings::kMaxUiScale;  // may be under 100: the window wins
+  WindowSize capPixels_{};
+  std::uint64_t capCanvases_ = 0;  // the canvas index revision the cap was found for
+  bool placedByPlayer_ = false;    // moved, resized, maximised or restored
+  WindowSize scriptedSize_;        // the size a script asked for last, which the player did not choose
+  bool redraw_ = true;             // the window needs drawing whatever changed
+  int idleFrames_ = 0;             // frames in a row that drew nothing
   bool quit_ = false;
   bool closedByPlayer_ = false;  // the window's close button, not the script's quit
   bool sdlStarted_ = false;

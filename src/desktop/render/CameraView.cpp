@@ -41,16 +41,21 @@ CameraView::CameraView(Vec3 position, Quat rotation, float orthographicSize, flo
 
 CameraView CameraView::Of(const engine::Camera& camera, int viewportWidth, int viewportHeight, float uiPixelsPerUnit) {
   const engine::Transform& t = camera.gameObject().transform;
+  Vec3 position = t.position();
   float halfHeight = camera.orthographicSize;
   if (camera.keepInView) {
-    halfHeight = std::max(halfHeight, HalfHeightToKeep(*camera.keepInView, t.position(), t.rotation(), viewportWidth,
-                                                       viewportHeight, uiPixelsPerUnit, halfHeight));
+    const Framing framing = FrameToKeep(*camera.keepInView, position, t.rotation(), viewportWidth, viewportHeight,
+                                        uiPixelsPerUnit, halfHeight);
+    halfHeight = framing.halfHeight;
+    const Quat turn = t.rotation().Normalized();
+    position = position + turn * Vec3{1, 0, 0} * framing.shift.x + turn * Vec3{0, 1, 0} * framing.shift.y;
   }
-  return {t.position(), t.rotation(), halfHeight, camera.nearClip, camera.farClip, viewportWidth, viewportHeight};
+  return {position, t.rotation(), halfHeight, camera.nearClip, camera.farClip, viewportWidth, viewportHeight};
 }
 
-float CameraView::HalfHeightToKeep(const engine::KeepInView& keep, Vec3 position, Quat rotation, int viewportWidth,
-                                   int viewportHeight, float uiPixelsPerUnit, float fallback) {
+CameraView::Framing CameraView::FrameToKeep(const engine::KeepInView& keep, Vec3 position, Quat rotation,
+                                            int viewportWidth, int viewportHeight, float uiPixelsPerUnit,
+                                            float leastHalfHeight) {
   const auto w = static_cast<float>(std::max(1, viewportWidth));
   const auto h = static_cast<float>(std::max(1, viewportHeight));
   const float px = std::max(0.0f, uiPixelsPerUnit);
@@ -59,22 +64,30 @@ float CameraView::HalfHeightToKeep(const engine::KeepInView& keep, Vec3 position
   const float b = 1.0f - 2.0f * keep.right * px / w;
   const float c = 2.0f * keep.bottom * px / h - 1.0f;
   const float d = 1.0f - 2.0f * keep.top * px / h;
-  if (!(a < 0.0f && b > 0.0f && c < 0.0f && d > 0.0f)) return fallback;
+  if (!(a < b && c < d)) return {leastHalfHeight, {}};
+  // The box's extent in the camera's plane, from the camera.
   const Quat turn = rotation.Normalized();
   const Vec3 right = turn * Vec3{1, 0, 0};
   const Vec3 up = turn * Vec3{0, 1, 0};
-  const float aspect = w / h;
-  float needed = 0.0f;
+  Vec2 low{1e30f, 1e30f};
+  Vec2 high{-1e30f, -1e30f};
   for (int corner = 0; corner < 8; ++corner) {
     const Vec3 p{(corner & 1) != 0 ? keep.max.x : keep.min.x, (corner & 2) != 0 ? keep.max.y : keep.min.y,
                  (corner & 4) != 0 ? keep.max.z : keep.min.z};
     const float x = Vec3::Dot(p - position, right);
     const float y = Vec3::Dot(p - position, up);
-    // Half width is half height times the aspect; each side bounds the half height from below.
-    needed = std::max(needed, x / ((x > 0.0f ? b : a) * aspect));
-    needed = std::max(needed, y / (y > 0.0f ? d : c));
+    low = {std::min(low.x, x), std::min(low.y, y)};
+    high = {std::max(high.x, x), std::max(high.y, y)};
   }
-  return std::isfinite(needed) && needed > 0.0f ? needed : fallback;
+  // Half width is half height times the aspect: the box's width and height each bound it.
+  const float aspect = w / h;
+  const float needed = std::max((high.x - low.x) / ((b - a) * aspect), (high.y - low.y) / (d - c));
+  if (!std::isfinite(needed)) return {leastHalfHeight, {}};
+  const float half = std::max(leastHalfHeight, needed);
+  // The box's middle goes to the middle of the free part.
+  const Vec2 shift{0.5f * (low.x + high.x) - 0.5f * (a + b) * half * aspect,
+                   0.5f * (low.y + high.y) - 0.5f * (c + d) * half};
+  return {half, shift};
 }
 
 float CameraView::PixelsPerUnit() const { return static_cast<float>(height_) / (2.0f * halfHeight_); }

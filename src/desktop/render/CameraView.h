@@ -32,11 +32,18 @@ class CameraView {
   // camera's keep-in-view box from canvas units into window pixels.
   [[nodiscard]] static CameraView Of(const engine::Camera& camera, int viewportWidth, int viewportHeight,
                                      float uiPixelsPerUnit = 0.0f);
-  // The least half height at which every corner of `keep` lies inside the viewport less its
-  // margins, seen from `position` turned by `rotation`; `fallback` when the margins leave no room.
-  [[nodiscard]] static float HalfHeightToKeep(const engine::KeepInView& keep, engine::Vec3 position,
-                                              engine::Quat rotation, int viewportWidth, int viewportHeight,
-                                              float uiPixelsPerUnit, float fallback);
+  // How a view shows `keep` whole: the least half height (never below `leastHalfHeight`) at
+  // which every corner of the box lies inside the viewport less its margins, and the shift
+  // of the camera in its own plane (world units along its right and up) that centres the box
+  // between the margins, whatever they are on each side. Margins that leave no room give
+  // `leastHalfHeight` and no shift.
+  struct Framing {
+    float halfHeight = 1.0f;
+    engine::Vec2 shift;
+  };
+  [[nodiscard]] static Framing FrameToKeep(const engine::KeepInView& keep, engine::Vec3 position, engine::Quat rotation,
+                                           int viewportWidth, int viewportHeight, float uiPixelsPerUnit,
+                                           float leastHalfHeight);
 
   [[nodiscard]] const Mat4& View() const { return view_; }
   [[nodiscard]] const Mat4& Projection() const { return projection_; }

@@ -7,9 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/app/UiScaleCap.h"
 #include "desktop/script/ButtonFinder.h"
 #include "desktop/script/ScreenMap.h"
+#include "engine/PlayerSettings.h"
 #include "engine/World.h"
+#include "engine/json/Json.h"
 #include "engine/json/JsonArray.h"
 #include "engine/json/JsonObject.h"
 #include "engine/ui/Button.h"
@@ -156,6 +159,41 @@ std::string RequestRows(const engine::World& world) {
   return json.str();
 }
 
+engine::JsonArray RectJson(const engine::Rect& r) {
+  engine::JsonArray a;
+  for (const float v : {r.x, r.y, r.width, r.height}) a.Raw(engine::json::Fixed(v, 1));
+  return a;
+}
+
+// The UI scale (chosen, applied, the most the window takes) and, for every root screen
+// canvas, its size in canvas units and the rectangles of its shown panels and cards.
+std::string UiLayout(const engine::World& world) {
+  engine::JsonObject json;
+  if (const auto* settings = world.FindService<engine::PlayerSettings>()) {
+    json.Int("scale", settings->uiScale());
+    json.Int("applied", settings->AppliedUiScale());
+    json.Int("largest", settings->uiScaleLargest());
+  }
+  std::vector<engine::Canvas*> canvases;
+  world.ForEachRoot([&](engine::SceneObject& root) { root.GetComponentsInChildren(canvases); });
+  engine::JsonObject layouts;
+  for (const engine::Canvas* canvas : canvases) {
+    if (canvas->renderMode != engine::RenderMode::ScreenSpace || !IsRootCanvas(canvas->gameObject())) continue;
+    engine::JsonObject layout;
+    layout.Raw("size", RectJson({0, 0, canvas->size.x, canvas->size.y}).str());
+    engine::JsonObject panels;
+    engine::JsonObject cards;
+    for (const PanelRect& panel : UiScaleCap::Panels(*canvas, canvas->size)) {
+      if (panel.active) (panel.card ? cards : panels).Raw(panel.path, RectJson(panel.rect).str());
+    }
+    layout.Raw("panels", panels.str());
+    layout.Raw("cards", cards.str());
+    layouts.Raw(canvas->gameObject().Path(), layout.str());
+  }
+  json.Raw("canvases", layouts.str());
+  return json.str();
+}
+
 }  // namespace
 
 std::string StateDump::ToJson(const engine::World& world, const ScreenMap* screen) {
@@ -185,6 +223,7 @@ std::string StateDump::ToJson(const engine::World& world, const ScreenMap* scree
   } else {
     json.Null("window").Null("office").Raw("buttons", "{}");
   }
+  json.Raw("ui", UiLayout(world));
   return json.str() + "\n";
 }
 

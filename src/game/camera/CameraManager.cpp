@@ -2,6 +2,7 @@
 
 #include "engine/World.h"
 #include "game/core/GameMetaManager.h"
+#include "game/ui/CandidatePanel.h"
 
 namespace cubiklo {
 
@@ -84,10 +85,11 @@ std::optional<engine::KeepInView> CameraManager::OfficeInView(float size, float 
   // the walls' tops around it, whatever the window's shape. The glide widens it smoothly.
   const engine::Vec3 centre = cameraPivot->transform.position();
   engine::KeepInView keep{{centre.x - size, 0.0f, centre.z - size}, {centre.x + size, kWallTop, centre.z + size}};
-  // The money and the calendar sit on top; from size 5 the unlock buttons take the left and
-  // top edges and the request list the right one.
+  // The money and the calendar sit on top and the candidate's panel at the bottom, over the
+  // office's front corner unless the view keeps above it; from size 5 the unlock buttons take
+  // the left and top edges and the request list the right one.
   keep.top = 96.0f + 16.0f * edges;
-  keep.bottom = 16.0f;
+  keep.bottom = CandidatePanel::kTop + 8.0f;
   keep.left = 16.0f + 168.0f * edges;
   keep.right = 16.0f + 276.0f * edges;
   return keep;

@@ -4,7 +4,7 @@
 
 namespace cubiklo {
 
-void NullifyRotation::Awake() { transformCamera = world().FindWithTag("MainCamera"); }
+void NullifyRotation::Awake() { transformCamera = world().FindWithTagKept("MainCamera"); }
 
 void NullifyRotation::Update() {
   if (!transformCamera) return;

@@ -15,7 +15,7 @@ float ReadableSize::ScaleFor(float pixelsPerWorldUnit, float worldUnitsPerCanvas
 }
 
 void ReadableSize::Awake() {
-  if (engine::SceneObject* o = world().FindWithTag("MainCamera")) camera_ = o->GetComponent<engine::Camera>();
+  if (engine::SceneObject* o = world().FindWithTagKept("MainCamera")) camera_ = o->GetComponent<engine::Camera>();
   canvas_ = gameObject().GetComponent<engine::Canvas>();
 }
 

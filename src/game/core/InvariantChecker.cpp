@@ -60,7 +60,7 @@ std::vector<std::string> InvariantChecker::Check(engine::World& world) {
       continue;
     }
     owned.push_back(e->PersonalOfficeDesk());
-    if (const EmployeeCanvas2* bubble = e->employeeCanvas2()) {
+    if (const EmployeeCanvas2* bubble = e->madeBubble()) {
       bubbles.push_back(bubble);
       if (WaitsForAnswer(*e)) waiting.push_back(bubble);
     }

@@ -12,6 +12,8 @@ struct ManagementSettings {
   bool isAutoRise = false;
   int riseMoney = 0;
   int randomEvent = 0;  // the quarterly event in force, 0 before the first panel closes
+
+  bool operator==(const ManagementSettings&) const = default;
 };
 
 }  // namespace cubiklo

@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "game/core/GameSession.h"
 #include "game/core/GameView.h"
+#include "game/save/RunRestorer.h"
 #include "game/save/SaveFile.h"
 
 namespace cubiklo {
@@ -26,7 +27,8 @@ void SaveKeeper::BeforeTicks() {
 void SaveKeeper::AfterTicks() {
   const GameSession* session = GameSession::Of(*world_);
   const GameView game(*world_);
-  if (session == nullptr || !game.Running()) return;
+  // A saved run still on its way into the scene is watched once it is back.
+  if (session == nullptr || !game.Running() || SavedRunSlot::Pending(*world_) != nullptr) return;
   if (session->Id() != watchedGame_) {
     // A game just begun (or resumed) is saved from its next day on.
     watchedGame_ = session->Id();

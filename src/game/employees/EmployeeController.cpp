@@ -73,15 +73,6 @@ void EmployeeController::Wire(OfficeDesk* officeDesk, float happiness) {
     if (number_ > 0) ui.name = "employeeUI" + std::to_string(number_);
     if (!EmployeeUIController_) engine::ReportMissing(*this, "EmployeeUIController", ui);
   }
-  // The bubble waits in the hidden store; a scene without one has no bubbles.
-  if (employeeCanvas2Prefab) {
-    if (engine::SceneObject* store = world().FindObject("hideUnified", true)) {
-      engine::SceneObject& bubble = world().Instantiate(employeeCanvas2Prefab, store);
-      employeeCanvas2_ = bubble.GetComponent<EmployeeCanvas2>();
-      if (!employeeCanvas2_) engine::ReportMissing(*this, "EmployeeCanvas2", bubble);
-      if (number_ > 0) bubble.name = "bubble" + std::to_string(number_);
-    }
-  }
   if (number_ > 0) gameObject().name = "employee" + std::to_string(number_);
 
   if (EmployeeMovementController* movement = EmployeeMovementController_) {
@@ -104,17 +95,35 @@ void EmployeeController::Wire(OfficeDesk* officeDesk, float happiness) {
     uiForceWorkSubscription_ = ui->OnForceWork.Subscribe([this] { OnForceWork(); });
     uiFiredSubscription_ = ui->OnFired.Subscribe([this] { OnFired(); });
   }
-  if (EmployeeCanvas2* bubble = employeeCanvas2_.Get()) {
-    bubbleAnswerSubscription_ = bubble->OnRequestAnswered.Subscribe([this](bool accepted) {
-      const EmployeeCanvas2* from = employeeCanvas2_.Get();
-      Answer(accepted, from != nullptr && from->AnsweringByStandingOrder() ? kByStandingOrder : kByPlayer);
-    });
-  }
 
   if (EmployeeMovementController_ != nullptr && EmployeeUIController_) {
     engine::SceneObject& ui = EmployeeUIController_->gameObject();
     if (ui.childCount() > 0) EmployeeMovementController_->ahh = ui.child(0).Find("ahh");
   }
+}
+
+EmployeeCanvas2* EmployeeController::employeeCanvas2() {
+  if (!bubbleMade_ && !removed_) MakeBubble();
+  return employeeCanvas2_.Get();
+}
+
+void EmployeeController::MakeBubble() {
+  bubbleMade_ = true;
+  if (!employeeCanvas2Prefab) return;
+  // The bubble waits in the hidden store; a scene without one has no bubbles.
+  engine::SceneObject* store = world().FindObjectKept("hideUnified", true);
+  if (store == nullptr) return;
+  engine::SceneObject& made = world().Instantiate(employeeCanvas2Prefab, store);
+  employeeCanvas2_ = made.GetComponent<EmployeeCanvas2>();
+  if (number_ > 0) made.name = "bubble" + std::to_string(number_);
+  EmployeeCanvas2* bubble = employeeCanvas2_.Get();
+  if (bubble == nullptr) return engine::ReportMissing(*this, "EmployeeCanvas2", made);
+  // No answer may undo a rage: a bubble made after one takes none.
+  if (releasing) return;
+  bubbleAnswerSubscription_ = bubble->OnRequestAnswered.Subscribe([this](bool accepted) {
+    const EmployeeCanvas2* from = employeeCanvas2_.Get();
+    Answer(accepted, from != nullptr && from->AnsweringByStandingOrder() ? kByStandingOrder : kByPlayer);
+  });
 }
 
 void EmployeeController::Update() {

@@ -51,7 +51,12 @@ class EmployeeController : public engine::Component {
     return EmployeeMovementController_;
   }
   [[nodiscard]] EmployeeUIController* GetEmployeeUIController() const { return EmployeeUIController_.Get(); }
-  [[nodiscard]] EmployeeCanvas2* employeeCanvas2() const { return employeeCanvas2_.Get(); }
+  // The request bubble, made the first time it is asked for (an employee that never asks
+  // while the request list is in use never has one); nullptr in a scene without a bubble
+  // store, and once the employee has left the roster.
+  [[nodiscard]] EmployeeCanvas2* employeeCanvas2();
+  // The bubble if it has been made, without making it.
+  [[nodiscard]] EmployeeCanvas2* madeBubble() const { return employeeCanvas2_.Get(); }
   // The roster's tuning asset, shared by every employee (code defaults without a game).
   [[nodiscard]] const EmployeeStats& employeeStats() const;
   // 1, 2, ... in hiring order within one game; 0 before the roster has hired it.
@@ -106,6 +111,7 @@ class EmployeeController : public engine::Component {
   void Answer(bool accepted, int source);
   void CloseRequestUIs();
   void ShowMoneyChange(int money);
+  void MakeBubble();
   [[nodiscard]] bool HasWindow() const;
 
   EmployeeStateController* EmployeeStateController_ = nullptr;        // same object
@@ -118,6 +124,7 @@ class EmployeeController : public engine::Component {
   bool raging = false;
   bool fired_ = false;
   bool removed_ = false;  // off the roster: the frame step and the transitions stop
+  bool bubbleMade_ = false;
   int number_ = 0;
   engine::RoutineHandle transitions_;
 

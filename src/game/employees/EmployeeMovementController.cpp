@@ -90,7 +90,7 @@ void EmployeeMovementController::GoToDestroy() {
 }
 
 void EmployeeMovementController::Fire() {
-  engine::SceneObject* out = world().FindObject("out");
+  engine::SceneObject* out = world().FindObjectKept("out");
   if (out == nullptr) {
     // No door yet: the employee leaves on the spot.
     Destroy();
@@ -101,7 +101,7 @@ void EmployeeMovementController::Fire() {
 }
 
 void EmployeeMovementController::Holidays() {
-  engine::SceneObject* out = world().FindObject("out");
+  engine::SceneObject* out = world().FindObjectKept("out");
   if (out == nullptr) {
     Disable();
     return;

@@ -32,7 +32,10 @@ void EmployeeParticles::Play() {
   SetEnabled(true);
 }
 
-void EmployeeParticles::Update() {
+void EmployeeParticles::Update() { Step(); }
+
+void EmployeeParticles::Step() {
+  if (!playing_) return;
   elapsed_ += time().deltaTime;
   if (elapsed_ < duration) {
     Pose(duration > 0.0f ? elapsed_ / duration : 1.0f);

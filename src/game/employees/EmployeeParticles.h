@@ -25,6 +25,9 @@ class EmployeeParticles : public engine::Component {
 
   // Call on an active object: an effect that has not woken up yet cannot play.
   void Play();
+  // One frame of a running burst (what Update does); a burst built during the frame's
+  // updates takes its first one at once, as one built in advance would.
+  void Step();
   [[nodiscard]] bool isPlaying() const { return playing_; }
   [[nodiscard]] float elapsed() const { return elapsed_; }
 

@@ -6,22 +6,33 @@
 namespace cubiklo {
 
 void EmployeeParticlesController::PlayDestroyComputerParticles() {
-  if (EmployeeParticles* sparks = destroyComputerParticles.Get()) sparks->Play();
+  const bool built = !sparks_ && destroyComputerParticles;
+  if (built) {
+    engine::SceneObject& effect = world().Instantiate(destroyComputerParticles, &gameObject());
+    sparks_ = effect.GetComponent<EmployeeParticles>();
+    if (!sparks_) engine::ReportMissing(*this, "EmployeeParticles", effect);
+  }
+  EmployeeParticles* sparks = sparks_.Get();
+  if (sparks == nullptr) return;
+  sparks->Play();
+  // The smash starts from the employee's own update: a burst made in advance would have
+  // taken this frame's step after it.
+  if (built) sparks->Step();
 }
 
 void EmployeeParticlesController::PlayWindowParticles() {
-  engine::SceneObject* puff = windowParticles.Get();
-  if (puff == nullptr) {
+  if (!windowParticles) {
     engine::ReportMissing(*this, "windowParticles");
     return;
   }
-  // Out of the employee's tree, or it would be destroyed with the employee this frame.
-  if (puff->parent() != nullptr) puff->SetParent(nullptr, true);
-  puff->SetActive(true);
-  if (auto* effect = puff->GetComponent<EmployeeParticles>()) {
+  // Built on the employee, where it starts, then taken out of the employee's tree, or it
+  // would be destroyed with the employee this frame.
+  engine::SceneObject& puff = world().Instantiate(windowParticles, &gameObject());
+  puff.SetParent(nullptr, true);
+  if (auto* effect = puff.GetComponent<EmployeeParticles>()) {
     effect->Play();
   } else {
-    engine::ReportMissing(*this, "EmployeeParticles", *puff);
+    engine::ReportMissing(*this, "EmployeeParticles", puff);
   }
 }
 

@@ -31,6 +31,7 @@
 #include "game/ui/CandidatePanel.h"
 #include "game/ui/EmployeeCanvas2.h"
 #include "game/ui/EmployeeUIController.h"
+#include "game/ui/HudDisplay.h"
 #include "game/ui/StandingOrderControls.h"
 
 namespace cubiklo {
@@ -82,8 +83,9 @@ void RunRestorer::Start() {
   EmployeeManager& roster = GameSession::Of(world())->Roster();
   for (const int number : run->bubbleOrder) {
     for (EmployeeController* employee : roster.EmployeeList()) {
+      if (employee->Number() != number) continue;
       EmployeeCanvas2* bubble = employee->employeeCanvas2();
-      if (employee->Number() != number || bubble == nullptr) continue;
+      if (bubble == nullptr) continue;
       const std::string text = std::to_string(employee->RequestValue);
       if (employee->NextRequest == RequestType::Holidays) {
         bubble->EnableHolidays(text);
@@ -106,6 +108,7 @@ void RunRestorer::Start() {
   world().random.SetState(run->random);
   game.Candidates().nameRandom_.SetState(run->nameRandom);
   static_cast<void>(world().timeControl.SetSpeed(run->speed));
+  if (HudDisplay* hud = world().FindObjectOfType<HudDisplay>()) hud->ShowFigures();
 }
 
 void RunRestorer::RestoreClock(const SavedRun& run) {
@@ -222,7 +225,7 @@ void RunRestorer::RestoreEmployee(const SavedEmployee& saved) {
     roster.ReleaseEmployee(employee);
     if (EmployeeUIController* ui = employee->GetEmployeeUIController()) world().Destroy(ui->gameObject());
     employee->bubbleAnswerSubscription_.Unsubscribe();
-    if (EmployeeCanvas2* bubble = employee->employeeCanvas2()) world().Destroy(bubble->gameObject());
+    if (EmployeeCanvas2* bubble = employee->madeBubble()) world().Destroy(bubble->gameObject());
   }
 }
 

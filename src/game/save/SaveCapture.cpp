@@ -173,7 +173,7 @@ std::optional<SavedRun> SaveCapture::Capture(engine::World& world) {
     for (std::size_t i = 0; i < list->childCount(); ++i) {
       const auto* bubble = list->child(i).GetComponent<EmployeeCanvas2>();
       for (const EmployeeController* e : everybody) {
-        if (bubble != nullptr && e->employeeCanvas2() == bubble) run.bubbleOrder.push_back(e->Number());
+        if (bubble != nullptr && e->madeBubble() == bubble) run.bubbleOrder.push_back(e->Number());
       }
     }
   }
@@ -257,7 +257,7 @@ SavedEmployee SaveCapture::EmployeeOf(const engine::World& world, const GameSess
     s.forceWorkShown = Shown(ui->forceWork);
     s.fireShown = Shown(ui->fire);
   }
-  if (const EmployeeCanvas2* bubble = e.employeeCanvas2()) s.bubbleShown = bubble->InList();
+  if (const EmployeeCanvas2* bubble = e.madeBubble()) s.bubbleShown = bubble->InList();
   return s;
 }
 

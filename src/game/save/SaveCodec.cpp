@@ -487,24 +487,17 @@ DecodedRun SaveCodec::Decode(std::string_view text) {
 }
 
 std::optional<SaveSummary> SaveCodec::DecodeSummary(std::string_view text, std::string& error) {
-  try {
-    const toml::table doc = Parse(text);
-    CheckVersion(doc);
-    const Reader top(doc, "");
-    SaveSummary summary;
-    summary.day = top.Table("clock").Int("day", 0);
-    summary.money = top.Table("money").Int("balance");
-    const toml::array& employees = top.Array("employee");
-    for (std::size_t i = 0; i < employees.size(); ++i) {
-      const toml::table* table = employees[i].as_table();
-      if (table == nullptr) throw FormatError("employee[" + std::to_string(i) + "] is not a table");
-      if (Reader(*table, "employee[" + std::to_string(i) + "]").Bool("on_roster")) ++summary.employees;
-    }
-    return summary;
-  } catch (const FormatError& e) {
-    error = e.what();
+  // The whole file is checked: a menu offers to continue only a run that can be resumed.
+  DecodedRun decoded = Decode(text);
+  if (!decoded.run) {
+    error = decoded.error;
     return std::nullopt;
   }
+  SaveSummary summary;
+  summary.day = decoded.run->day;
+  summary.money = decoded.run->money;
+  for (const SavedEmployee& e : decoded.run->employees) summary.employees += e.onRoster ? 1 : 0;
+  return summary;
 }
 
 }  // namespace cubiklo

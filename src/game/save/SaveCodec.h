@@ -20,7 +20,7 @@ class SaveCodec {
  public:
   [[nodiscard]] static std::string Encode(const SavedRun& run);
   [[nodiscard]] static DecodedRun Decode(std::string_view text);
-  // Only the few values a menu shows, without reading the employees.
+  // The few values a menu shows; none, with the error, for a file Decode refuses.
   [[nodiscard]] static std::optional<SaveSummary> DecodeSummary(std::string_view text, std::string& error);
 };
 

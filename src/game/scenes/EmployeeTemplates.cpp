@@ -18,6 +18,7 @@
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/EmployeeCanvas2.h"
 #include "game/ui/EmployeeUIController.h"
+#include "game/ui/FloatingLabel.h"
 #include "game/utils/ui/AnchoredPositionTweener.h"
 #include "game/utils/ui/LocalScaleTweener.h"
 
@@ -137,6 +138,8 @@ Utils::UI::AnchoredPositionTweener& Floating(SceneObject& canvas, const char* na
   floatUp.tweenerCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
   floatUp.duration = seconds;
   floatUp.playOnStart = true;
+  // Kept clear of the other amounts and of the HUD by the HUD's layout.
+  amount.AddComponent<FloatingLabel>();
   amount.SetActive(false);
   return floatUp;
 }
@@ -167,25 +170,26 @@ engine::Template Employee(const char* model, const std::shared_ptr<const Employe
     root.CreateChild("model").AddComponent<engine::MeshRenderer>().model = model;
 
     // Sparks over the desk in front of the employee.
-    SceneObject& sparks = root.CreateChild("sparks");
-    sparks.transform.SetLocalPosition({0.0f, 0.45f, 0.3f});
-    EmployeeParticles& sparkBurst = AddBurst(sparks, 6, palette::kSun);
-    sparkBurst.duration = 0.5f;
-    sparkBurst.spread = 0.25f;
-    sparkBurst.rise = 0.35f;
-    particles.destroyComputerParticles = sparkBurst;
+    particles.destroyComputerParticles = [](SceneObject& sparks) {
+      sparks.name = "sparks";
+      sparks.transform.SetLocalPosition({0.0f, 0.45f, 0.3f});
+      EmployeeParticles& sparkBurst = AddBurst(sparks, 6, palette::kSun);
+      sparkBurst.duration = 0.5f;
+      sparkBurst.spread = 0.25f;
+      sparkBurst.rise = 0.35f;
+    };
 
     // The puff left at the window; it stays behind on its own and then goes.
-    SceneObject& puff = root.CreateChild("windowParticles");
-    puff.transform.SetLocalPosition({0.0f, 0.5f, 0.0f});
-    EmployeeParticles& puffBurst = AddBurst(puff, 8, Color{1.0f, 1.0f, 1.0f, 0.85f});
-    puffBurst.duration = 1.2f;
-    puffBurst.spread = 0.45f;
-    puffBurst.rise = 0.5f;
-    puffBurst.startSize = 0.14f;
-    puffBurst.destroyWhenDone = true;
-    puff.SetActive(false);
-    particles.windowParticles = puff;
+    particles.windowParticles = [](SceneObject& puff) {
+      puff.name = "windowParticles";
+      puff.transform.SetLocalPosition({0.0f, 0.5f, 0.0f});
+      EmployeeParticles& puffBurst = AddBurst(puff, 8, Color{1.0f, 1.0f, 1.0f, 0.85f});
+      puffBurst.duration = 1.2f;
+      puffBurst.spread = 0.45f;
+      puffBurst.rise = 0.5f;
+      puffBurst.startSize = 0.14f;
+      puffBurst.destroyWhenDone = true;
+    };
   };
 }
 
@@ -251,13 +255,13 @@ engine::Template EmployeeRequestUI() {
     });
 
     engine::Text* amountLabel = nullptr;
-    ui.moneyBalanceChange = Floating(canvasObject, "moneyBalanceChange", {0.0f, 70.0f}, 40.0f, 0.9f, &amountLabel);
+    ui.moneyBalanceChange = Floating(canvasObject, "moneyBalanceChange", {0.0f, 112.0f}, 40.0f, 0.9f, &amountLabel);
     ui.moneyBalanceChangeText = amountLabel;
     ui.greenColor = palette::kGreen;
     ui.redColor = palette::kCoral;
 
     engine::Text* paidLabel = nullptr;
-    auto& paid = Floating(canvasObject, "payRaiseFeedback", {0.0f, 95.0f}, 45.0f, 1.6f, &paidLabel);
+    auto& paid = Floating(canvasObject, "payRaiseFeedback", {0.0f, 112.0f}, 45.0f, 1.6f, &paidLabel);
     // Nothing hides the paid-raise notice but its own animation.
     paid.disableOnFinished = true;
     paidLabel->color = palette::kCoral;

@@ -9,6 +9,7 @@
 #include "game/scenes/SpeedStrip.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/CandidatePanel.h"
+#include "game/ui/FloatingLabelLayout.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/HudDisplay.h"
@@ -134,7 +135,8 @@ void BuildDays(SceneObject& canvas, HudDisplay& hud) {
 }
 
 void BuildCandidate(SceneObject& canvas, CandidatePanel& hud) {
-  SceneObject& panel = Element(canvas, "cv", {0.5f, 0}, {0, 112}, {520, 176});
+  SceneObject& panel = Element(canvas, "cv", {0.5f, 0}, {0, CandidatePanel::kBottom + CandidatePanel::kHeight / 2},
+                               {CandidatePanel::kWidth, CandidatePanel::kHeight});
   AddImage(panel, palette::kPanel, "panel", true);
   hud.cvGameObject = panel;
   engine::Text& name =
@@ -404,6 +406,7 @@ GameUIController& BuildHud(SceneObject& canvas, CameraManager* camera) {
   hud.standingOrders = orders;
   orders.candidatePanel = candidate;
   canvas.AddComponent<Twitter>();
+  canvas.AddComponent<FloatingLabelLayout>();
   BuildMoney(canvas, display);
   BuildDays(canvas, display);
   BuildCandidate(canvas, candidate);

@@ -1,16 +1,22 @@
 // The main menu: a backdrop office of size 5, the title, the best result, continue (with a
-// saved run), play, the how-to-play panel and the language button with its globe.
+// saved run), play, settings, quit, the how-to-play panel and the language button with its
+// globe.
+
+#include <vector>
 
 #include "engine/ui/ClosablePanel.h"
 #include "game/localization/languages.h"
 #include "game/office/OfficeGenerator.h"
 #include "game/scenes/CameraRig.h"
 #include "game/scenes/Scenes.h"
+#include "game/scenes/SettingsPanelUi.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/ContinueOffer.h"
+#include "game/ui/FitToCanvas.h"
 #include "game/ui/MainMenuManager.h"
 #include "game/ui/MainMenuUIController.h"
 #include "game/ui/QuitRequest.h"
+#include "game/ui/SettingsPanel.h"
 
 namespace cubiklo {
 namespace {
@@ -61,11 +67,20 @@ void Row(SceneObject& parent, const char* name, float y, std::initializer_list<P
   for (const Piece& p : pieces) total += p.width;
   float x = -total * 0.5f;
   int n = 0;
-  for (const Piece& p : pieces) {
+  const std::vector<Piece> list(pieces);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Piece& p = list[i];
     SceneObject& cell =
         Element(row, std::string("p") + std::to_string(n++), {0.5f, 0.5f}, {x + p.width * 0.5f, 0}, {p.width, 54});
     if (p.key != nullptr) {
-      AddKeyedText(cell, p.key, 28, palette::kInk);
+      // A text leans on the icon beside it, so that a short translation leaves no gap between
+      // them; between two icons, or alone, it is centred.
+      const bool iconBefore = i > 0 && list[i - 1].key == nullptr;
+      const bool iconAfter = i + 1 < list.size() && list[i + 1].key == nullptr;
+      const TextAnchor lean = iconBefore == iconAfter ? TextAnchor::MiddleCenter
+                              : iconAfter             ? TextAnchor::MiddleRight
+                                                      : TextAnchor::MiddleLeft;
+      AddKeyedText(cell, p.key, 28, palette::kInk, lean);
     } else {
       SceneObject& icon = Element(cell, "icon", {0.5f, 0.5f}, {0, 0}, {44, 44});
       AddImage(icon, p.color, p.sprite);
@@ -79,6 +94,8 @@ void BuildHowToPlay(SceneObject& canvas, MainMenuUIController& menu) {
   AddImage(panel, palette::kDim, {}, true).cornerRadius = 0.0f;
   SceneObject& card = Element(panel, "bg", {0.5f, 0.5f}, {0, 0}, {900, 680});
   AddImage(card, palette::kPanel, "panel", true);
+  // On a small window or at a large UI scale the card shrinks to stay whole.
+  card.AddComponent<FitToCanvas>();
 
   AddKeyedText(Element(card, "how1", {0.5f, 1.0f}, {0, -56}, {800, 70}), "how1", 42, palette::kInk).bold = true;
   Row(card, "how2", -130,
@@ -146,9 +163,10 @@ void BuildReplacePanel(SceneObject& canvas, ContinueOffer& offer) {
   AddImage(panel, palette::kDim, {}, true).cornerRadius = 0.0f;
   SceneObject& card = Element(panel, "bg", {0.5f, 0.5f}, {0, 0}, {700, 340});
   AddImage(card, palette::kPanel, "panel", true);
+  card.AddComponent<FitToCanvas>();
   AddKeyedText(Element(card, "title", {0.5f, 1.0f}, {0, -62}, {640, 64}), "replaceTitle", 40, palette::kInk).bold =
       true;
-  offer.replaceBody = AddText(Element(card, "body", {0.5f, 0.5f}, {0, 8}, {640, 80}), "", 26, palette::kInkSoft);
+  offer.replaceBody = AddText(Element(card, "body", {0.5f, 0.5f}, {0, 8}, {660, 80}), "", 24, palette::kInkSoft);
   engine::Ref<ContinueOffer> owner(offer);
   SceneObject& replace = Element(card, "replace", {0.5f, 0.0f}, {-140, 68}, {240, 72});
   AddButton(replace, palette::kCoral, "replace", 30).AddListener([owner] {
@@ -196,14 +214,22 @@ void BuildMainMenuScene(engine::Scene& scene, const Tuning& /*tuning*/) {
   engine::Ref<MainMenuUIController> owner(menu);
   BuildLanguageButton(canvas, menu);
 
-  // Under PLAY: the way out for a player without a window's close button (full screen).
-  SceneObject& quit = Element(canvas, "quit", {0.5f, 0.5f}, {0, -190}, {240, 72});
+  // Under PLAY: the settings, then the way out for a player without a window's close button
+  // (full screen).
+  SceneObject& settings = Element(canvas, "openSettings", {0.5f, 0.5f}, {0, -178}, {240, 64});
+  engine::Button& settingsButton = AddButton(settings, palette::kGreen, "settings", 28);
+  SceneObject& quit = Element(canvas, "quit", {0.5f, 0.5f}, {0, -256}, {240, 64});
   AddButton(quit, palette::kInkSoft, "quitGame", 28).AddListener([owner] {
     if (owner) AskHostToQuit(owner->world());
   });
 
   BuildHowToPlay(canvas, menu);
   BuildReplacePanel(canvas, offer);
+  const engine::Ref<SettingsPanel> panel(BuildSettingsPanel(canvas));
+  settingsButton.AddListener([panel] {
+    if (panel) panel->open();
+  });
+  BuildSettingNotes(scene);
 }
 
 }  // namespace cubiklo

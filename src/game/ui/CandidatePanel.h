@@ -20,6 +20,13 @@ namespace cubiklo {
 
 class CandidatePanel : public engine::Component {
  public:
+  // Where the panel sits, in screen-canvas units from the bottom middle; the camera keeps
+  // the office above its top.
+  static constexpr float kBottom = 24.0f;
+  static constexpr float kHeight = 176.0f;
+  static constexpr float kWidth = 520.0f;
+  static constexpr float kTop = kBottom + kHeight;
+
   // Set in the scene.
   engine::Ref<engine::SceneObject> cvGameObject;
   engine::Ref<engine::Text> cvNameText;

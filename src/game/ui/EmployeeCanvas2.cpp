@@ -35,12 +35,12 @@ void Reparent(engine::SceneObject& object, engine::SceneObject& parent) {
 }  // namespace
 
 engine::SceneObject* EmployeeCanvas2::showParent() {
-  if (!showParent_) showParent_ = world().FindObject("showUnified", true);
+  if (!showParent_) showParent_ = world().FindObjectKept("showUnified", true);
   return showParent_.Get();
 }
 
 engine::SceneObject* EmployeeCanvas2::hideParent() {
-  if (!hideParent_) hideParent_ = world().FindObject("hideUnified", true);
+  if (!hideParent_) hideParent_ = world().FindObjectKept("hideUnified", true);
   return hideParent_.Get();
 }
 

@@ -21,12 +21,13 @@ TEST_F(StateDumpTest, GameSceneHasItsFiguresInTheAgreedKeysAndOrder) {
   StartGame({"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=777"});
   const std::string json = StateDump::ToJson(*world);
   std::smatch m;
-  ASSERT_TRUE(
-      std::regex_match(json, m,
-                       std::regex("\\{\"scene\":\"Game\",\"daysPassed\":0,\"money\":777,\"officeSize\":([0-9]+),"
-                                  "\"employees\":([0-9]+),\"language\":([0-9]),\"activePanels\":\\[(.*)\\],"
-                                  "\"timeScale\":1\\.0,\"speed\":1,\"texts\":\\{.*\\},\"requestList\":(null|\\{.*\\}),"
-                                  "\"window\":null,\"office\":null,\"buttons\":\\{\\}\\}\n")))
+  ASSERT_TRUE(std::regex_match(
+      json, m,
+      std::regex("\\{\"scene\":\"Game\",\"daysPassed\":0,\"money\":777,\"officeSize\":([0-9]+),"
+                 "\"employees\":([0-9]+),\"language\":([0-9]),\"activePanels\":\\[(.*)\\],"
+                 "\"timeScale\":1\\.0,\"speed\":1,\"texts\":\\{.*\\},\"requestList\":(null|\\{.*\\}),"
+                 "\"window\":null,\"office\":null,\"buttons\":\\{\\},"
+                 "\"ui\":\\{\"scale\":100,\"applied\":100,\"largest\":200,\"canvases\":\\{.*\\}\\}\\}\n")))
       << json;
   EXPECT_EQ(std::stoi(m[1].str()), GameMetaManager::Office().CurrentSize());
   EXPECT_EQ(std::stoi(m[2].str()), GameMetaManager::EmployeeCount());
@@ -144,7 +145,11 @@ TEST_F(StateDumpTest, AScreenMapPlacesTheOfficeAndTheButtonsInTheWindow) {
             std::string::npos)
       << json;
   EXPECT_NE(json.find("\"Canvas/pause\":{"), std::string::npos) << json;
-  for (const char* gone : {"Overlay/hidden", "Overlay/dead"}) EXPECT_EQ(json.find(gone), std::string::npos) << json;
+  const std::size_t buttonsAt = json.find("\"buttons\":");
+  const std::string buttons = json.substr(buttonsAt, json.find(",\"ui\":") - buttonsAt);
+  for (const char* gone : {"Overlay/hidden", "Overlay/dead"}) {
+    EXPECT_EQ(buttons.find(gone), std::string::npos) << json;
+  }
   // Nobody has asked for anything yet.
   EXPECT_NE(json.find("\"requestList\":{\"waiting\":0,\"first\":0,\"rows\":"), std::string::npos) << json;
 }

@@ -170,9 +170,10 @@ TEST_F(MovementTest, RepeatedArrivalLeavesTheAnimationAndTheSparksRunning) {
   EXPECT_EQ(AnimatorOf(e).enterCount(), enters + 1);
 
   auto* particles = e->gameObject().GetComponent<EmployeeParticlesController>();
-  EmployeeParticles* sparks = particles->destroyComputerParticles.Get();
-  ASSERT_NE(sparks, nullptr);
+  EXPECT_EQ(particles->sparks(), nullptr) << "the sparks are built when they first play";
   particles->PlayDestroyComputerParticles();
+  EmployeeParticles* sparks = particles->sparks();
+  ASSERT_NE(sparks, nullptr);
   AdvanceSeconds(0.2);
   const float into = sparks->elapsed();
   particles->PlayDestroyComputerParticles();

@@ -25,9 +25,9 @@ void RequestAction::WaitingForRequest(EmployeeController& controller) {
   if (machine == nullptr || machine->ForceWork) return;
   // A short decimal fits the string's own buffer: no allocation per frame.
   const std::string text = std::to_string(controller.RequestValue);
-  EmployeeCanvas2* bubble = controller.employeeCanvas2();
   // Without a bubble (a scene with no request list) the world-space UI asks instead.
-  if (UseBubbles() && bubble != nullptr) {
+  EmployeeCanvas2* bubble = UseBubbles() ? controller.employeeCanvas2() : nullptr;
+  if (bubble != nullptr) {
     bubble->EnableUI(controller.NextRequest, text);
   } else if (EmployeeUIController* ui = controller.GetEmployeeUIController()) {
     ui->EnableUI(controller.NextRequest, text);
