@@ -140,9 +140,15 @@ class GameWindowTest : public ::testing::Test {
     return result;
   }
 
-  // A seeded game with one-second days, stepped 1/60 s a frame so that waits are frame counts.
+  // A seeded game with one-second days, stepped 1/60 s a frame so that waits are frame counts,
+  // in a window as large as the virtual screen (a first start would take less of it; a later
+  // --width or --height wins).
   std::vector<std::string> GameArgs(const fs::path& script) const {
-    return {"--seed",
+    return {"--width",
+            "1280",
+            "--height",
+            "720",
+            "--seed",
             "7",
             "--prefs-dir",
             prefsDir.string(),
