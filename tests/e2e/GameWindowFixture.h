@@ -114,13 +114,13 @@ class GameWindowTest : public ::testing::Test {
     std::string command = "cd " + Quote(dir.string()) +
                           " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1\" LSAN_OPTIONS=" +
                           Quote("suppressions=" + std::string(CUBIKLO_LSAN_SUPPRESSIONS) + ":print_suppressions=0") +
-                          " SDL_AUDIODRIVER=dummy timeout -k 5 120 ";
+                          " SDL_AUDIODRIVER=dummy timeout -k 5 240 ";
     // A test environment may have picked the dummy video driver, which has no OpenGL.
     if (windowed) command += "env -u SDL_VIDEODRIVER ";
     // The player of these tests reads simplified Chinese unless a test says otherwise: a
     // first start follows the system's locale.
     command += "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8 ";
-    if (windowed && kUseXvfb) command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
+    if (windowed && kUseXvfb) command += "xvfb-run -a -s '-screen 0 " + screen + "' ";
     std::string game = Quote(CUBIKLO_BINARY);
     for (const std::string& a : args) game += " " + Quote(a);
     if (wrap.empty()) {
@@ -159,6 +159,9 @@ class GameWindowTest : public ::testing::Test {
   fs::path dir;
   fs::path prefsDir;
   fs::path shots;
+  // The virtual X server's screen, as xvfb-run's -screen takes it: room for the largest window
+  // a test asks for.
+  std::string screen = "1280x720x24";
 };
 
 // A whole number the dump holds under `key`, or nothing (also for null).

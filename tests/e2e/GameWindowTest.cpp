@@ -227,7 +227,11 @@ TEST_F(GameWindowTest, WindowKeysWorkAndAreRemembered) {
       "wait 0.2\n"
       "screenshot fullscreen.png\n"
       "quit\n");
-  const RunResult run = Run(GameArgs(script));
+  // A window that takes a larger UI; the full screen of the virtual display takes less, and
+  // the choice stays stored for a window that takes it.
+  std::vector<std::string> args = GameArgs(script);
+  args.insert(args.end(), {"--width", "1920", "--height", "1080"});
+  const RunResult run = Run(args);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(ReadFile(shots / "panel-open.json").find("\"HowToPlay\""), std::string::npos);
   EXPECT_EQ(ReadFile(shots / "panel-closed.json").find("\"HowToPlay\""), std::string::npos);
@@ -404,16 +408,18 @@ TEST_F(GameWindowTest, BenchmarkPrintsOneJsonLineAndQuits) {
     const RunResult run = Run(args);
     ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(run.out, m,
-                                 std::regex("\\{\"frames\":([0-9]+),\"medianMs\":([0-9.]+),\"p95Ms\":([0-9.]+),"
-                                            "\"startupMs\":([0-9.]+),\"peakRssMb\":([0-9.]+)\\}\n")))
+    ASSERT_TRUE(
+        std::regex_match(run.out, m,
+                         std::regex("\\{\"frames\":([0-9]+),\"medianMs\":([0-9.]+),\"p95Ms\":([0-9.]+),"
+                                    "\"cpuMs\":([0-9.]+),\"startupMs\":([0-9.]+),\"peakRssMb\":([0-9.]+)\\}\n")))
         << c.name << ": " << run.out;
     EXPECT_EQ(std::stoi(m[1].str()), c.frames) << c.name;
     const double median = std::stod(m[2].str());
     EXPECT_GT(median, 0.0) << c.name;
     EXPECT_GE(std::stod(m[3].str()), median) << c.name;
-    EXPECT_GT(std::stod(m[4].str()), 0.0) << c.name;
-    EXPECT_GT(std::stod(m[5].str()), 10.0) << c.name;
+    EXPECT_GT(std::stod(m[4].str()), 0.0) << c.name << ": drawing takes some CPU time";
+    EXPECT_GT(std::stod(m[5].str()), 0.0) << c.name;
+    EXPECT_GT(std::stod(m[6].str()), 10.0) << c.name;
   }
 }
 

@@ -25,6 +25,7 @@
 #include "engine/StopSignals.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ClosablePanel.h"
 #include "game/core/GameSession.h"
 #include "game/core/GameView.h"
@@ -34,6 +35,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/RequestList.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/SpeedControls.h"
 
 namespace cubiklo::desktop {
@@ -135,9 +137,11 @@ bool App::Open(std::string& error) {
       StoredInRange(prefs, kWidthKey, AppOptions::kMinWidth, AppOptions::kMaxSide, kDefaultWidth));
   settings.height = options_.height.value_or(
       StoredInRange(prefs, kHeightKey, AppOptions::kMinHeight, AppOptions::kMaxSide, kDefaultHeight));
-  settings.fullscreen = options_.fullscreen.value_or(prefs.GetInt(kFullscreenKey, 0) != 0);
-  uiScalePercent_ = options_.uiScalePercent.value_or(
-      StoredInRange(prefs, kUiScaleKey, AppOptions::kMinUiScale, AppOptions::kMaxUiScale, AppOptions::kMinUiScale));
+  // The command line's choices last this run; the stored ones stay for the next.
+  settings_ = &world_->Service<engine::PlayerSettings>();
+  if (options_.uiScalePercent) settings_->UseUiScaleThisRun(*options_.uiScalePercent);
+  if (options_.fullscreen) settings_->UseFullscreenThisRun(*options_.fullscreen);
+  settings.fullscreen = settings_->fullscreen();
 
   window_ = Window::Create(settings, error);
   if (!window_) return false;
@@ -158,6 +162,9 @@ bool App::Open(std::string& error) {
     return renderer_->ProjectToWorldCanvas(canvas, screen, point);
   });
   input_ = std::make_unique<Input>(*dispatcher_);
+  uiScaleCap_ = std::make_unique<UiScaleCap>();
+  ApplySettings();
+  settingsSubscription_ = settings_->changed.Subscribe([this] { ApplySettings(); });
   if (script_) runner_ = std::make_unique<ScriptRunner>(std::move(*script_), static_cast<ScriptTarget&>(*this));
   return true;
 }
@@ -168,7 +175,6 @@ void App::InstallPlatform() {
   std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Open(error);
   if (device) {
     audio_ = device.get();
-    device->SetVolume(StoredInRange(world_->prefs(), kVolumeKey, 0, 100, 100));
     RegisterSounds(audio_);
     platform.SetAudio(std::move(device));
   } else {
@@ -297,35 +303,38 @@ void App::Measure(double frameSeconds) {
   if (!startupSeconds_) {
     // The first frame is the menu, built during Open and drawn just now.
     startupSeconds_ = ProcessStats::SecondsSinceStart();
+    if (benchmark_) benchmark_->Start(ProcessStats::CpuSeconds());
     return;
   }
   if (!benchmark_) return;
-  benchmark_->Add(frameSeconds);
+  benchmark_->Add(frameSeconds, ProcessStats::CpuSeconds());
   if (benchmark_->done()) quit_ = true;
 }
 
 bool App::Frame(double dt) {
   const WindowSize pixels = window_->DrawableSize();
+  UpdateUiScaleCap(pixels);
   const RenderSettings settings = Settings();
   // The dispatcher and the renderer must agree on canvas units before any pointer moves.
   renderer_->UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
   PollEvents();
 
-  if (options_.staffed) StaffEveryDesk();
+  if (options_.staffed || options_.hires) StaffEveryDesk();
   Stopwatch watch;
   FrameSample sample;
   // A faster game takes more steps of the same length, never longer ones.
   const int steps = world_->timeControl.StepsPerFrame();
   for (int i = 0; i < steps; ++i) world_->Tick(static_cast<float>(dt));
   sample.tick = watch.Lap();
-  // A scene loaded at the end of the tick brings canvases of its own.
-  renderer_->UpdateCanvasSizes(*world_, pixels.width, pixels.height, settings);
+  // A scene loaded at the end of the tick brings canvases of its own, and maybe another cap.
+  UpdateUiScaleCap(pixels);
+  renderer_->UpdateCanvasSizes(*world_, pixels.width, pixels.height, Settings());
   // The script acts on the world as this frame draws it, as the player does on what they see;
   // what it clicks is drawn now and simulated from the next tick, and its dumps and
   // screenshots agree. Its clock is the world's real one: with --fixed-dt, waits count frames.
   if (runner_) runner_->Advance(world_->time.unscaledTime);
   watch.Lap();
-  const bool changed = renderer_->Prepare(*world_, pixels.width, pixels.height, settings);
+  const bool changed = renderer_->Prepare(*world_, pixels.width, pixels.height, Settings());
   sample.prepare = watch.Lap();
   // Reading back and compressing a screenshot is no part of a frame's cost: that frame stays
   // out of the figures. A benchmark times drawn frames, so it draws every one.
@@ -348,7 +357,8 @@ void App::StaffEveryDesk() {
   const GameView game(*world_);
   GameSession* session = GameSession::Of(*world_);
   if (!game.Running() || game.Day() != 0 || session == nullptr) return;
-  while (session->Roster().TryCreateNewEmployee(0, 1.0f)) {
+  const int wanted = options_.hires.value_or(AppOptions::kMaxHires);
+  while (session->Roster().CurrentEmployees() < wanted && session->Roster().TryCreateNewEmployee(0, 1.0f)) {
   }
 }
 
@@ -383,8 +393,7 @@ void App::Perform(KeyAction action) {
     case KeyAction::None:
       break;
     case KeyAction::ToggleFullscreen:
-      window_->ToggleFullscreen();
-      world_->prefs().SetInt(kFullscreenKey, window_->fullscreen() ? 1 : 0);
+      settings_->SetFullscreen(!window_->fullscreen());
       break;
     case KeyAction::Back:
       // Like a tap, Esc cannot reach past an unlock moment to the panels under it.
@@ -396,25 +405,27 @@ void App::Perform(KeyAction action) {
       if (host_ == nullptr || host_->showing() == nullptr) OpenPauseMenu();
       break;
     case KeyAction::ToggleMute:
-      if (audio_ != nullptr) {
-        audio_->SetMuted(!audio_->muted());
-        engine::LogInfo(audio_->muted() ? "audio: muted" : "audio: sound on");
-      }
+      settings_->ToggleMuted();
+      engine::LogInfo(settings_->muted() ? "audio: muted" : "audio: sound on");
       break;
     case KeyAction::VolumeUp:
     case KeyAction::VolumeDown:
-      if (audio_ != nullptr) {
-        const int step = action == KeyAction::VolumeUp ? 10 : -10;
-        audio_->SetVolume(std::clamp(audio_->volume() + step, 0, 100));
-        world_->prefs().SetInt(kVolumeKey, audio_->volume());
-        engine::LogInfo("audio: volume " + std::to_string(audio_->volume()) + " %");
-      }
+      settings_->StepMasterVolume(action == KeyAction::VolumeUp ? 1 : -1);
+      engine::LogInfo("audio: volume " + std::to_string(settings_->volume(engine::PlayerSettings::Volume::Master)) +
+                      " %");
       break;
     case KeyAction::UiScaleUp:
-      ChangeUiScale(KeyBindings::kUiScaleStep);
-      break;
     case KeyAction::UiScaleDown:
-      ChangeUiScale(-KeyBindings::kUiScaleStep);
+      settings_->StepUiScale(action == KeyAction::UiScaleUp ? 1 : -1);
+      engine::LogInfo("ui: scale " + std::to_string(settings_->AppliedUiScale()) + " % (largest here " +
+                      std::to_string(settings_->uiScaleLargest()) + " %)");
+      break;
+    case KeyAction::NavigateUp:
+    case KeyAction::NavigateDown:
+    case KeyAction::NavigateLeft:
+    case KeyAction::NavigateRight:
+    case KeyAction::Confirm:
+      WorkSettingsPanel(action);
       break;
     case KeyAction::TogglePause:
     case KeyAction::Speed1:
@@ -440,17 +451,64 @@ void App::ChangeSpeed(KeyAction action) {
   speed->chooseSpeed(action == KeyAction::Speed1 ? 1 : action == KeyAction::Speed2 ? 2 : 3);
 }
 
-void App::ChangeUiScale(int delta) {
-  const int scale = std::clamp(uiScalePercent_ + delta, AppOptions::kMinUiScale, AppOptions::kMaxUiScale);
-  if (scale == uiScalePercent_) return;
-  uiScalePercent_ = scale;
-  world_->prefs().SetInt(kUiScaleKey, scale);
-  engine::LogInfo("ui: scale " + std::to_string(scale) + " %");
+bool App::WorkSettingsPanel(KeyAction action) {
+  // Only an open panel is found: a closed one's object is inactive.
+  auto* panel = world_->FindObjectOfType<SettingsPanel>();
+  if (panel == nullptr || !panel->IsOpen()) return false;
+  switch (action) {
+    case KeyAction::NavigateUp:
+      panel->FocusNext(-1);
+      break;
+    case KeyAction::NavigateDown:
+      panel->FocusNext(1);
+      break;
+    case KeyAction::NavigateLeft:
+      panel->Change(-1);
+      break;
+    case KeyAction::NavigateRight:
+      panel->Change(1);
+      break;
+    default:
+      panel->Press();
+      break;
+  }
+  return true;
+}
+
+void App::ApplySettings() {
+  using Volume = engine::PlayerSettings::Volume;
+  if (audio_ != nullptr) {
+    audio_->SetVolume(settings_->volume(Volume::Master));
+    audio_->SetGroupVolumes(settings_->volume(Volume::Music), settings_->volume(Volume::Effects));
+    audio_->SetMuted(settings_->muted());
+  }
+  if (window_ && window_->fullscreen() != settings_->fullscreen()) window_->SetFullscreen(settings_->fullscreen());
+}
+
+void App::UpdateUiScaleCap(WindowSize pixels) {
+  const std::uint64_t canvases = world_->Index<engine::Canvas>().revision();
+  if (pixels.width == capPixels_.width && pixels.height == capPixels_.height && canvases == capCanvases_) return;
+  capPixels_ = pixels;
+  capCanvases_ = canvases;
+  uiScaleLargest_ = uiScaleCap_->LargestPercent(*world_, pixels.width, pixels.height);
+  // What stops it, for whoever wonders why the scale goes no further.
+  if (uiScaleLargest_ < engine::PlayerSettings::kMaxUiScale) {
+    const std::vector<std::string> clashes =
+        uiScaleCap_->ClashesAt(*world_, pixels.width, pixels.height, uiScaleLargest_ + 1);
+    engine::LogInfo("ui: a " + std::to_string(pixels.width) + "x" + std::to_string(pixels.height) +
+                    " px window takes the UI up to " + std::to_string(uiScaleLargest_) + " %" +
+                    (clashes.empty() ? std::string() : "; above, " + clashes.front() + " would clash"));
+  }
+  // The player is offered whole steps; a window that takes less than 100 % gets what it takes.
+  const int step = engine::PlayerSettings::kUiScaleStep;
+  settings_->SetUiScaleLargest(std::max(engine::PlayerSettings::kMinUiScale, uiScaleLargest_ / step * step));
 }
 
 RenderSettings App::Settings() const {
+  // The scale is pixels per canvas unit, held to what the window takes without a clash.
+  const int percent = std::min(settings_->AppliedUiScale(), uiScaleLargest_);
   RenderSettings settings;
-  settings.uiScale = static_cast<float>(uiScalePercent_) / 100.0f;
+  settings.uiScale = UiScaleCap::ScalerScale(static_cast<float>(percent) / 100.0f, window_->DrawableSize().height);
   return settings;
 }
 

@@ -19,11 +19,13 @@
 #include "desktop/app/Benchmark.h"
 #include "desktop/app/FrameStats.h"
 #include "desktop/app/Input.h"
+#include "desktop/app/UiScaleCap.h"
 #include "desktop/app/Window.h"
 #include "desktop/render/Renderer.h"
 #include "desktop/script/Script.h"
 #include "desktop/script/ScriptRunner.h"
 #include "desktop/script/ScriptTarget.h"
+#include "engine/PlayerSettings.h"
 #include "engine/World.h"
 #include "engine/ui/UIDispatcher.h"
 #include "game/tuning/Tuning.h"
@@ -48,12 +50,9 @@ class App final : private ScriptTarget {
   static constexpr int kIdleFramesAtFullRate = 30;
   static constexpr int kIdleWaitMs = 100;
 
-  // Settings kept in the player's prefs.
+  // Settings kept in the player's prefs; the rest are engine::PlayerSettings'.
   static constexpr const char* kWidthKey = "window.width";
   static constexpr const char* kHeightKey = "window.height";
-  static constexpr const char* kFullscreenKey = "window.fullscreen";
-  static constexpr const char* kUiScaleKey = "ui.scale";
-  static constexpr const char* kVolumeKey = "audio.volume";
 
   // Everything here has been checked; nothing can fail on account of the command line now.
   App(AppOptions options, std::shared_ptr<const Tuning> tuning, std::optional<Script> script);
@@ -77,7 +76,12 @@ class App final : private ScriptTarget {
   void Perform(KeyAction action);
   void ChangeSpeed(KeyAction action);
   void OpenPauseMenu();
-  void ChangeUiScale(int delta);
+  // The player's settings into the audio device and the window.
+  void ApplySettings();
+  // The UI scale the window takes, again when the window or the scene's canvases changed.
+  void UpdateUiScaleCap(WindowSize pixels);
+  // The arrows and Enter work an open settings panel; false when none is open.
+  bool WorkSettingsPanel(KeyAction action);
   void TakeScreenshots(WindowSize pixels);
   void SaveWindowSize();
   // After the frame loop: a script the run left unfinished, the benchmark line. The exit code.
@@ -126,8 +130,13 @@ class App final : private ScriptTarget {
   std::optional<FrameSample> pendingSample_;  // the frame just drawn, until its interval is known
   std::vector<PendingShot> shots_;
   std::optional<Benchmark> benchmark_;
-  std::optional<double> startupSeconds_;  // process start to the first drawn frame
-  int uiScalePercent_ = 100;
+  std::optional<double> startupSeconds_;        // process start to the first drawn frame
+  engine::PlayerSettings* settings_ = nullptr;  // the world's
+  engine::Subscription settingsSubscription_;
+  std::unique_ptr<UiScaleCap> uiScaleCap_;
+  int uiScaleLargest_ = engine::PlayerSettings::kMaxUiScale;  // may be under 100: the window wins
+  WindowSize capPixels_{};
+  std::uint64_t capCanvases_ = 0;  // the canvas index revision the cap was found for
   bool resizedByPlayer_ = false;
   WindowSize scriptedSize_;  // the size a script asked for last, which the player did not choose
   bool redraw_ = true;       // the window needs drawing whatever changed

@@ -114,6 +114,12 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
           ->check(CLI::Range(1, AppOptions::kMaxBenchmarkFrames));
 
   app.add_flag("--staffed", o.staffed, "fill every desk with a new hire on the first day (for benchmarks)");
+  int hires = 0;
+  auto* hiresOption = app.add_option("--hires", hires,
+                                     "as --staffed, but fill desks on the first day only until N people work "
+                                     "(for benchmarks)")
+                          ->type_name("N")
+                          ->check(CLI::Range(1, AppOptions::kMaxHires));
   app.set_version_flag("--version", std::string{}, "print the version, the commit and the data folder");
   app.footer(
       "Environment:\n  CUBIKLO_ASSETS=DIR  the folder of the game's data (tuning.toml); by default the game looks in\n"
@@ -141,6 +147,7 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
   if (*uiScaleOption) o.uiScalePercent = uiScale;
   if (*stepOption) o.fixedDt = ParseStep(stepText);
   if (*benchmarkOption) o.benchmarkFrames = benchmarkFrames;
+  if (*hiresOption) o.hires = hires;
   if (fullscreen) o.fullscreen = true;
   if (windowed) o.fullscreen = false;
   return result;

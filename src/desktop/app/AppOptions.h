@@ -9,6 +9,7 @@
 namespace cubiklo::desktop {
 
 struct AppOptions {
+  static constexpr int kMaxHires = 1000000;
   static constexpr int kMinWidth = 320;
   static constexpr int kMinHeight = 240;
   static constexpr int kMaxSide = 16384;
@@ -40,6 +41,8 @@ struct AppOptions {
   // Every desk of the first day gets a new hire, as the simulator's --staffed does: the
   // desktop benchmarks measure a full office.
   bool staffed = false;
+  // As staffed, but only until this many work here: a partly staffed office.
+  std::optional<int> hires;
 };
 
 struct OptionsResult {

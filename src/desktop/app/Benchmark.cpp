@@ -8,8 +8,12 @@ namespace cubiklo::desktop {
 
 Benchmark::Benchmark(int frames) : frames_(std::max(0, frames)) { seconds_.reserve(static_cast<std::size_t>(frames_)); }
 
-void Benchmark::Add(double frameSeconds) {
-  if (!done()) seconds_.push_back(frameSeconds);
+void Benchmark::Start(double processCpuSeconds) { cpuStart_ = cpuLast_ = processCpuSeconds; }
+
+void Benchmark::Add(double frameSeconds, double processCpuSeconds) {
+  if (done()) return;
+  seconds_.push_back(frameSeconds);
+  cpuLast_ = processCpuSeconds;
 }
 
 Benchmark::Figures Benchmark::Summarise() const {
@@ -23,6 +27,7 @@ Benchmark::Figures Benchmark::Summarise() const {
   const std::size_t rank = (95 * n + 99) / 100;  // ceil(0.95 n) without rounding trouble
   f.medianMs = median * 1e3;
   f.p95Ms = sorted[rank - 1] * 1e3;
+  f.cpuMs = std::max(0.0, cpuLast_ - cpuStart_) * 1e3 / static_cast<double>(n);
   return f;
 }
 
@@ -31,6 +36,7 @@ std::string Benchmark::Json(const Figures& figures, double startupMs, double pea
       .Int("frames", figures.frames)
       .Num("medianMs", figures.medianMs, 3)
       .Num("p95Ms", figures.p95Ms, 3)
+      .Num("cpuMs", figures.cpuMs, 3)
       .Num("startupMs", startupMs, 1)
       .Num("peakRssMb", peakRssMb, 1)
       .str();

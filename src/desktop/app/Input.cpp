@@ -62,7 +62,8 @@ KeyAction Input::Handle(const SDL_Event& event, WindowSize points, WindowSize pi
       return KeyAction::None;
     }
     case SDL_KEYDOWN:
-      return KeyBindings::ActionFor(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
+      return KeyBindings::ActionFor(event.key.keysym.scancode, event.key.keysym.sym, event.key.keysym.mod,
+                                    event.key.repeat != 0);
     default:
       return KeyAction::None;
   }

@@ -10,6 +10,8 @@ class ProcessStats {
   [[nodiscard]] static double SecondsSinceStart();
   // The peak resident set so far, in MiB (getrusage's ru_maxrss).
   [[nodiscard]] static double PeakRssMb();
+  // User and system CPU seconds of every thread so far.
+  [[nodiscard]] static double CpuSeconds();
 };
 
 }  // namespace cubiklo::desktop

@@ -38,7 +38,11 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
 }
 
 SdlAudioDevice::SdlAudioDevice(Key /*key*/, int rate, Uint16 format, int channels)
-    : rate_(rate), format_(format), channels_(channels), owners_(kInitialMixerChannels, -1) {
+    : rate_(rate),
+      format_(format),
+      channels_(channels),
+      owners_(kInitialMixerChannels, -1),
+      loops_(kInitialMixerChannels, false) {
   Mix_AllocateChannels(kInitialMixerChannels);
   ApplyVolume();
 }
@@ -59,6 +63,7 @@ bool SdlAudioDevice::AddClip(const std::string& name, const SoundBuffer& buffer)
     return false;
   }
   auto clip = std::make_unique<Clip>();
+  clip->loop = buffer.loop;
   const std::size_t bytes = buffer.samples.size() * sizeof(std::int16_t);
   clip->samples.resize(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
   std::memcpy(clip->samples.data(), buffer.samples.data(), bytes);
@@ -103,6 +108,7 @@ int SdlAudioDevice::FreeMixerChannel() {
   const int grown = std::min(kMaxMixerChannels, count * 2);
   Mix_AllocateChannels(grown);
   owners_.resize(static_cast<std::size_t>(grown), -1);
+  loops_.resize(static_cast<std::size_t>(grown), false);
   return count;
 }
 
@@ -120,6 +126,8 @@ bool SdlAudioDevice::Play(int channel, const std::string& clip, bool loop) {
   if (previous >= 0 && previous != channel) lent_.erase(previous);
   owners_[static_cast<std::size_t>(mixer)] = channel;
   lent_[channel] = mixer;
+  loops_[static_cast<std::size_t>(mixer)] = it->second->loop;
+  Mix_Volume(mixer, GroupVolume(it->second->loop));
   if (Mix_PlayChannel(mixer, it->second->chunk, loop ? -1 : 0) < 0) {
     engine::LogWarning("audio: cannot play " + clip + ": " + Mix_GetError());
     return false;
@@ -140,6 +148,24 @@ bool SdlAudioDevice::IsPlaying(int channel) const {
 void SdlAudioDevice::SetVolume(int percent) {
   volume_ = std::clamp(percent, 0, 100);
   ApplyVolume();
+}
+
+int SdlAudioDevice::GroupVolume(bool loop) const {
+  return (loop ? loopsVolume_ : effectsVolume_) * MIX_MAX_VOLUME / 100;
+}
+
+void SdlAudioDevice::SetGroupVolumes(int loops, int effects) {
+  loopsVolume_ = std::clamp(loops, 0, 100);
+  effectsVolume_ = std::clamp(effects, 0, 100);
+  for (std::size_t i = 0; i < owners_.size(); ++i) {
+    if (owners_[i] >= 0) Mix_Volume(static_cast<int>(i), GroupVolume(loops_[i]));
+  }
+}
+
+int SdlAudioDevice::VoiceVolume(int channel) const {
+  const int mixer = MixerChannelOf(channel);
+  if (mixer < 0 || Mix_Playing(mixer) == 0) return -1;
+  return Mix_Volume(mixer, -1);
 }
 
 void SdlAudioDevice::SetMuted(bool muted) {

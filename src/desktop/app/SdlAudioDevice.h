@@ -2,7 +2,8 @@
 // The game's audio device on SDL2_mixer: 44.1 kHz stereo, clips held in memory by name.
 // Every audio source of the game has its own engine channel; a mixer channel is lent to it
 // while it plays, so sources that come and go over a long game never run the mixer out of
-// channels. Volume is the player's master volume with a mute on top.
+// channels. Volume is the player's master volume with a mute on top; under it each voice plays
+// at its group's volume: the background loops (music and ambience) or the effects.
 
 #include <SDL_mixer.h>
 
@@ -47,6 +48,12 @@ class SdlAudioDevice final : public engine::AudioDevice {
   // 0..100.
   void SetVolume(int percent);
   [[nodiscard]] int volume() const { return volume_; }
+  // 0..100 each: the looping clips and every other one, applied to playing voices at once.
+  void SetGroupVolumes(int loops, int effects);
+  [[nodiscard]] int loopsVolume() const { return loopsVolume_; }
+  [[nodiscard]] int effectsVolume() const { return effectsVolume_; }
+  // The mixer volume (0..MIX_MAX_VOLUME) of the voice on `channel`; -1 when it plays nothing.
+  [[nodiscard]] int VoiceVolume(int channel) const;
   void SetMuted(bool muted);
   [[nodiscard]] bool muted() const { return muted_; }
   // Holds every voice where it is (the window was minimised) and lets them go on.
@@ -61,11 +68,13 @@ class SdlAudioDevice final : public engine::AudioDevice {
     ~Clip();
     std::vector<Uint8> samples;
     Mix_Chunk* chunk = nullptr;
+    bool loop = false;  // a background loop, in the loops' group
   };
   // The mixer channel lent to `channel`, or -1.
   [[nodiscard]] int MixerChannelOf(int channel) const;
   [[nodiscard]] int FreeMixerChannel();
   void ApplyVolume();
+  [[nodiscard]] int GroupVolume(bool loop) const;
 
   int rate_;
   Uint16 format_;
@@ -73,8 +82,11 @@ class SdlAudioDevice final : public engine::AudioDevice {
   std::map<std::string, std::unique_ptr<Clip>, std::less<>> clips_;
   std::unordered_map<int, int> lent_;  // engine channel -> mixer channel
   std::vector<int> owners_;            // mixer channel -> engine channel, -1 when free
+  std::vector<bool> loops_;            // mixer channel -> its voice is a background loop
   int volume_ = 100;
   bool muted_ = false;
+  int loopsVolume_ = 100;
+  int effectsVolume_ = 100;
 };
 
 }  // namespace cubiklo::desktop

@@ -7,6 +7,12 @@
 
 namespace cubiklo::desktop {
 
+engine::Vec2 CanvasSizer::LayoutSize(engine::Vec2 reference, int width, int height, float uiScale) {
+  if (width <= 0 || height <= 0) return reference;
+  const float h = reference.y / std::clamp(uiScale, 0.25f, 4.0f);
+  return {h * static_cast<float>(width) / static_cast<float>(height), h};
+}
+
 void CanvasSizer::Update(engine::World& world, int width, int height, float uiScale) {
   if (width <= 0 || height <= 0) return;
   const float scale = std::clamp(uiScale, 0.25f, 4.0f);
@@ -24,14 +30,12 @@ void CanvasSizer::Update(engine::World& world, int width, int height, float uiSc
   structureRevision_ = world.structureRevision();
   ++passes_;
 
-  const float aspect = static_cast<float>(width) / static_cast<float>(height);
   for (engine::Component* component : canvases.items()) {
     auto* canvas = static_cast<engine::Canvas*>(component);
     if (canvas->renderMode != engine::RenderMode::ScreenSpace) continue;
     const engine::SceneObject* parent = canvas->gameObject().parent();
     if (parent != nullptr && parent->GetComponentInParent<engine::Canvas>() != nullptr) continue;
-    const float h = canvas->referenceResolution.y / scale;
-    canvas->size = {h * aspect, h};
+    canvas->size = LayoutSize(canvas->referenceResolution, width, height, scale);
   }
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "engine/Math.h"
+
 namespace engine {
 class World;
 }  // namespace engine
@@ -16,6 +18,9 @@ namespace cubiklo::desktop {
 
 class CanvasSizer {
  public:
+  // The layout size of a root canvas of `reference` resolution in a window of `width` x
+  // `height` pixels at `uiScale` (clamped to 0.25..4).
+  [[nodiscard]] static engine::Vec2 LayoutSize(engine::Vec2 reference, int width, int height, float uiScale);
   void Update(engine::World& world, int width, int height, float uiScale);
   // How many Updates set the sizes, for tests.
   [[nodiscard]] std::uint64_t passes() const { return passes_; }

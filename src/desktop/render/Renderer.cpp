@@ -78,6 +78,7 @@ struct Renderer::Impl {
 
   std::vector<WorldUiItem> worldUi;
   std::vector<std::pair<float, std::size_t>> order;  // view depth, index in worldUi
+  std::vector<UiPlacement> placed;                   // worldUi far to near, through one view
   std::vector<ScreenUiItem> screenUi;
 
   // The prepared frame.
@@ -263,9 +264,11 @@ void Renderer::Impl::DrawWorldUi(const CameraView& view) {
     order.emplace_back(view.View().TransformPoint(centre).z, i);
   }
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  placed.clear();
   for (const auto& [depth, index] : order) {
-    uiPass.DrawSegment(ui, worldUi[index].segment, view.ViewProjection() * worldUi[index].toWorld, true);
+    placed.push_back({worldUi[index].segment, view.ViewProjection() * worldUi[index].toWorld});
   }
+  uiPass.DrawPlaced(ui, placed);
 }
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -308,6 +311,7 @@ bool Renderer::Prepare(engine::World& world, int width, int height, const Render
   for (const CameraItem& item : r.frame->cameras) {
     r.views.push_back(CameraView::Of(*item.camera, width, height, uiPixelsPerUnit));
     item.camera->drawnPixelsPerUnit = r.views.back().PixelsPerUnit();
+    item.camera->drawnViewportHeight = height;
   }
   r.BuildUi(world, *r.frame, height);
   r.meshesChangedSinceDrawn = r.meshesChangedSinceDrawn || (r.frame->batchesChanged && !r.ChangesHidden());

@@ -147,7 +147,8 @@ void UiGeometry::Quad(UiProgram program, const UiVertex& proto, float x0, float 
   UiDraw* draw = segment.drawCount > 0 ? &draws_.back() : nullptr;
   if (draw != nullptr && (draw->program != program || draw->atlas.id != atlas.id || draw->page != page)) draw = nullptr;
   if (draw == nullptr) {
-    draws_.push_back({static_cast<std::uint32_t>(indices_.size()), 0, program, atlas, page});
+    draws_.push_back({static_cast<std::uint32_t>(indices_.size()), 0, program, atlas, page,
+                      static_cast<std::uint32_t>(vertices_.size()), 0});
     ++segment.drawCount;
     draw = &draws_.back();
   }
@@ -171,6 +172,7 @@ void UiGeometry::Quad(UiProgram program, const UiVertex& proto, float x0, float 
   }
   for (const std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
   draw->indexCount += 6;
+  draw->vertexCount += 4;
 }
 
 void UiGeometry::AddTree(const engine::SceneObject& root) { AddObject(root); }

@@ -56,6 +56,8 @@ struct UiDraw {
   UiProgram program = UiProgram::Plain;
   AtlasHandle atlas;  // texts only
   int page = 0;
+  std::uint32_t firstVertex = 0;  // a draw's vertices are a run of their own
+  std::uint32_t vertexCount = 0;
 };
 
 struct UiSegment {

@@ -1,6 +1,7 @@
 #include "desktop/render/UiPass.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace cubiklo::desktop {
 
@@ -15,7 +16,15 @@ layout(location = 4) in vec4 aP0;
 layout(location = 5) in vec4 aP1;
 layout(location = 6) in vec4 aFill;
 
+#ifdef UI_PLACED
+// World UI: every vertex carries its segment's transform, so segments share draws.
+layout(location = 7) in vec4 aPlace0;
+layout(location = 8) in vec4 aPlace1;
+layout(location = 9) in vec4 aPlace2;
+layout(location = 10) in vec4 aPlace3;
+#else
 uniform mat4 uTransform;
+#endif
 
 out vec2 vLocal;
 out vec2 vFillPos;
@@ -33,7 +42,11 @@ void main() {
   vColor2 = aColor2;
   vP0 = aP0;
   vP1 = aP1;
+#ifdef UI_PLACED
+  gl_Position = mat4(aPlace0, aPlace1, aPlace2, aPlace3) * vec4(aPosition, 0.0, 1.0);
+#else
   gl_Position = uTransform * vec4(aPosition, 0.0, 1.0);
+#endif
 }
 )";
 
@@ -276,6 +289,15 @@ void main() {
 )";
 
 constexpr GLsizei kStride = sizeof(UiVertex);
+constexpr GLuint kPlacement = 7;  // four columns from here
+static_assert(sizeof(Mat4) == 16 * sizeof(float));
+
+// Refills a stream buffer, growing it by half again when it is too small.
+void Stream(GLenum target, std::size_t bytes, const void* data, std::size_t& capacity, std::size_t least) {
+  if (bytes > capacity) capacity = std::max(bytes * 3 / 2, least);
+  glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
 
 void Attribute(GLuint index, GLint size, std::size_t offsetFloats) {
   glEnableVertexAttribArray(index);
@@ -286,29 +308,45 @@ void Attribute(GLuint index, GLint size, std::size_t offsetFloats) {
 }  // namespace
 
 bool UiPass::Init(const SpritePainter& sprites, std::string& error) {
+  const std::string placedVertex = std::string("#define UI_PLACED\n") + kVertexShader;
   for (int i = 0; i < kUiProgramCount; ++i) {
     const std::string fragment = "#define UI_PROGRAM " + std::to_string(i) + "\n" + kFragmentShader;
-    GlProgram& program = programs_[static_cast<size_t>(i)];
-    if (!program.Build("ui " + std::to_string(i), kVertexShader, fragment, error)) return false;
-    program.Use();
-    glUniform1i(program.Uniform("uGlyphs"), 0);
-    glUniform1i(program.Uniform("uLayers"), 1);
-    glUniform2f(program.Uniform("uGlyphScale"), 1.0f, 1.0f);
+    for (const bool placed : {false, true}) {
+      GlProgram& program = (placed ? placedPrograms_ : programs_)[static_cast<size_t>(i)];
+      const std::string name = (placed ? "placed ui " : "ui ") + std::to_string(i);
+      if (!program.Build(name, placed ? placedVertex.c_str() : kVertexShader, fragment, error)) return false;
+      program.Use();
+      glUniform1i(program.Uniform("uGlyphs"), 0);
+      glUniform1i(program.Uniform("uLayers"), 1);
+      glUniform2f(program.Uniform("uGlyphScale"), 1.0f, 1.0f);
+    }
   }
 
   vao_.Create();
+  placedVao_.Create();
   vertices_.Create();
   indices_.Create();
-  glBindVertexArray(vao_.id());
-  glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.id());
-  Attribute(0, 2, 0);
-  Attribute(1, 2, 2);
-  Attribute(2, 4, 4);
-  Attribute(3, 4, 8);
-  Attribute(4, 4, 12);
-  Attribute(5, 4, 16);
-  Attribute(6, 4, 20);
+  placements_.Create();
+  placedIndices_.Create();
+  for (const GLuint vao : {vao_.id(), placedVao_.id()}) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, vao == vao_.id() ? indices_.id() : placedIndices_.id());
+    Attribute(0, 2, 0);
+    Attribute(1, 2, 2);
+    Attribute(2, 4, 4);
+    Attribute(3, 4, 8);
+    Attribute(4, 4, 12);
+    Attribute(5, 4, 16);
+    Attribute(6, 4, 20);
+  }
+  // The placed vertex array reads each vertex's transform, column by column, beside it.
+  glBindBuffer(GL_ARRAY_BUFFER, placements_.id());
+  for (GLuint column = 0; column < 4; ++column) {
+    glEnableVertexAttribArray(kPlacement + column);
+    glVertexAttribPointer(kPlacement + column, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                          reinterpret_cast<void*>(static_cast<std::uintptr_t>(column * 4 * sizeof(float))));
+  }
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
@@ -380,25 +418,13 @@ void UiPass::Upload(const UiGeometry& geometry, const FontBank& fonts) {
   const std::size_t indexBytes = geometry.indices().size() * sizeof(std::uint32_t);
   glBindVertexArray(vao_.id());
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
-  if (vertexBytes > vertexCapacity_) vertexCapacity_ = std::max<std::size_t>(vertexBytes * 3 / 2, 64 * 1024);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_STREAM_DRAW);
-  if (vertexBytes > 0)
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), geometry.vertices().data());
-  if (indexBytes > indexCapacity_) indexCapacity_ = std::max<std::size_t>(indexBytes * 3 / 2, 32 * 1024);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr, GL_STREAM_DRAW);
-  if (indexBytes > 0) {
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), geometry.indices().data());
-  }
+  Stream(GL_ARRAY_BUFFER, vertexBytes, geometry.vertices().data(), vertexCapacity_, 64 * 1024);
+  Stream(GL_ELEMENT_ARRAY_BUFFER, indexBytes, geometry.indices().data(), indexCapacity_, 32 * 1024);
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void UiPass::DrawSegment(const UiGeometry& geometry, std::size_t segmentIndex, const Mat4& transform,
-                         bool depthTested) {
-  if (segmentIndex >= geometry.segments().size()) return;
-  const UiSegment& segment = geometry.segments()[segmentIndex];
-  if (segment.drawCount == 0) return;
-  glBindVertexArray(vao_.id());
+void UiPass::SetState(bool depthTested) const {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, layers_.id());
   glActiveTexture(GL_TEXTURE0);
@@ -412,6 +438,75 @@ void UiPass::DrawSegment(const UiGeometry& geometry, std::size_t segmentIndex, c
   } else {
     glDisable(GL_DEPTH_TEST);
   }
+}
+
+const UiPass::PageTexture* UiPass::PageOf(const UiDraw& draw) const {
+  if (!draw.atlas) return nullptr;
+  const auto it = pages_.find({draw.atlas.id, draw.page});
+  return it != pages_.end() ? &it->second : nullptr;
+}
+
+void UiPass::DrawPlaced(const UiGeometry& geometry, std::span<const UiPlacement> placed) {
+  // Runs of draws of one kind and one glyph page, in the order given, each one draw.
+  runs_.clear();
+  placedIndexList_.clear();
+  std::size_t vertexEnd = 0;
+  for (const UiPlacement& p : placed) {
+    if (p.segment >= geometry.segments().size()) continue;
+    const UiSegment& segment = geometry.segments()[p.segment];
+    for (std::size_t i = segment.firstDraw; i < segment.firstDraw + segment.drawCount; ++i) {
+      const UiDraw& draw = geometry.draws()[i];
+      vertexEnd = std::max<std::size_t>(vertexEnd, draw.firstVertex + draw.vertexCount);
+    }
+  }
+  if (vertexEnd == 0) return;
+  if (transforms_.size() < vertexEnd) transforms_.resize(vertexEnd);
+  for (const UiPlacement& p : placed) {
+    if (p.segment >= geometry.segments().size()) continue;
+    const UiSegment& segment = geometry.segments()[p.segment];
+    for (std::size_t i = segment.firstDraw; i < segment.firstDraw + segment.drawCount; ++i) {
+      const UiDraw& draw = geometry.draws()[i];
+      std::fill_n(transforms_.begin() + draw.firstVertex, draw.vertexCount, p.transform);
+      const PageTexture* page = PageOf(draw);
+      if (runs_.empty() || runs_.back().program != draw.program || runs_.back().page != page) {
+        runs_.push_back({draw.program, page, placedIndexList_.size(), 0});
+      }
+      const auto first = geometry.indices().begin() + draw.firstIndex;
+      placedIndexList_.insert(placedIndexList_.end(), first, first + draw.indexCount);
+      runs_.back().count += draw.indexCount;
+    }
+  }
+
+  glBindVertexArray(placedVao_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, placements_.id());
+  Stream(GL_ARRAY_BUFFER, vertexEnd * sizeof(Mat4), transforms_.data(), placementCapacity_, 64 * 1024);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  Stream(GL_ELEMENT_ARRAY_BUFFER, placedIndexList_.size() * sizeof(std::uint32_t), placedIndexList_.data(),
+         placedIndexCapacity_, 32 * 1024);
+  SetState(true);
+  for (const PlacedRun& run : runs_) {
+    GlProgram& program = placedPrograms_[static_cast<size_t>(run.program)];
+    program.Use();
+    if (run.page != nullptr) {
+      const float scale = static_cast<float>(run.page->size) / static_cast<float>(run.page->rows);
+      glUniform2f(program.Uniform("uGlyphScale"), 1.0f, scale);
+    }
+    glBindTexture(GL_TEXTURE_2D, run.page != nullptr ? run.page->texture.id() : 0);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(run.first * sizeof(std::uint32_t)));
+    ++drawCalls_;
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+void UiPass::DrawSegment(const UiGeometry& geometry, std::size_t segmentIndex, const Mat4& transform,
+                         bool depthTested) {
+  if (segmentIndex >= geometry.segments().size()) return;
+  const UiSegment& segment = geometry.segments()[segmentIndex];
+  if (segment.drawCount == 0) return;
+  glBindVertexArray(vao_.id());
+  SetState(depthTested);
   GLuint bound = 0;
   int current = -1;
   for (std::size_t i = segment.firstDraw; i < segment.firstDraw + segment.drawCount; ++i) {
@@ -423,11 +518,7 @@ void UiPass::DrawSegment(const UiGeometry& geometry, std::size_t segmentIndex, c
       program.Use();
       glUniformMatrix4fv(program.Uniform("uTransform"), 1, GL_FALSE, transform.data());
     }
-    const PageTexture* page = nullptr;
-    if (draw.atlas) {
-      const auto it = pages_.find({draw.atlas.id, draw.page});
-      if (it != pages_.end()) page = &it->second;
-    }
+    const PageTexture* page = PageOf(draw);
     const GLuint texture = page != nullptr ? page->texture.id() : 0;
     if (page != nullptr && (texture != bound || programChanged)) {
       const float scale = static_cast<float>(page->size) / static_cast<float>(page->rows);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,12 @@
 
 namespace cubiklo::desktop {
 
+// A segment of UI and the transform that puts it on the screen.
+struct UiPlacement {
+  std::size_t segment = 0;
+  Mat4 transform;
+};
+
 class UiPass {
  public:
   bool Init(const SpritePainter& sprites, std::string& error);
@@ -30,26 +37,48 @@ class UiPass {
   void Upload(const UiGeometry& geometry, const FontBank& fonts);
   // `depthTested`: world UI, hidden behind nearer models but never hiding anything itself.
   void DrawSegment(const UiGeometry& geometry, std::size_t segment, const Mat4& transform, bool depthTested);
+  // World UI, depth-tested, segment after segment in the order given as DrawSegment would
+  // draw them, but in one draw for each run of quads of one kind and one glyph page: on
+  // software GL a draw of a few quads costs far more than its pixels.
+  void DrawPlaced(const UiGeometry& geometry, std::span<const UiPlacement> placed);
   // Draws since the last Upload.
   [[nodiscard]] std::size_t DrawCalls() const { return drawCalls_; }
 
  private:
-  void UploadAtlas(const AtlasHandle& atlas);
-
-  std::array<GlProgram, kUiProgramCount> programs_;
-  GlVertexArray vao_;
-  GlBuffer vertices_;
-  GlBuffer indices_;
-  GlTexture layers_;
-  std::size_t vertexCapacity_ = 0;
-  std::size_t indexCapacity_ = 0;
-  std::size_t drawCalls_ = 0;
   struct PageTexture {
     GlTexture texture;
     int size = 0;
     int rows = 0;  // the page's rows when the texture was made
   };
+  struct PlacedRun {
+    UiProgram program = UiProgram::Plain;
+    const PageTexture* page = nullptr;
+    std::size_t first = 0;  // in placedIndexList_
+    std::size_t count = 0;
+  };
+
+  void UploadAtlas(const AtlasHandle& atlas);
+  void SetState(bool depthTested) const;
+  [[nodiscard]] const PageTexture* PageOf(const UiDraw& draw) const;
+
+  std::array<GlProgram, kUiProgramCount> programs_;
+  std::array<GlProgram, kUiProgramCount> placedPrograms_;  // the transform comes with each vertex
+  GlVertexArray vao_;
+  GlVertexArray placedVao_;
+  GlBuffer vertices_;
+  GlBuffer indices_;
+  GlBuffer placements_;     // a transform per vertex, for placed draws
+  GlBuffer placedIndices_;  // the placed segments' indices in drawing order
+  GlTexture layers_;
+  std::size_t vertexCapacity_ = 0;
+  std::size_t indexCapacity_ = 0;
+  std::size_t placementCapacity_ = 0;
+  std::size_t placedIndexCapacity_ = 0;
+  std::size_t drawCalls_ = 0;
   std::map<std::pair<std::uint64_t, int>, PageTexture> pages_;  // (atlas id, page)
+  std::vector<Mat4> transforms_;
+  std::vector<std::uint32_t> placedIndexList_;
+  std::vector<PlacedRun> runs_;
 };
 
 }  // namespace cubiklo::desktop

@@ -7,13 +7,17 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/app/UiScaleCap.h"
 #include "desktop/script/ButtonFinder.h"
 #include "desktop/script/ScreenMap.h"
+#include "engine/PlayerSettings.h"
 #include "engine/World.h"
+#include "engine/json/Json.h"
 #include "engine/json/JsonArray.h"
 #include "engine/json/JsonObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameView.h"
@@ -140,6 +144,38 @@ std::string ButtonsOnScreen(const engine::World& world, const ScreenMap& screen)
   return json.str();
 }
 
+// Where each of the active panels (as activePanels names them) with a backdrop of its own lies
+// in the window, by path.
+std::string PanelsOnScreen(const engine::World& world, const ScreenMap& screen) {
+  std::vector<engine::Canvas*> canvases;
+  world.ForEachRoot([&](engine::SceneObject& root) { root.GetComponentsInChildren(canvases); });
+  engine::JsonObject json;
+  for (const engine::Canvas* canvas : canvases) {
+    if (canvas->renderMode != engine::RenderMode::ScreenSpace || !IsRootCanvas(canvas->gameObject())) continue;
+    const engine::SceneObject& root = canvas->gameObject();
+    for (std::size_t i = 0; i < root.childCount(); ++i) {
+      const engine::SceneObject& child = root.child(i);
+      // A panel shows as its backdrop; a bare holder of other things covers nothing itself.
+      const auto* rect = child.GetComponent<engine::RectTransform>();
+      const auto* backdrop = child.GetComponent<engine::Image>();
+      if (!child.activeInHierarchy() || rect == nullptr || backdrop == nullptr || !backdrop->enabled() ||
+          backdrop->color.a <= 0.0f) {
+        continue;
+      }
+      const engine::Rect r = rect->CanvasRect();
+      Bounds bounds;
+      for (const engine::Vec2 corner : {engine::Vec2{r.x, r.y}, engine::Vec2{r.x + r.width, r.y + r.height}}) {
+        if (const std::optional<engine::Vec2> p = screen.CanvasPoint(*canvas, corner)) bounds.Add(*p);
+      }
+      if (!bounds.any) continue;
+      engine::JsonObject box;
+      bounds.WriteInto(box);
+      json.Raw(child.Path(), box.str());
+    }
+  }
+  return json.str();
+}
+
 // The request list's window onto the waiting requests: the rows on screen, top first.
 std::string RequestRows(const engine::World& world) {
   const std::vector<RequestList*> lists = All<RequestList>(world);
@@ -153,6 +189,41 @@ std::string RequestRows(const engine::World& world) {
   }
   engine::JsonObject json;
   json.Int("waiting", rows.Count()).Int("first", rows.FirstShown()).Int("rows", rows.Rows()).Raw("shown", shown.str());
+  return json.str();
+}
+
+engine::JsonArray RectJson(const engine::Rect& r) {
+  engine::JsonArray a;
+  for (const float v : {r.x, r.y, r.width, r.height}) a.Raw(engine::json::Fixed(v, 1));
+  return a;
+}
+
+// The UI scale (chosen, applied, the most the window takes) and, for every root screen
+// canvas, its size in canvas units and the rectangles of its shown panels and cards.
+std::string UiLayout(const engine::World& world) {
+  engine::JsonObject json;
+  if (const auto* settings = world.FindService<engine::PlayerSettings>()) {
+    json.Int("scale", settings->uiScale());
+    json.Int("applied", settings->AppliedUiScale());
+    json.Int("largest", settings->uiScaleLargest());
+  }
+  std::vector<engine::Canvas*> canvases;
+  world.ForEachRoot([&](engine::SceneObject& root) { root.GetComponentsInChildren(canvases); });
+  engine::JsonObject layouts;
+  for (const engine::Canvas* canvas : canvases) {
+    if (canvas->renderMode != engine::RenderMode::ScreenSpace || !IsRootCanvas(canvas->gameObject())) continue;
+    engine::JsonObject layout;
+    layout.Raw("size", RectJson({0, 0, canvas->size.x, canvas->size.y}).str());
+    engine::JsonObject panels;
+    engine::JsonObject cards;
+    for (const PanelRect& panel : UiScaleCap::Panels(*canvas, canvas->size)) {
+      if (panel.active) (panel.card ? cards : panels).Raw(panel.path, RectJson(panel.rect).str());
+    }
+    layout.Raw("panels", panels.str());
+    layout.Raw("cards", cards.str());
+    layouts.Raw(canvas->gameObject().Path(), layout.str());
+  }
+  json.Raw("canvases", layouts.str());
   return json.str();
 }
 
@@ -181,10 +252,12 @@ std::string StateDump::ToJson(const engine::World& world, const ScreenMap* scree
     json.Raw("window",
              engine::JsonObject().Int("width", std::lround(window.x)).Int("height", std::lround(window.y)).str());
     json.Raw("office", OfficeOnScreen(world, *screen));
+    json.Raw("panels", PanelsOnScreen(world, *screen));
     json.Raw("buttons", ButtonsOnScreen(world, *screen));
   } else {
-    json.Null("window").Null("office").Raw("buttons", "{}");
+    json.Null("window").Null("office").Raw("panels", "{}").Raw("buttons", "{}");
   }
+  json.Raw("ui", UiLayout(world));
   return json.str() + "\n";
 }
 

@@ -28,6 +28,8 @@ class Camera : public Component {
   // Window pixels per world unit at which the host last drew this camera; 0 where nothing
   // draws (headless). Written by the host while it reads the scene, hence mutable.
   mutable float drawnPixelsPerUnit = 0.0f;
+  // The height in window pixels of that drawing, likewise; 0 where nothing draws.
+  mutable int drawnViewportHeight = 0;
   float nearClip = 0.1f;
   float farClip = 200.0f;
   Color background = Color::Hex(0xCFE8E3);

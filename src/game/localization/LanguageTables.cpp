@@ -118,6 +118,28 @@ const std::vector<LanguageRow>& LanguageRows() {
       {"cantAfford", "钱不够", "Can't afford", "錢不夠"},
       // The instructions of the two sliders: how a standing order is switched off again.
       {"sliderOff", "把滑块拉回 0 即可取消自动", "Slide back to 0 to switch it off", "把滑塊拉回 0 即可取消自動"},
+
+      // ---- The settings panel, the notes of the sound and scale keys, the keys of the panel ----
+      {"settings", "设置", "Settings", "設定"},
+      {"setVolume", "音量", "Volume", "音量"},
+      {"setMusic", "音乐和环境音", "Music & ambience", "音樂和環境音"},
+      {"setEffects", "音效", "Effects", "音效"},
+      {"setMute", "静音", "Mute", "靜音"},
+      {"setFullscreen", "全屏", "Fullscreen", "全螢幕"},
+      {"setScale", "界面大小", "UI scale", "介面大小"},
+      {"setLanguage", "语言", "Language", "語言"},
+      {"on", "开", "On", "開"},
+      {"off", "关", "Off", "關"},
+      {"languageFull", "简体中文", "English", "繁體中文"},
+      {"scaleLargest", "{0} % 最大", "{0} % max", "{0} % 最大"},
+      {"noteVolume", "音量 {0} %", "Volume {0} %", "音量 {0} %"},
+      {"noteMuted", "已静音", "Muted", "已靜音"},
+      {"noteSoundOn", "声音已打开", "Sound on", "聲音已開啟"},
+      {"noteScale", "界面大小 {0} %", "UI scale {0} %", "介面大小 {0} %"},
+      {"noteScaleLargest", "界面大小 {0} %（此窗口最大）", "UI scale {0} % (largest for this window)",
+       "介面大小 {0} %（此視窗最大）"},
+      {"keyArrows", "设置中：选择和调整", "Settings: choose and change", "設定中：選擇和調整"},
+      {"keyEnter", "设置中：按下按钮", "Settings: press the button", "設定中：按下按鈕"},
   };
   return rows;
 }

@@ -18,6 +18,7 @@
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/EmployeeCanvas2.h"
 #include "game/ui/EmployeeUIController.h"
+#include "game/ui/FloatingLabel.h"
 #include "game/utils/ui/AnchoredPositionTweener.h"
 #include "game/utils/ui/LocalScaleTweener.h"
 
@@ -96,10 +97,12 @@ SceneObject& IconButton(SceneObject& parent, const char* name, Vec2 position, Ve
   return button;
 }
 
-// The mark of a raise the account cannot pay: the amount in red, a short note under it.
+// The mark of a raise the account cannot pay: the amount in red, and a red tag on the
+// bubble's top edge with a short note.
 AffordMark CantAfford(SceneObject& sign, engine::Text& amount, Vec2 at, float fontSize) {
-  SceneObject& note = ui::Element(sign, "cantAfford", kCentre, at, {96.0f, 22.0f});
-  ui::AddKeyedText(note, "cantAfford", fontSize, palette::kCoral).bold = true;
+  SceneObject& note = ui::Element(sign, "cantAfford", kCentre, at, {fontSize * 6.4f, fontSize * 1.5f});
+  ui::AddImage(note, palette::kCoral, "button");
+  ui::AddKeyedText(ui::Stretched(note, "Text", 2.0f), "cantAfford", fontSize, palette::kWhite).bold = true;
   note.SetActive(false);
   AffordMark mark;
   mark.amount = amount;
@@ -151,6 +154,8 @@ Utils::UI::AnchoredPositionTweener& Floating(SceneObject& canvas, const char* na
   floatUp.tweenerCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
   floatUp.duration = seconds;
   floatUp.playOnStart = true;
+  // Kept clear of the other amounts and of the HUD by the HUD's layout.
+  amount.AddComponent<FloatingLabel>();
   amount.SetActive(false);
   return floatUp;
 }
@@ -242,7 +247,7 @@ engine::Template EmployeeRequestUI() {
     ui.payRaise = Sign(canvasObject, "payRaise", "coin", [owner](SceneObject& sign, engine::Text& label) {
       if (!owner) return;
       owner->payRaiseText = label;
-      owner->raiseMark = CantAfford(sign, label, {22.0f, -18.0f}, 17.0f);
+      owner->raiseMark = CantAfford(sign, label, {20.0f, 46.0f}, 17.0f);
     });
     ui.holidays = Sign(canvasObject, "holidays", "palm", [owner](SceneObject&, engine::Text& label) {
       if (owner) owner->holidaysText = label;
@@ -273,13 +278,13 @@ engine::Template EmployeeRequestUI() {
     });
 
     engine::Text* amountLabel = nullptr;
-    ui.moneyBalanceChange = Floating(canvasObject, "moneyBalanceChange", {0.0f, 70.0f}, 40.0f, 0.9f, &amountLabel);
+    ui.moneyBalanceChange = Floating(canvasObject, "moneyBalanceChange", {0.0f, 112.0f}, 40.0f, 0.9f, &amountLabel);
     ui.moneyBalanceChangeText = amountLabel;
     ui.greenColor = palette::kGreen;
     ui.redColor = palette::kCoral;
 
     engine::Text* paidLabel = nullptr;
-    auto& paid = Floating(canvasObject, "payRaiseFeedback", {0.0f, 95.0f}, 45.0f, 1.6f, &paidLabel);
+    auto& paid = Floating(canvasObject, "payRaiseFeedback", {0.0f, 112.0f}, 45.0f, 1.6f, &paidLabel);
     // Nothing hides the paid-raise notice but its own animation.
     paid.disableOnFinished = true;
     paidLabel->color = palette::kCoral;
@@ -311,7 +316,7 @@ engine::Template EmployeeBubble() {
       return s;
     };
     bubble.payRaise = sign("payRaise", "coin", bubble.payRaiseText);
-    bubble.raiseMark = CantAfford(*bubble.payRaise.Get(), *bubble.payRaiseText.Get(), {20.0f, -20.0f}, 16.0f);
+    bubble.raiseMark = CantAfford(*bubble.payRaise.Get(), *bubble.payRaiseText.Get(), {20.0f, 34.0f}, 15.0f);
     bubble.holidays = sign("holidays", "palm", bubble.holidaysText);
     IconButton(bg, "accept", {36.0f, 0.0f}, {60.0f, 60.0f}, palette::kGreen, "check", [owner] {
       if (owner) owner->AcceptRequest();

@@ -9,6 +9,7 @@
 #include "game/scenes/SpeedStrip.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/CandidatePanel.h"
+#include "game/ui/FloatingLabelLayout.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/HudDisplay.h"
@@ -151,7 +152,7 @@ void BuildCandidate(SceneObject& canvas, CandidatePanel& hud) {
   engine::Text& cost =
       AddText(Element(panel, "cost", {0, 0}, {95, 36}, {150, 44}), "$ 0", 30, palette::kTeal, TextAnchor::MiddleLeft);
   hud.cvMoneyText = cost;
-  SceneObject& tooDear = Element(panel, "cantAfford", {0, 0}, {262, 36}, {180, 40});
+  SceneObject& tooDear = Element(panel, "cantAfford", {0, 0}, {215, 36}, {170, 40});
   AddKeyedText(tooDear, "cantAfford", 22, palette::kCoral, TextAnchor::MiddleLeft).bold = true;
   tooDear.SetActive(false);
   hud.costMark.amount = cost;
@@ -405,6 +406,7 @@ GameUIController& BuildHud(SceneObject& canvas, CameraManager* camera) {
   hud.standingOrders = orders;
   orders.candidatePanel = candidate;
   canvas.AddComponent<Twitter>();
+  canvas.AddComponent<FloatingLabelLayout>();
   BuildMoney(canvas, display);
   BuildDays(canvas, display);
   BuildCandidate(canvas, candidate);

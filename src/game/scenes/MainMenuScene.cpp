@@ -1,15 +1,19 @@
-// The main menu: a backdrop office of size 5, the title, the best result, play, the
-// how-to-play panel and the language button.
+// The main menu: a backdrop office of size 5, the title, the best result, play, settings,
+// quit, the how-to-play panel and the language button.
 
 #include "engine/ui/ClosablePanel.h"
 #include "game/localization/languages.h"
 #include "game/office/OfficeGenerator.h"
 #include "game/scenes/CameraRig.h"
 #include "game/scenes/Scenes.h"
+#include "game/scenes/SettingsPanelUi.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/ui/FitToCanvas.h"
+#include "game/ui/FlowRow.h"
 #include "game/ui/MainMenuManager.h"
 #include "game/ui/MainMenuUIController.h"
 #include "game/ui/QuitRequest.h"
+#include "game/ui/SettingsPanel.h"
 
 namespace cubiklo {
 namespace {
@@ -56,6 +60,8 @@ struct Piece {
 
 void Row(SceneObject& parent, const char* name, float y, std::initializer_list<Piece> pieces) {
   SceneObject& row = Element(parent, name, {0.5f, 1.0f}, {0, y}, {820, 58});
+  // The pieces take the widths their words read in the language shown.
+  auto& flow = row.AddComponent<FlowRow>();
   float total = 0.0f;
   for (const Piece& p : pieces) total += p.width;
   float x = -total * 0.5f;
@@ -63,12 +69,16 @@ void Row(SceneObject& parent, const char* name, float y, std::initializer_list<P
   for (const Piece& p : pieces) {
     SceneObject& cell =
         Element(row, std::string("p") + std::to_string(n++), {0.5f, 0.5f}, {x + p.width * 0.5f, 0}, {p.width, 54});
+    FlowRow::Piece piece;
+    piece.cell = cell.GetComponent<engine::RectTransform>();
     if (p.key != nullptr) {
-      AddKeyedText(cell, p.key, 28, palette::kInk);
+      piece.text = AddKeyedText(cell, p.key, 28, palette::kInk);
     } else {
       SceneObject& icon = Element(cell, "icon", {0.5f, 0.5f}, {0, 0}, {44, 44});
       AddImage(icon, p.color, p.sprite);
+      piece.icon = icon.GetComponent<engine::RectTransform>();
     }
+    flow.pieces.push_back(piece);
     x += p.width;
   }
 }
@@ -78,6 +88,8 @@ void BuildHowToPlay(SceneObject& canvas, MainMenuUIController& menu) {
   AddImage(panel, palette::kDim, {}, true).cornerRadius = 0.0f;
   SceneObject& card = Element(panel, "bg", {0.5f, 0.5f}, {0, 0}, {900, 680});
   AddImage(card, palette::kPanel, "panel", true);
+  // On a small window or at a large UI scale the card shrinks to stay whole.
+  card.AddComponent<FitToCanvas>();
 
   AddKeyedText(Element(card, "how1", {0.5f, 1.0f}, {0, -56}, {800, 70}), "how1", 42, palette::kInk).bold = true;
   Row(card, "how2", -130,
@@ -139,13 +151,21 @@ void BuildMainMenuScene(engine::Scene& scene, const Tuning& /*tuning*/) {
     if (owner) owner->changeLanguage();
   });
 
-  // Under PLAY: the way out for a player without a window's close button (full screen).
-  SceneObject& quit = Element(canvas, "quit", {0.5f, 0.5f}, {0, -190}, {240, 72});
+  // Under PLAY: the settings, then the way out for a player without a window's close button
+  // (full screen).
+  SceneObject& settings = Element(canvas, "openSettings", {0.5f, 0.5f}, {0, -178}, {240, 64});
+  engine::Button& settingsButton = AddButton(settings, palette::kGreen, "settings", 28);
+  SceneObject& quit = Element(canvas, "quit", {0.5f, 0.5f}, {0, -256}, {240, 64});
   AddButton(quit, palette::kInkSoft, "quitGame", 28).AddListener([owner] {
     if (owner) AskHostToQuit(owner->world());
   });
 
   BuildHowToPlay(canvas, menu);
+  const engine::Ref<SettingsPanel> panel(BuildSettingsPanel(canvas));
+  settingsButton.AddListener([panel] {
+    if (panel) panel->open();
+  });
+  BuildSettingNotes(scene);
 }
 
 }  // namespace cubiklo

@@ -17,6 +17,7 @@
 #include "game/scenes/Hud.h"
 #include "game/scenes/OfficeTemplates.h"
 #include "game/scenes/QuarterlyPanel.h"
+#include "game/scenes/SettingsPanelUi.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/GameUIController.h"
 
@@ -75,6 +76,7 @@ void BuildGameScene(engine::Scene& scene, const Tuning& tuning) {
   engine::SceneObject& canvas = ui::ScreenCanvas(scene, "Canvas", 10);
   BuildHud(canvas, &camera);
   clock.randomEvent = BuildQuarterlyPanel(canvas, clock);
+  BuildSettingNotes(scene);
   meta.panels = {clock.randomEvent, engine::Ref<engine::SceneObject>(canvas.Find("instructions")),
                  engine::Ref<engine::SceneObject>(canvas.Find("cv")),
                  engine::Ref<engine::SceneObject>(canvas.Find("gameOver"))};

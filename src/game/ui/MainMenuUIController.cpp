@@ -18,6 +18,7 @@ void MainMenuUIController::Awake() {
     howToPlaySubscription_ = howToPlayButton->onClick.Subscribe([this] { OnHowToPlayButtonClick(); });
   if (playButton) playSubscription_ = playButton->onClick.Subscribe([this] { OnPlayButtonClick(); });
   if (howToPlayPanel) howToPlayPanel->SetActive(false);
+  languageSubscription_ = languages::changeLanguages.Subscribe([this](int) { ShowTitle(); });
 }
 
 void MainMenuUIController::Start() {

@@ -40,6 +40,7 @@ class MainMenuUIController : public engine::Component {
 
   engine::Subscription howToPlaySubscription_;
   engine::Subscription playSubscription_;
+  engine::Subscription languageSubscription_;  // the settings panel changes the language too
 };
 
 }  // namespace cubiklo

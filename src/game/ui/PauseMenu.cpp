@@ -13,13 +13,19 @@ void PauseMenu::open() {
   if (!panel || IsOpen()) return;
   panel->SetActive(true);
   if (keysPanel) keysPanel->SetActive(false);
+  if (settingsPanel) settingsPanel->close();
   world().timeControl.Hold(pause::kPauseMenu);
 }
 
 void PauseMenu::resume() {
   if (panel) panel->SetActive(false);
   if (keysPanel) keysPanel->SetActive(false);
+  if (settingsPanel) settingsPanel->close();
   world().timeControl.Release(pause::kPauseMenu);
+}
+
+void PauseMenu::showSettings() {
+  if (settingsPanel) settingsPanel->open();
 }
 
 void PauseMenu::showKeys() {

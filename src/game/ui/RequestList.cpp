@@ -26,10 +26,17 @@ int RequestList::Count() const {
 
 int RequestList::Rows() const {
   const auto* canvas = gameObject().GetComponentInParent<engine::Canvas>();
-  const float height = canvas != nullptr ? canvas->size.y : 720.0f;
+  return RowsFor(canvas != nullptr ? canvas->size.y : 720.0f);
+}
+
+int RequestList::RowsFor(float canvasHeight) {
   // Room for both arrows is kept, so that the rows do not change as the arrows come and go.
-  const float room = height - kTop - 2.0f * kPadding - 2.0f * kArrowRoom;
+  const float room = canvasHeight - kTop - 2.0f * kPadding - 2.0f * kArrowRoom;
   return std::max(1, static_cast<int>(room / kRowSpacing));
+}
+
+float RequestList::TallestFor(float canvasHeight) {
+  return 2.0f * kPadding + kRowSpacing * static_cast<float>(RowsFor(canvasHeight)) + 2.0f * kArrowRoom;
 }
 
 int RequestList::ClampedFirst(int first) const { return std::clamp(first, 0, std::max(0, Count() - Rows())); }

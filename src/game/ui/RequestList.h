@@ -36,6 +36,9 @@ class RequestList : public engine::Component {
   [[nodiscard]] int Count() const;
   // Rows the screen holds (at least one).
   [[nodiscard]] int Rows() const;
+  // What a canvas of that height holds, and the height of the list's backdrop at its fullest.
+  [[nodiscard]] static int RowsFor(float canvasHeight);
+  [[nodiscard]] static float TallestFor(float canvasHeight);
   [[nodiscard]] int FirstShown() const { return first_; }
   // As the last layout (every frame, and every scroll) left them.
   [[nodiscard]] bool Shows(int slot) const;

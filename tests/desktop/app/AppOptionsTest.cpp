@@ -47,7 +47,9 @@ TEST(AppOptions, ReadsEveryValue) {
                                            "--fixed-dt",
                                            "0.02",
                                            "--benchmark-frames",
-                                           "600"});
+                                           "600",
+                                           "--hires",
+                                           "80"});
   ASSERT_EQ(r.status, Status::Run) << r.text;
   const AppOptions& o = r.options;
   EXPECT_EQ(o.seed, 42u);
@@ -62,6 +64,7 @@ TEST(AppOptions, ReadsEveryValue) {
   EXPECT_TRUE(o.stats);
   EXPECT_EQ(o.fixedDt, 0.02);
   EXPECT_EQ(o.benchmarkFrames, 600);
+  EXPECT_EQ(o.hires, 80);
 }
 
 TEST(AppOptions, WindowedOverridesAStoredFullscreen) {
@@ -85,9 +88,9 @@ TEST(AppOptions, RangeEdgesAreAccepted) {
 TEST(AppOptions, HelpListsEveryFlag) {
   const OptionsResult r = ParseAppOptions({"--help"});
   ASSERT_EQ(r.status, Status::Help);
-  for (const char* flag :
-       {"--seed", "--prefs-dir", "--tuning", "--set", "--width", "--height", "--fullscreen", "--windowed", "--ui-scale",
-        "--script", "--screenshot-dir", "--stats", "--fixed-dt", "--benchmark-frames", "--version", "CUBIKLO_ASSETS"}) {
+  for (const char* flag : {"--seed", "--prefs-dir", "--tuning", "--set", "--width", "--height", "--fullscreen",
+                           "--windowed", "--ui-scale", "--script", "--screenshot-dir", "--stats", "--fixed-dt",
+                           "--benchmark-frames", "--staffed", "--hires", "--version", "CUBIKLO_ASSETS"}) {
     EXPECT_NE(r.text.find(flag), std::string::npos) << flag;
   }
   // What each flag takes reads as one word, and the environment the game reads is named.
@@ -150,7 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--fixed-dt", "inf"}, "--fixed-dt: 'inf' is not a step in seconds from 0.0001 to 0.1"},
         BadArgs{{"--width", "nan"}, "--width: Value nan not in range 320 to 16384"},
         BadArgs{{"--benchmark-frames", "0"}, "--benchmark-frames: Value 0 not in range 1 to 10000000"},
-        BadArgs{{"--benchmark-frames", "many"}, "--benchmark-frames: Value many not in range 1 to 10000000"}));
+        BadArgs{{"--benchmark-frames", "many"}, "--benchmark-frames: Value many not in range 1 to 10000000"},
+        BadArgs{{"--hires", "0"}, "--hires: Value 0 not in range 1 to 1000000"},
+        BadArgs{{"--hires", "-80"}, "--hires: Value -80 not in range 1 to 1000000"}));
 
 }  // namespace
 }  // namespace cubiklo::desktop

@@ -66,8 +66,18 @@ TEST(Benchmark, JsonIsOneLineWithTheAgreedKeys) {
   f.frames = 600;
   f.medianMs = 4.25;
   f.p95Ms = 6.5;
+  f.cpuMs = 9.125;
   EXPECT_EQ(Benchmark::Json(f, 412.34, 180.55),
-            "{\"frames\":600,\"medianMs\":4.250,\"p95Ms\":6.500,\"startupMs\":412.3,\"peakRssMb\":180.6}");
+            "{\"frames\":600,\"medianMs\":4.250,\"p95Ms\":6.500,\"cpuMs\":9.125,"
+            "\"startupMs\":412.3,\"peakRssMb\":180.6}");
+}
+
+TEST(Benchmark, CpuTimeIsSharedOutOverTheFramesMeasured) {
+  Benchmark benchmark(4);
+  benchmark.Start(10.0);
+  for (const double cpu : {10.01, 10.02, 10.03, 10.04}) benchmark.Add(0.001, cpu);
+  benchmark.Add(0.001, 99.0);  // past the frames asked for: not counted
+  EXPECT_NEAR(benchmark.Summarise().cpuMs, 10.0, 1e-6);
 }
 
 TEST(ProcessStats, StartAndMemoryArePlausible) {
@@ -78,6 +88,9 @@ TEST(ProcessStats, StartAndMemoryArePlausible) {
   // A test program with GoogleTest and the game's code is a few MiB at least, and not gigabytes.
   EXPECT_GT(ProcessStats::PeakRssMb(), 1.0);
   EXPECT_LT(ProcessStats::PeakRssMb(), 4096.0);
+  const double cpu = ProcessStats::CpuSeconds();
+  EXPECT_GT(cpu, 0.0);
+  EXPECT_GE(ProcessStats::CpuSeconds(), cpu);
 }
 
 }  // namespace

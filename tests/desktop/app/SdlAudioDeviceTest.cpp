@@ -89,6 +89,30 @@ TEST_F(SdlAudioDeviceTest, VolumeStaysInRangeAndMuteKeepsIt) {
   EXPECT_EQ(Mix_MasterVolume(-1), 60 * MIX_MAX_VOLUME / 100);
 }
 
+// The background loops and the effects each play at their group's volume, from the start
+// and when it changes under a playing voice.
+TEST_F(SdlAudioDeviceTest, LoopsAndEffectsPlayAtTheirGroupsVolume) {
+  SoundBuffer loop = Tone(2.0);
+  loop.loop = true;
+  ASSERT_TRUE(device->AddClip("music", loop));
+  device->SetGroupVolumes(40, 80);
+  ASSERT_TRUE(device->Play(1, "music", true));
+  ASSERT_TRUE(device->Play(2, "long", false));
+  EXPECT_EQ(device->VoiceVolume(1), 40 * MIX_MAX_VOLUME / 100);
+  EXPECT_EQ(device->VoiceVolume(2), 80 * MIX_MAX_VOLUME / 100);
+  device->SetGroupVolumes(110, -3);
+  EXPECT_EQ(device->loopsVolume(), 100);
+  EXPECT_EQ(device->effectsVolume(), 0);
+  EXPECT_EQ(device->VoiceVolume(1), MIX_MAX_VOLUME);
+  EXPECT_EQ(device->VoiceVolume(2), 0);
+  // A mixer channel that goes from a loop to an effect takes the effect's volume.
+  device->Stop(1);
+  device->Stop(2);
+  ASSERT_TRUE(device->Play(3, "long", false));
+  EXPECT_EQ(device->VoiceVolume(3), 0);
+  EXPECT_EQ(device->VoiceVolume(1), -1);
+}
+
 TEST_F(SdlAudioDeviceTest, BrokenBufferIsRefused) {
   SoundBuffer empty;
   EXPECT_FALSE(device->AddClip("empty", empty));

@@ -403,6 +403,61 @@ TEST_F(RendererTest, WorldCanvasReadsRightWayRoundAndTakesClicks) {
       << "the world text shows around its object";
 }
 
+// Panels over many heads share draws, yet each stays where its own object is and a nearer
+// one still covers a farther one, whatever the order they were made in.
+TEST_F(RendererTest, WorldCanvasesShareDrawsAndKeepTheirPlacesAndOrder) {
+  constexpr Color kRed = Color::Hex(0xE04040);
+  constexpr Color kBlue = Color::Hex(0x3050E0);
+  constexpr int kRow = 12;
+  engine::World world;
+  engine::Camera* camera = nullptr;
+  auto bubble = [](engine::Scene& s, const std::string& name, Vec3 at, Color color) {
+    SceneObject& o = s.CreateObject(name);
+    o.transform.SetLocalPosition(at);
+    o.transform.SetLocalRotation(Quat::Euler(50, 45, 0));
+    auto& canvas = o.AddComponent<engine::Canvas>();
+    canvas.renderMode = engine::RenderMode::WorldSpace;
+    canvas.size = {40, 40};
+    canvas.worldUnitsPerPixel = 0.004f;
+    o.AddComponent<engine::RectTransform>();
+    SceneObject& fill = o.CreateChild("fill");
+    fill.AddComponent<engine::RectTransform>().Stretch();
+    auto& image = fill.AddComponent<engine::Image>();
+    image.color = color;
+    image.cornerRadius = 0;
+  };
+  // Towards the camera along its view: later in the row is nearer.
+  const Vec3 towardsCamera = Quat::Euler(50, 45, 0) * Vec3{0, 0, -1};
+  world.RegisterScene(0, "Bubbles", [&](engine::Scene& s) {
+    camera = &AngledCamera(s, {1.5f, 0, 1.5f}, 2.5f);
+    for (int i = 0; i < kRow; ++i) {
+      bubble(s, "row" + std::to_string(i), {0.3f + 0.22f * i, 1.2f, 1.5f}, i % 2 == 0 ? kRed : kBlue);
+    }
+    // A stack at one spot, made nearest first: the nearest (blue) must end on top.
+    bubble(s, "near", Vec3{1.5f, 0.4f, 1.5f} + towardsCamera * 2.0f, kBlue);
+    bubble(s, "far", Vec3{1.5f, 0.4f, 1.5f}, kRed);
+  });
+  world.LoadSceneNow(0);
+  const Image image = Draw(world);
+  image.Save("world_canvases");
+
+  const CameraView view = CameraView::Of(*camera, kWidth, kHeight);
+  for (int i = 0; i < kRow; ++i) {
+    const SceneObject& o = *world.FindObject("row" + std::to_string(i));
+    const Mat4 canvasToWorld = LocalToWorld(o) * WorldCanvasToLocal(*o.GetComponent<engine::Canvas>());
+    const Vec3 at = view.WorldToScreen(canvasToWorld.TransformPoint({20, 20, 0}));
+    EXPECT_LT(image.At(static_cast<int>(at.x), static_cast<int>(at.y)).Distance(i % 2 == 0 ? kRed : kBlue), 40)
+        << "canvas " << i << " shows its own colour at its own place";
+  }
+  const SceneObject& far = *world.FindObject("far");
+  const Mat4 farToWorld = LocalToWorld(far) * WorldCanvasToLocal(*far.GetComponent<engine::Canvas>());
+  const Vec3 stack = view.WorldToScreen(farToWorld.TransformPoint({20, 20, 0}));
+  EXPECT_LT(image.At(static_cast<int>(stack.x), static_cast<int>(stack.y)).Distance(kBlue), 40)
+      << "the nearer canvas covers the farther one";
+  // Fourteen canvases of one kind of quad: one draw, not one each.
+  EXPECT_EQ(renderer_.LastStats().uiDrawCalls, 1u);
+}
+
 struct LanguageCase {
   const char* name;
   int language;

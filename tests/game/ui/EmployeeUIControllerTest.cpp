@@ -122,6 +122,60 @@ TEST_P(StandingOrderTest, AutomaticRaisesGrantUpToTheAmountAndRefuseAbove) {
   }
 }
 
+// A raise above the money in the account is marked (the amount red, a note shown) and the
+// answer stays possible; the mark follows the account while the request waits.
+TEST_P(StandingOrderTest, ARaiseTheAccountCannotPayIsMarkedUntilItCan) {
+  struct Case {
+    int money;
+    const char* asked;
+    bool marked;
+  };
+  const Case cases[] = {
+      {100, "40", false},  // plenty
+      {40, "40", false},   // just enough
+      {39, "40", true},    // one short
+      {0, "15", true},     // an empty account
+      {-20, "15", true},   // in debt
+      {5, "0", false},     // nothing asked
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.money) + " for " + c.asked);
+    StartQuiet();
+    EmployeeController* e = FrozenHire();
+    ASSERT_NE(e, nullptr);
+    MoneyManager& account = GameMetaManager::Money();
+    account.RemoveMoney(account.CurrentMoney() - c.money);
+    ASSERT_EQ(account.CurrentMoney(), c.money);
+    const AffordMark& mark =
+        GetParam() == Which::World ? e->GetEmployeeUIController()->raiseMark : e->employeeCanvas2()->raiseMark;
+    const Seen seen = Ask(e, RequestType::PayRaise, c.asked);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(mark.Shown(), c.marked);
+    EXPECT_EQ(mark.amount->color, c.marked ? mark.shortColor : mark.color);
+    if (!c.marked) continue;
+    // Money comes in while the request waits: the next frame's sign is no longer marked.
+    account.AddMoney(100);
+    Ask(e, RequestType::PayRaise, c.asked);
+    EXPECT_FALSE(mark.Shown());
+    EXPECT_EQ(mark.amount->color, mark.color);
+    // Short again, the raise can be granted all the same.
+    account.RemoveMoney(account.CurrentMoney() - c.money);
+    Ask(e, RequestType::PayRaise, c.asked);
+    EXPECT_TRUE(mark.Shown());
+    std::vector<bool> answers;
+    if (GetParam() == Which::World) {
+      EmployeeUIController* ui = e->GetEmployeeUIController();
+      engine::Subscription s = ui->OnRequestAnswered.Subscribe([&](bool a) { answers.push_back(a); });
+      ui->AcceptRequest();
+    } else {
+      EmployeeCanvas2* bubble = e->employeeCanvas2();
+      engine::Subscription s = bubble->OnRequestAnswered.Subscribe([&](bool a) { answers.push_back(a); });
+      bubble->AcceptRequest();
+    }
+    EXPECT_EQ(answers, (std::vector<bool>{true}));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothUIs, StandingOrderTest, ::testing::Values(Which::World, Which::Bubble),
                          [](const ::testing::TestParamInfo<Which>& info) {
                            return info.param == Which::World ? std::string("WorldSpace") : std::string("Bubble");
@@ -172,7 +226,7 @@ TEST_F(WorldUITest, ASecondAmountWhileShowingChangesTheTextWithoutRestartingAndT
   ASSERT_TRUE(AdvanceUntil([&] { return !ui->moneyBalanceChange->gameObject().activeSelf(); }, 2.0));
   // Reset for the next amount: back at its start.
   EXPECT_EQ(ui->moneyBalanceChange->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition,
-            (engine::Vec2{0.0f, 70.0f}));
+            (engine::Vec2{0.0f, 112.0f}));
 }
 
 TEST_F(WorldUITest, OneSignAtATimeAndTheNewestReplacesTheOlder) {

@@ -7,6 +7,7 @@
 #include "game/employees/EmployeeManager.h"
 #include "game/hiring/CVManager.h"
 #include "game/localization/languages.h"
+#include "game/scenes/UiBuilder.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/HudDisplay.h"
 #include "game/ui/StandingOrderControls.h"
@@ -145,6 +146,32 @@ TEST_F(HudTest, PlayerHiresThroughTheCandidatePanel) {
   EXPECT_EQ(Money(), -cost) << "hiring is never refused for lack of money";
   EXPECT_EQ(TextAt("Canvas/cvCost"), "-" + std::to_string(cost) + "$");
   EXPECT_FALSE(world->FindPath("Canvas/cv")->activeSelf());
+}
+
+// A candidate dearer than the account is marked while it waits, and the mark comes and goes
+// with the money; hiring stays possible.
+TEST_F(HudTest, TheCandidatePanelMarksACostTheAccountCannotPay) {
+  StartGame({"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=0", "OfficeStats.officeDailyCost=[0]",
+             "EmployeeCVGenerationStats.DaysBeforeFirstCV=1"});
+  AdvanceDays(1);
+  ASSERT_TRUE(world->FindPath("Canvas/cv")->activeSelf());
+  const int cost = GameMetaManager::CVs().PendingCV()->MoneyCost();
+  const auto marked = [this] { return world->FindPath("Canvas/cv/cantAfford")->activeSelf(); };
+  const auto costColour = [this] { return world->FindPath("Canvas/cv/cost")->GetComponent<engine::Text>()->color; };
+  MoneyManager& account = GameMetaManager::Money();
+  struct Step {
+    int money;  // the account before the check
+    bool marked;
+  };
+  const Step steps[] = {{0, true}, {cost, false}, {cost - 1, true}, {cost + 500, false}, {-40, true}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::to_string(step.money) + " for a cost of " + std::to_string(cost));
+    account.AddMoney(step.money - account.CurrentMoney());
+    EXPECT_EQ(marked(), step.marked);
+    EXPECT_EQ(costColour(), step.marked ? ui::palette::kCoral : ui::palette::kTeal);
+  }
+  Click("Canvas/cv/accept");
+  EXPECT_EQ(GameMetaManager::Employee().CurrentEmployees(), 1) << "hiring is never refused for lack of money";
 }
 
 TEST_F(HudTest, InstructionsPauseAfterADelayAndClosingEarlyCancelsIt) {

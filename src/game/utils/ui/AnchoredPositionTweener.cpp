@@ -6,7 +6,7 @@ void AnchoredPositionTweener::UpdateTransform(float curveValue) {
   engine::RectTransform* rect = cachedRectTransform.Get();
   if (rect == nullptr) return;
   const engine::Vec3 position = initialPosition + (finalPosition - initialPosition) * curveValue;
-  rect->anchoredPosition = {position.x, position.y};
+  rect->anchoredPosition = {position.x + offset.x, position.y + offset.y};
 }
 
 }  // namespace cubiklo::Utils::UI

@@ -11,6 +11,8 @@ class AnchoredPositionTweener : public RectTransformTweener {
   // Designer-set; z is ignored, an anchored position is flat.
   engine::Vec3 initialPosition{};
   engine::Vec3 finalPosition{};
+  // Laid on top of the path (the floating label layout moves amounts clear of each other).
+  engine::Vec2 offset{};
 
   void UpdateTransform(float curveValue) override;
 };

@@ -1,0 +1,134 @@
+#include "game/ui/LabelLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace cubiklo {
+namespace {
+
+using engine::Rect;
+using engine::Vec2;
+
+Rect Moved(const Rect& r, Vec2 by) { return {r.x + by.x, r.y + by.y, r.width, r.height}; }
+
+long long CellKey(int cx, int cy) {
+  return (static_cast<long long>(cx) << 32) ^ static_cast<long long>(static_cast<unsigned int>(cy));
+}
+
+template <class F>
+void ForCells(const Rect& r, F visit) {
+  const int x0 = static_cast<int>(std::floor(r.x / LabelLayout::kCell));
+  const int x1 = static_cast<int>(std::floor((r.x + r.width) / LabelLayout::kCell));
+  const int y0 = static_cast<int>(std::floor(r.y / LabelLayout::kCell));
+  const int y1 = static_cast<int>(std::floor((r.y + r.height) / LabelLayout::kCell));
+  for (int cx = x0; cx <= x1; ++cx) {
+    for (int cy = y0; cy <= y1; ++cy) visit(CellKey(cx, cy));
+  }
+}
+
+// The moves to try, nearest first, in half labels: straight up, down, then sideways and
+// across. Rising is cheapest, as the labels rise anyway.
+std::vector<std::pair<int, int>> Steps(int reach) {
+  const int n = 2 * reach;
+  const auto cost = [](std::pair<int, int> s) {
+    return static_cast<float>(std::abs(s.first)) * 1.2f +
+           (s.second >= 0 ? 1.0f : 1.5f) * static_cast<float>(std::abs(s.second));
+  };
+  std::vector<std::pair<int, int>> steps;
+  for (int i = -n; i <= n; ++i) {
+    for (int j = -n; j <= n; ++j) steps.emplace_back(i, j);
+  }
+  std::stable_sort(steps.begin(), steps.end(), [&](const auto& a, const auto& b) { return cost(a) < cost(b); });
+  return steps;
+}
+
+// Shifted the least it takes to lie inside `bounds` (centred when it is larger).
+Rect Clamped(const Rect& r, const Rect& bounds) {
+  Rect c = r;
+  if (c.width >= bounds.width) {
+    c.x = bounds.x + (bounds.width - c.width) * 0.5f;
+  } else {
+    c.x = std::clamp(c.x, bounds.x, bounds.x + bounds.width - c.width);
+  }
+  if (c.height >= bounds.height) {
+    c.y = bounds.y + (bounds.height - c.height) * 0.5f;
+  } else {
+    c.y = std::clamp(c.y, bounds.y, bounds.y + bounds.height - c.height);
+  }
+  return c;
+}
+
+}  // namespace
+
+LabelLayout::LabelLayout(Rect bounds, std::vector<Rect> obstacles, float gap, int reach)
+    : bounds_(bounds), obstacles_(std::move(obstacles)), gap_(gap), reach_(std::max(0, reach)), steps_(Steps(reach_)) {}
+
+bool LabelLayout::Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+Rect LabelLayout::Grown(const Rect& r) const {
+  return {r.x - gap_ * 0.5f, r.y - gap_ * 0.5f, r.width + gap_, r.height + gap_};
+}
+
+bool LabelLayout::Inside(const Rect& r) const {
+  constexpr float kSlack = 1e-3f;
+  return r.x >= bounds_.x - kSlack && r.y >= bounds_.y - kSlack &&
+         r.x + r.width <= bounds_.x + bounds_.width + kSlack && r.y + r.height <= bounds_.y + bounds_.height + kSlack;
+}
+
+bool LabelLayout::Free(const Rect& r) const {
+  const Rect g = Grown(r);
+  for (const Rect& o : obstacles_) {
+    if (Overlap(g, o)) return false;
+  }
+  bool free = true;
+  ForCells(g, [&](long long key) {
+    if (!free) return;
+    const auto it = grid_.find(key);
+    if (it == grid_.end()) return;
+    for (const int i : it->second) {
+      if (Overlap(g, placed_[static_cast<std::size_t>(i)])) {
+        free = false;
+        return;
+      }
+    }
+  });
+  return free;
+}
+
+void LabelLayout::Keep(const Rect& r) {
+  const int index = static_cast<int>(placed_.size());
+  placed_.push_back(r);
+  ForCells(Grown(r), [&](long long key) { grid_[key].push_back(index); });
+}
+
+std::optional<Vec2> LabelLayout::Place(const Rect& wanted, std::optional<Vec2> previous) {
+  if (!(wanted.width > 0.0f) || !(wanted.height > 0.0f) || !std::isfinite(wanted.x) || !std::isfinite(wanted.y)) {
+    return std::nullopt;
+  }
+  const float reachX = (wanted.width + gap_) * static_cast<float>(reach_) + 1e-3f;
+  const float reachY = (wanted.height + gap_) * static_cast<float>(reach_) + 1e-3f;
+  const auto tryAt = [&](Vec2 by) -> std::optional<Vec2> {
+    const Rect r = Clamped(Moved(wanted, by), bounds_);
+    const Vec2 offset{r.x - wanted.x, r.y - wanted.y};
+    // Pushed in from beyond the screen's edge, a label may go further than its reach.
+    const Rect inside = Clamped(wanted, bounds_);
+    if (std::fabs(r.x - inside.x) > reachX || std::fabs(r.y - inside.y) > reachY) return std::nullopt;
+    if (!Inside(r) || !Free(r)) return std::nullopt;
+    Keep(r);
+    return offset;
+  };
+  if (previous) {
+    if (auto kept = tryAt(*previous)) return kept;
+  }
+  const float sx = (wanted.width + gap_) * 0.5f;
+  const float sy = (wanted.height + gap_) * 0.5f;
+  for (const auto& [i, j] : steps_) {
+    if (auto found = tryAt({sx * static_cast<float>(i), sy * static_cast<float>(j)})) return found;
+  }
+  return std::nullopt;
+}
+
+}  // namespace cubiklo
