@@ -155,8 +155,9 @@ struct FreeRegion {
 // an end of an edge on both sides and the fractions there are exactly 0 or 1; an overlap can
 // only end off by a fraction between two polygons that are both free floor. The edges are not
 // cut any further: the path search prices a step by the middles of the edges it crosses, and
-// many short edges along a side lead it astray (cut every 40 cm, walks across tiles of 6 m
-// came out up to 9 % longer than on one tile; uncut, at most 2.5 %).
+// many short edges along a side lead it astray (cut every 40 cm, the walks from the door to
+// the seats of an office of 30 on tiles of 4 m came out up to 67 % longer than on one tile;
+// uncut, at most 2.2 %).
 std::vector<int> EndsAcross(const std::vector<CellRect>& around, const CellRect& floorReach, const CellRect& tile,
                             int axis, bool high) {
   // The band one cell wide just outside the side, along the other axis.
