@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/navigation/NavCrowd.h"
@@ -37,6 +38,58 @@ NavBuildInput Office(int size) {
 }
 
 Vec3 SeatOf(int x, int z) { return {static_cast<float>(x), 0.0f, static_cast<float>(z) - 0.25f}; }
+
+// Growth step `step` of the same office, as the game adds it: the band of cells with
+// max(x, z) = step - 1, their desks, and one wall piece on each outer side.
+std::vector<int> AddRing(engine::NavMesh& mesh, int step) {
+  std::vector<int> ids;
+  const int far = step - 1;
+  const float f = static_cast<float>(far);
+  for (int i = 0; i <= far; ++i) {
+    for (const auto& [x, z] : {std::pair{i, far}, std::pair{far, i}}) {
+      if (x == far && z == far && i != far) continue;  // the corner cell once
+      const float fx = static_cast<float>(x);
+      const float fz = static_cast<float>(z);
+      ids.push_back(mesh.AddShape({fx - 0.5f, fz - 0.5f, fx + 0.5f, fz + 0.5f}, true));
+      if (x >= 1 && z >= 1) ids.push_back(mesh.AddShape({fx - 0.35f, fz - 0.1f, fx + 0.35f, fz + 0.3f}, false));
+    }
+  }
+  ids.push_back(mesh.AddShape({-0.55f, f - 0.5f, -0.45f, f + 0.5f}, false));
+  ids.push_back(mesh.AddShape({f - 0.5f, -0.55f, f + 0.5f, -0.45f}, false));
+  return ids;
+}
+
+// The surface of the navigation core alone after the last growth step of an office of the
+// given size: the outer band is taken away untimed, and the timed commit puts it back. The
+// cost depends on where the band falls in its tiles (how much older floor shares them), so
+// four sizes in a row cover every case of the 4 m tiles. The second argument is the number
+// of build threads besides the caller's (-1: the mesh's own choice).
+void BM_RingRebuild(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  engine::NavMesh mesh;
+  if (state.range(1) >= 0) mesh.SetBuildWorkers(static_cast<int>(state.range(1)));
+  mesh.SetAgent(0.1f, 0.0f);
+  for (int step = 1; step < size; ++step) AddRing(mesh, step);
+  if (!mesh.Commit()) {
+    state.SkipWithError("office did not build");
+    return;
+  }
+  for (auto _ : state) {
+    const std::vector<int> ring = AddRing(mesh, size);
+    benchmark::DoNotOptimize(mesh.Commit());
+    state.PauseTiming();
+    for (const int id : ring) mesh.RemoveShape(id);
+    benchmark::DoNotOptimize(mesh.Commit());
+    state.ResumeTiming();
+  }
+  state.counters["polygons"] = mesh.PolygonCount();
+  state.counters["tiles"] = mesh.TileCount();
+}
+BENCHMARK(BM_RingRebuild)
+    ->ArgsProduct({{100, 101, 102, 103, 300, 301, 302, 303}, {-1}})
+    ->Args({300, 0})
+    ->Args({302, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BuildOffice(benchmark::State& state) {
   const NavBuildInput office = Office(static_cast<int>(state.range(0)));

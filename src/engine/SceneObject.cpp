@@ -27,9 +27,22 @@ void SceneObject::NoteTreeChange() {
   for (SceneObject* o = this; o != nullptr; o = o->parent_) o->treeRevision_ = revision;
 }
 
+void SceneObject::FillWhenShown(std::function<void(SceneObject&)> content) {
+  if (activeSelf_) {
+    content(*this);
+    return;
+  }
+  pendingContent_ = std::make_unique<std::function<void(SceneObject&)>>(std::move(content));
+}
+
 void SceneObject::RefreshActive(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_ || tornDown_) return;
+  if (now && live_ && pendingContent_) {
+    // Filled while still switched off: what it adds wakes below, with the rest of it.
+    const std::unique_ptr<std::function<void(SceneObject&)>> content = std::move(pendingContent_);
+    (*content)(*this);
+  }
   activeInHierarchy_ = now;
   if (live_) {
     for (std::size_t i = 0; i < components_.size(); ++i) {

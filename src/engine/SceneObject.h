@@ -3,6 +3,7 @@
 // A scene object owns its children and its components.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -104,6 +105,13 @@ class SceneObject final : public Object {
   // or its parent: a host that keeps placements skips subtrees where it stayed the same.
   [[nodiscard]] std::uint64_t moveRevision() const { return moveRevision_; }
 
+  // Fills this object from `content` the first time it is switched on (live and active in
+  // the hierarchy), right before its components wake, as if `content` had run when it was
+  // made: a part of a template that most copies never show costs one object until it is
+  // shown. On an object that is switched on already, `content` runs at once.
+  void FillWhenShown(std::function<void(SceneObject&)> content);
+  [[nodiscard]] bool WaitsToBeFilled() const { return pendingContent_ != nullptr; }
+
   // Calls the handlers registered for `message` by this object's components.
   void SendMessage(std::string_view message, std::string_view argument = {});
 
@@ -126,6 +134,7 @@ class SceneObject final : public Object {
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::unique_ptr<std::function<void(SceneObject&)>> pendingContent_;
   std::uint64_t treeRevision_ = 0;
   std::uint64_t moveRevision_ = 0;
   bool activeSelf_ = true;

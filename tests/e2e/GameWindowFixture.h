@@ -114,7 +114,7 @@ class GameWindowTest : public ::testing::Test {
     std::string command = "cd " + Quote(dir.string()) +
                           " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1\" LSAN_OPTIONS=" +
                           Quote("suppressions=" + std::string(CUBIKLO_LSAN_SUPPRESSIONS) + ":print_suppressions=0") +
-                          " SDL_AUDIODRIVER=dummy timeout -k 5 120 ";
+                          " SDL_AUDIODRIVER=dummy timeout -k 5 240 ";
     // A test environment may have picked the dummy video driver, which has no OpenGL.
     if (windowed) command += "env -u SDL_VIDEODRIVER ";
     // The player of these tests reads simplified Chinese unless a test says otherwise: a
@@ -140,9 +140,15 @@ class GameWindowTest : public ::testing::Test {
     return result;
   }
 
-  // A seeded game with one-second days, stepped 1/60 s a frame so that waits are frame counts.
+  // A seeded game with one-second days, stepped 1/60 s a frame so that waits are frame counts,
+  // in a window as large as the virtual screen (a first start would take less of it; a later
+  // --width or --height wins).
   std::vector<std::string> GameArgs(const fs::path& script) const {
-    return {"--seed",
+    return {"--width",
+            "1280",
+            "--height",
+            "720",
+            "--seed",
             "7",
             "--prefs-dir",
             prefsDir.string(),

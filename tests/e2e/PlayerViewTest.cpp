@@ -226,23 +226,43 @@ constexpr WindowSize kWindows[] = {{1280, 720}, {800, 600}, {1920, 1080}};
 
 class OfficeInEveryWindow : public PlayerViewTest, public ::testing::WithParamInterface<FramingCase> {};
 
-// From the first day, once the office stands, its box (floor and walls' tops) lies inside the
-// window at 1280x720, 800x600 and 1920x1080, and no button of the HUD lies over a corner.
-TEST_P(OfficeInEveryWindow, ShowsAllOfItsCornersClearOfTheButtons) {
+// Panels of the HUD by path, with where they lie in the window.
+std::map<std::string, Box> Panels(const std::string& json) {
+  std::map<std::string, Box> panels;
+  const std::string section = Section(json, "panels");
+  const std::regex entry(kJsonString + ":\\{\"left\":" + kNumber + ",\"top\":" + kNumber + ",\"right\":" + kNumber +
+                         ",\"bottom\":" + kNumber + "\\}");
+  for (auto it = std::sregex_iterator(section.begin(), section.end(), entry); it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    panels[Unescape(m[1].str())] = {std::stod(m[2].str()), std::stod(m[3].str()), std::stod(m[4].str()),
+                                    std::stod(m[5].str())};
+  }
+  return panels;
+}
+
+// From the first day, once the office stands and the first candidate waits, the office's box
+// (floor and walls' tops) lies inside the window at 1280x720, 800x600 and 1920x1080, and no
+// panel or button of the HUD, the candidate's panel included, lies over a corner.
+TEST_P(OfficeInEveryWindow, ShowsAllOfItsCornersClearOfThePanels) {
   screen = "1920x1080x24";
   const int size = GetParam().officeSize;
   std::string script = "click @Canvas/play\n";
-  // Each ring is laid a tenth of a second a cell; the largest one takes longest.
-  script += "wait " + std::to_string(0.2 * size + 1.5) + "\n";
+  // Each ring is laid a tenth of a second a cell, the largest one last; the first candidate
+  // comes on the first day.
+  script += "wait " + std::to_string(std::max(0.2 * size, 1.2) + 1.5) + "\n";
   for (const WindowSize& w : kWindows) {
     const std::string name = std::to_string(w.width) + "x" + std::to_string(w.height);
     script += "window " + std::to_string(w.width) + " " + std::to_string(w.height) + "\nwait 0.5\n";
     script += "dump " + name + ".json\nscreenshot " + name + ".png\nwait 0.1\n";
   }
   script += "check-glyphs glyphs.json\nquit\n";
-  // Days long enough that no candidate and no bill come while the office is looked at.
+  // One candidate and no bills while the office is looked at.
   Play(script, GetParam().language.language,
-       {"GameStats.OfficeInitialSize=" + std::to_string(size), "GameStats.DayDurationInSeconds=600"});
+       {"GameStats.OfficeInitialSize=" + std::to_string(size), "OfficeStats.officeDailyCost=[0]",
+        "EmployeeCVGenerationStats.DaysBeforeFirstCV=1", "EmployeeCVGenerationStats.MinDaysForNextCV=100",
+        "EmployeeCVGenerationStats.MaxDaysForNextCV=100"},
+       // The coarsest step: a big office in a debug build draws slowly, and nothing here moves.
+       0.1);
 
   for (const WindowSize& w : kWindows) {
     const std::string name = std::to_string(w.width) + "x" + std::to_string(w.height);
@@ -253,14 +273,16 @@ TEST_P(OfficeInEveryWindow, ShowsAllOfItsCornersClearOfTheButtons) {
     EXPECT_EQ(JsonInt(json, "officeSize"), size) << where;
     const std::vector<Point> corners = OfficeCorners(json);
     ASSERT_EQ(corners.size(), 8u) << where << ": " << json;
-    const std::map<std::string, Box> buttons = Buttons(json);
-    EXPECT_FALSE(buttons.empty()) << where;
+    std::map<std::string, Box> covers = Buttons(json);
+    const std::map<std::string, Box> panels = Panels(json);
+    EXPECT_EQ(panels.count("Canvas/cv"), 1u) << where << ": the candidate waits: " << json;
+    covers.insert(panels.begin(), panels.end());
     for (const Point& p : corners) {
       EXPECT_GE(p.x, 0.0) << where;
       EXPECT_LE(p.x, w.width) << where;
       EXPECT_GE(p.y, 0.0) << where;
       EXPECT_LE(p.y, w.height) << where;
-      for (const auto& [path, box] : buttons) {
+      for (const auto& [path, box] : covers) {
         EXPECT_FALSE(box.Contains(p.x, p.y))
             << where << ": " << path << " " << box << " covers the corner at " << p.x << ", " << p.y;
       }

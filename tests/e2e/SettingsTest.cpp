@@ -248,6 +248,49 @@ TEST_F(GameWindowTest, TheUiScaleIsCappedOnA720PixelWindow) {
   ExpectRealPicture(shots / "game.png", 1280, 720);
 }
 
+// The cap is found again when the window changes size: a stored 150 % applies on a
+// 1080-pixel window, gives way on a 720-pixel one and comes back when the window grows
+// again, and it stays stored all along.
+TEST_F(GameWindowTest, TheUiScaleFollowsTheWindowsSize) {
+  StoreLanguage(languages::EN);
+  std::ofstream(prefsDir / "prefs.txt", std::ios::app) << "ui.scale=150\n";
+  const fs::path script = WriteScript(
+      "click @Canvas/play\n"
+      "wait 0.5\n"
+      "dump big.json\n"
+      "window 1280 720\n"
+      "wait 0.5\n"
+      "dump small.json\n"
+      "screenshot small.png\n"
+      "wait 0.1\n"
+      "window 1920 1080\n"
+      "wait 0.5\n"
+      "dump again.json\n"
+      "quit\n");
+  std::vector<std::string> args = GameArgs(script);
+  args.insert(args.end(), {"--width", "1920", "--height", "1080"});
+  const RunResult run = Run(args);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  struct Seen {
+    const char* dump;
+    int applied;
+    int largest;
+    const char* window;
+  };
+  const Seen seen[] = {{"big.json", 150, 150, "{\"width\":1920,\"height\":1080}"},
+                       {"small.json", 100, 100, "{\"width\":1280,\"height\":720}"},
+                       {"again.json", 150, 150, "{\"width\":1920,\"height\":1080}"}};
+  for (const Seen& s : seen) {
+    const std::string dump = ReadFile(shots / s.dump);
+    EXPECT_EQ(JsonInt(dump, "scale"), 150) << s.dump;
+    EXPECT_EQ(JsonInt(dump, "applied"), s.applied) << s.dump;
+    EXPECT_EQ(JsonInt(dump, "largest"), s.largest) << s.dump;
+    EXPECT_NE(dump.find(std::string("\"window\":") + s.window), std::string::npos) << s.dump << ": " << dump;
+  }
+  EXPECT_NE(ReadFile(prefsDir / "prefs.txt").find("ui.scale=150\n"), std::string::npos);
+  ExpectRealPicture(shots / "small.png", 1280, 720);
+}
+
 // The volume and mute keys answer with a note in the player's language, over a paused
 // game too, and the note goes after a moment.
 TEST_F(GameWindowTest, TheSoundKeysSayWhatTheyDid) {

@@ -211,3 +211,120 @@ TEST(KeptLookupEnd, NothingLeftFindsNothing) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Notes the order in which the pieces of a filled object wake.
+class Waking : public Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::string label;
+
+ protected:
+  void Awake() override { log->push_back(label); }
+};
+
+Waking& AddWaking(SceneObject& o, std::vector<std::string>& log, std::string label) {
+  auto& w = o.AddComponent<Waking>();
+  w.log = &log;
+  w.label = std::move(label);
+  return w;
+}
+
+// How the object waiting for its content is first switched on.
+enum class ShownBy { ItsOwnSwitch, ItsParentsSwitch, NeverShown };
+
+struct FillCase {
+  const char* name;
+  ShownBy shownBy;
+};
+
+class FillWhenShownTest : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(FillWhenShownTest, ContentArrivesOnceWhenFirstShownAndWakesAsIfBuiltWithIt) {
+  const FillCase& c = GetParam();
+  World world;
+  std::vector<std::string> log;
+  int fills = 0;
+  SceneObject& root = world.Instantiate([&](SceneObject& r) {
+    r.name = "root";
+    SceneObject& holder = r.CreateChild("holder");
+    SceneObject& part = holder.CreateChild("part");
+    AddWaking(part, log, "part");
+    part.SetActive(false);
+    part.FillWhenShown([&](SceneObject& p) {
+      ++fills;
+      AddWaking(p, log, "part+");
+      SceneObject& child = p.CreateChild("child");
+      AddWaking(child, log, "child");
+      SceneObject& hidden = p.CreateChild("hidden");
+      AddWaking(hidden, log, "hidden");
+      hidden.SetActive(false);
+    });
+    if (c.shownBy == ShownBy::ItsParentsSwitch) {
+      part.SetActive(true);
+      holder.SetActive(false);
+    }
+  });
+  SceneObject& holder = *root.Find("holder");
+  SceneObject& part = *root.Find("holder/part");
+  EXPECT_EQ(fills, 0);
+  EXPECT_TRUE(part.WaitsToBeFilled());
+  EXPECT_EQ(part.childCount(), 0U);
+  EXPECT_TRUE(log.empty());
+  const std::uint64_t before = part.treeRevision();
+  switch (c.shownBy) {
+    case ShownBy::ItsOwnSwitch:
+      part.SetActive(true);
+      break;
+    case ShownBy::ItsParentsSwitch:
+      holder.SetActive(true);
+      break;
+    case ShownBy::NeverShown:
+      holder.SetActive(false);
+      holder.SetActive(true);
+      break;
+  }
+  if (c.shownBy == ShownBy::NeverShown) {
+    EXPECT_EQ(fills, 0);
+    EXPECT_TRUE(log.empty());
+    world.Destroy(root);
+    world.Tick(kStep);
+    EXPECT_EQ(fills, 0) << "torn down without ever being filled";
+    return;
+  }
+  EXPECT_EQ(fills, 1);
+  EXPECT_FALSE(part.WaitsToBeFilled());
+  EXPECT_NE(part.treeRevision(), before) << "hosts see the new pieces";
+  ASSERT_EQ(part.childCount(), 2U);
+  EXPECT_EQ(part.child(0).name, "child");
+  EXPECT_FALSE(part.child(1).activeSelf());
+  EXPECT_EQ(log, (std::vector<std::string>{"part", "part+", "child"})) << "its own pieces, then its children";
+  part.SetActive(false);
+  part.SetActive(true);
+  EXPECT_EQ(fills, 1) << "filled once";
+  EXPECT_EQ(part.childCount(), 2U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FillWhenShownTest,
+                         ::testing::Values(FillCase{"ItsOwnSwitch", ShownBy::ItsOwnSwitch},
+                                           FillCase{"ItsParentsSwitch", ShownBy::ItsParentsSwitch},
+                                           FillCase{"NeverShown", ShownBy::NeverShown}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FillWhenShown, AnObjectThatIsOnAlreadyIsFilledAtOnce) {
+  World world;
+  int fills = 0;
+  SceneObject& o = world.Instantiate([](SceneObject& r) { r.name = "shown"; });
+  o.FillWhenShown([&](SceneObject& p) {
+    ++fills;
+    p.CreateChild("child");
+  });
+  EXPECT_EQ(fills, 1);
+  EXPECT_FALSE(o.WaitsToBeFilled());
+  EXPECT_EQ(o.childCount(), 1U);
+}
+
+}  // namespace
+}  // namespace engine

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "desktop/app/DisplayCheck.h"
+#include "desktop/app/DpiScale.h"
 #include "desktop/app/HostStandIn.h"
 #include "desktop/app/LoadedLibraries.h"
 #include "desktop/app/PngFile.h"
@@ -15,6 +16,7 @@
 #include "desktop/app/ProcessStats.h"
 #include "desktop/app/SdlAudioDevice.h"
 #include "desktop/app/SdlUrlOpener.h"
+#include "desktop/app/WindowMemory.h"
 #include "desktop/app/WindowScreenMap.h"
 #include "desktop/audio/SoundSynth.h"
 #include "desktop/script/ButtonFinder.h"
@@ -29,9 +31,11 @@
 #include "engine/ui/ClosablePanel.h"
 #include "game/core/GameSession.h"
 #include "game/core/GameView.h"
+#include "game/core/SaveKeeper.h"
 #include "game/employees/EmployeeManager.h"
 #include "game/localization/SystemLanguage.h"
 #include "game/localization/languages.h"
+#include "game/save/RunRestorer.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/RequestList.h"
@@ -40,15 +44,6 @@
 
 namespace cubiklo::desktop {
 namespace {
-
-constexpr int kDefaultWidth = 1280;
-constexpr int kDefaultHeight = 720;
-
-// A stored value outside its range (an old or hand-edited file) falls back to the default.
-int StoredInRange(const engine::Prefs& prefs, const char* key, int low, int high, int fallback) {
-  const int value = prefs.GetInt(key, fallback);
-  return value >= low && value <= high ? value : fallback;
-}
 
 // The game's language for the system's most preferred locale (LANGUAGE, then LANG and the
 // like on Linux).
@@ -131,20 +126,22 @@ bool App::Open(std::string& error) {
   config.seed = options_.seed.value_or(FreshSeed());
   world_ = std::make_unique<engine::World>(config, PrefsLocation::Open(options_.prefsDir));
   const engine::Prefs& prefs = world_->prefs();
+  // A benchmark's run is a measurement, not the player's: it never replaces a saved one.
+  if (!benchmark_) world_->Service<SaveKeeper>().SetFile(PrefsLocation::RunFile(options_.prefsDir));
 
-  WindowSettings settings;
-  settings.width = options_.width.value_or(
-      StoredInRange(prefs, kWidthKey, AppOptions::kMinWidth, AppOptions::kMaxSide, kDefaultWidth));
-  settings.height = options_.height.value_or(
-      StoredInRange(prefs, kHeightKey, AppOptions::kMinHeight, AppOptions::kMaxSide, kDefaultHeight));
   // The command line's choices last this run; the stored ones stay for the next.
   settings_ = &world_->Service<engine::PlayerSettings>();
   if (options_.uiScalePercent) settings_->UseUiScaleThisRun(*options_.uiScalePercent);
   if (options_.fullscreen) settings_->UseFullscreenThisRun(*options_.fullscreen);
-  settings.fullscreen = settings_->fullscreen();
+  WindowSettings place = WindowMemory::Recall(prefs, options_);
+  place.fullscreen = settings_->fullscreen();
 
-  window_ = Window::Create(settings, error);
+  window_ = Window::Create(place, error);
   if (!window_) return false;
+  // Until the player picks a scale, the display's density picks it (and nothing is stored).
+  if (!options_.uiScalePercent && !prefs.HasKey(engine::PlayerSettings::kUiScaleKey)) {
+    settings_->UseUiScaleThisRun(DpiScale::DefaultPercent(window_->DisplayDpi()));
+  }
   renderer_ = std::make_unique<Renderer>();
   if (!renderer_->Init(error)) {
     error = "renderer: " + error;
@@ -211,10 +208,12 @@ int App::Run() {
     return 1;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
+  const ScreenRect place = window_->NormalRect();
   engine::LogInfo("cubiklo: window " + std::to_string(window_->DrawableSize().width) + "x" +
-                  std::to_string(window_->DrawableSize().height) + " px on " + (driver != nullptr ? driver : "?") +
-                  ", " + std::to_string(window_->samples()) + "x multisampling, vsync " +
-                  (window_->vsync() ? "on" : "off"));
+                  std::to_string(window_->DrawableSize().height) + " px at " + std::to_string(place.x) + "," +
+                  std::to_string(place.y) + (window_->maximised() ? ", maximised" : "") + ", UI scale " +
+                  std::to_string(settings_->uiScale()) + " % on " + (driver != nullptr ? driver : "?") + ", " +
+                  std::to_string(window_->samples()) + "x multisampling, vsync " + (window_->vsync() ? "on" : "off"));
 
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   const Uint64 start = SDL_GetPerformanceCounter();
@@ -270,7 +269,8 @@ int App::Run() {
     }
   }
 
-  SaveWindowSize();
+  SaveOnQuit();
+  SaveWindowPlace();
   if (options_.stats) std::fputs(stats_.Report().c_str(), stderr);
   return Finish();
 }
@@ -323,8 +323,11 @@ bool App::Frame(double dt) {
   Stopwatch watch;
   FrameSample sample;
   // A faster game takes more steps of the same length, never longer ones.
+  SaveKeeper& keeper = world_->Service<SaveKeeper>();
+  keeper.BeforeTicks();
   const int steps = world_->timeControl.StepsPerFrame();
   for (int i = 0; i < steps; ++i) world_->Tick(static_cast<float>(dt));
+  keeper.AfterTicks();
   sample.tick = watch.Lap();
   // A scene loaded at the end of the tick brings canvases of its own, and maybe another cap.
   UpdateUiScaleCap(pixels);
@@ -356,7 +359,8 @@ void App::StaffEveryDesk() {
   // The whole first day, as the simulator does: desks that free up are filled again.
   const GameView game(*world_);
   GameSession* session = GameSession::Of(*world_);
-  if (!game.Running() || game.Day() != 0 || session == nullptr) return;
+  // A saved run being put back is staffed as it was saved.
+  if (!game.Running() || game.Day() != 0 || session == nullptr || SavedRunSlot::Pending(*world_) != nullptr) return;
   const int wanted = options_.hires.value_or(AppOptions::kMaxHires);
   while (session->Roster().CurrentEmployees() < wanted && session->Roster().TryCreateNewEmployee(0, 1.0f)) {
   }
@@ -376,16 +380,28 @@ void App::PollEvents() {
           event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED) {
         redraw_ = true;
       }
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_->NoteResized();
-      // A size a script asked for is not the player's choice.
-      if (event.window.event == SDL_WINDOWEVENT_RESIZED && !window_->fullscreen() &&
-          WindowSize{event.window.data1, event.window.data2} != scriptedSize_) {
-        resizedByPlayer_ = true;
-      }
+      NoteWindowEvent(event.window);
       continue;
     }
     Perform(input_->Handle(event, window_->Size(), window_->DrawableSize()));
   }
+}
+
+void App::NoteWindowEvent(const SDL_WindowEvent& event) {
+  const Uint8 what = event.event;
+  // The player may not come back to a window put away: the run is saved as it stands.
+  if (what == SDL_WINDOWEVENT_HIDDEN || what == SDL_WINDOWEVENT_MINIMIZED) {
+    world_->Service<SaveKeeper>().Save("the window was put away");
+  } else if (what == SDL_WINDOWEVENT_FOCUS_LOST) {
+    world_->Service<SaveKeeper>().Save("the window lost the focus");
+  }
+  if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_MOVED) window_->NoteMovedOrResized();
+  // Fullscreen is a setting of its own, and a size a script asked for is not the player's
+  // choice: neither is the player's placing.
+  const bool scripted = what == SDL_WINDOWEVENT_RESIZED && WindowSize{event.data1, event.data2} == scriptedSize_;
+  const bool placing = what == SDL_WINDOWEVENT_RESIZED || what == SDL_WINDOWEVENT_MOVED ||
+                       what == SDL_WINDOWEVENT_MAXIMIZED || what == SDL_WINDOWEVENT_RESTORED;
+  if (placing && !scripted && !window_->fullscreen()) placedByPlayer_ = true;
 }
 
 void App::Perform(KeyAction action) {
@@ -517,17 +533,16 @@ std::string App::CurrentSceneName() const {
   return scene != nullptr ? scene->name() : std::string("none");
 }
 
-void App::SaveWindowSize() {
-  // Only a size the player chose is remembered; --width and --height last one run. A size
-  // the next start would refuse anyway (a window system's odd one) is not stored.
-  if (!resizedByPlayer_ || !window_) return;
-  const WindowSize size = window_->WindowedSize();
-  if (size.width < AppOptions::kMinWidth || size.width > AppOptions::kMaxSide || size.height < AppOptions::kMinHeight ||
-      size.height > AppOptions::kMaxSide) {
-    return;
-  }
-  world_->prefs().SetInt(kWidthKey, size.width);
-  world_->prefs().SetInt(kHeightKey, size.height);
+void App::SaveOnQuit() {
+  const int signal = engine::StopSignals::Received();
+  world_->Service<SaveKeeper>().Save(signal != 0       ? "stopped by " + engine::StopSignals::Name(signal)
+                                     : closedByPlayer_ ? std::string("the window was closed")
+                                                       : std::string("quitting"));
+}
+
+void App::SaveWindowPlace() {
+  // Only a place the player chose is remembered; --width and --height last one run.
+  if (placedByPlayer_ && window_) WindowMemory::Remember(world_->prefs(), *window_);
 }
 
 void App::TakeScreenshots(WindowSize pixels) {
@@ -671,6 +686,16 @@ std::string App::ClickRow(int row, const std::string& name) {
   }
   return "the request list shows " + std::to_string(shown) + (shown == 1 ? " row" : " rows") + ", not " +
          std::to_string(row);
+}
+
+std::string App::SaveRun() { return world_->Service<SaveKeeper>().Save("asked by the script"); }
+
+std::string App::PlaceWindow(const std::array<int, 4>& place) {
+  // The player's own moving and sizing: remembered for the next start.
+  scriptedSize_ = {};
+  window_->Place({place[0], place[1], place[2], place[3]});
+  redraw_ = true;
+  return {};
 }
 
 bool App::SceneLoading() const { return world_->IsSceneLoadQueued(); }

@@ -21,6 +21,7 @@
 #include "desktop/app/Input.h"
 #include "desktop/app/UiScaleCap.h"
 #include "desktop/app/Window.h"
+#include "desktop/app/WindowMemory.h"
 #include "desktop/render/Renderer.h"
 #include "desktop/script/Script.h"
 #include "desktop/script/ScriptRunner.h"
@@ -50,9 +51,7 @@ class App final : private ScriptTarget {
   static constexpr int kIdleFramesAtFullRate = 30;
   static constexpr int kIdleWaitMs = 100;
 
-  // Settings kept in the player's prefs; the rest are engine::PlayerSettings'.
-  static constexpr const char* kWidthKey = "window.width";
-  static constexpr const char* kHeightKey = "window.height";
+  // The player's settings are engine::PlayerSettings', the window's place WindowMemory's.
 
   // Everything here has been checked; nothing can fail on account of the command line now.
   App(AppOptions options, std::shared_ptr<const Tuning> tuning, std::optional<Script> script);
@@ -83,7 +82,10 @@ class App final : private ScriptTarget {
   // The arrows and Enter work an open settings panel; false when none is open.
   bool WorkSettingsPanel(KeyAction action);
   void TakeScreenshots(WindowSize pixels);
-  void SaveWindowSize();
+  void NoteWindowEvent(const SDL_WindowEvent& event);
+  void SaveWindowPlace();
+  // The run in progress, whichever way the game ends.
+  void SaveOnQuit();
   // After the frame loop: a script the run left unfinished, the benchmark line. The exit code.
   [[nodiscard]] int Finish();
   [[nodiscard]] RenderSettings Settings() const;
@@ -98,6 +100,8 @@ class App final : private ScriptTarget {
   std::string CheckGlyphs(const std::string& fileName) override;
   std::string SetLanguage(int language) override;
   std::string ResizeWindow(int width, int height) override;
+  std::string PlaceWindow(const std::array<int, 4>& place) override;
+  std::string SaveRun() override;
   std::string ClickRow(int row, const std::string& name) override;
   [[nodiscard]] std::optional<int> DaysPassed() const override;
   [[nodiscard]] bool SceneLoading() const override;
@@ -137,10 +141,10 @@ class App final : private ScriptTarget {
   int uiScaleLargest_ = engine::PlayerSettings::kMaxUiScale;  // may be under 100: the window wins
   WindowSize capPixels_{};
   std::uint64_t capCanvases_ = 0;  // the canvas index revision the cap was found for
-  bool resizedByPlayer_ = false;
-  WindowSize scriptedSize_;  // the size a script asked for last, which the player did not choose
-  bool redraw_ = true;       // the window needs drawing whatever changed
-  int idleFrames_ = 0;       // frames in a row that drew nothing
+  bool placedByPlayer_ = false;    // moved, resized, maximised or restored
+  WindowSize scriptedSize_;        // the size a script asked for last, which the player did not choose
+  bool redraw_ = true;             // the window needs drawing whatever changed
+  int idleFrames_ = 0;             // frames in a row that drew nothing
   bool quit_ = false;
   bool closedByPlayer_ = false;  // the window's close button, not the script's quit
   bool sdlStarted_ = false;

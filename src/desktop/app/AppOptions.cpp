@@ -69,13 +69,18 @@ OptionsResult ParseAppOptions(const std::vector<std::string>& args) {
   app.add_option("--set", o.sets, "override a tuning value: Table.Key=VALUE (TOML syntax), repeatable")
       ->type_name("T.K=V");
   auto* widthOption =
-      app.add_option("--width", width, "window width in screen points (default: as last time, else 1280)")
+      app.add_option("--width", width,
+                     "window width in screen points (default: as last time, else about 3/4 of the screen)")
           ->type_name("N")
-          ->check(CLI::Range(AppOptions::kMinWidth, AppOptions::kMaxSide));
+          ->check(CLI::Range(AppOptions::kMinWidth, AppOptions::kMaxSide))
+          // A wrapper's size can be overridden by one given after it.
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   auto* heightOption =
-      app.add_option("--height", height, "window height in screen points (default: as last time, else 720)")
+      app.add_option("--height", height,
+                     "window height in screen points (default: as last time, else about 3/4 of the screen)")
           ->type_name("N")
-          ->check(CLI::Range(AppOptions::kMinHeight, AppOptions::kMaxSide));
+          ->check(CLI::Range(AppOptions::kMinHeight, AppOptions::kMaxSide))
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   bool fullscreen = false;
   bool windowed = false;
   auto* fullscreenFlag =

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/Log.h"
+#include "game/core/SaveKeeper.h"
 
 namespace cubiklo::desktop {
 
@@ -13,6 +14,11 @@ std::filesystem::path PrefsLocation::File(const std::string& prefsDir) {
   std::filesystem::path file = std::filesystem::path(base) / kFileName;
   SDL_free(base);
   return file;
+}
+
+std::filesystem::path PrefsLocation::RunFile(const std::string& prefsDir) {
+  const std::filesystem::path prefs = File(prefsDir);
+  return prefs.empty() ? std::filesystem::path{} : prefs.parent_path() / SaveKeeper::kFileName;
 }
 
 std::unique_ptr<engine::Prefs> PrefsLocation::Open(const std::string& prefsDir) {

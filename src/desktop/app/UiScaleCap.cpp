@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/scenes/Hud.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/ui/FitToCanvas.h"
 #include "game/ui/RequestList.h"
 #include "game/utils/ui/AnchoredPositionTweener.h"
 
@@ -55,7 +56,7 @@ std::vector<std::string> ClashList(const std::vector<PanelRect>& now, const std:
   std::vector<std::string> clashes;
   for (std::size_t i = 0; i < now.size(); ++i) {
     if (now[i].card) {
-      if (!Inside(now[i].rect, root)) clashes.push_back(now[i].path + " / canvas");
+      if (!now[i].fitsItself && !Inside(now[i].rect, root)) clashes.push_back(now[i].path + " / canvas");
       continue;
     }
     for (std::size_t j = i + 1; j < now.size(); ++j) {
@@ -108,7 +109,8 @@ std::vector<PanelRect> UiScaleCap::Layout(const engine::Canvas& canvas, engine::
       const engine::SceneObject& card = child.child(k);
       const auto* cardRect = card.GetComponent<engine::RectTransform>();
       if (cardRect == nullptr || !PointAnchored(*cardRect)) continue;
-      panels.push_back({name(card), cardRect->ComputeRect(overlay), true, card.activeInHierarchy()});
+      panels.push_back({name(card), cardRect->ComputeRect(overlay), true, card.activeInHierarchy(),
+                        card.GetComponent<FitToCanvas>() != nullptr});
     }
   }
   return panels;

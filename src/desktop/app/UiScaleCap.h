@@ -9,7 +9,8 @@
 // children are their cards. A floating notice (one that glides) is no panel. The request
 // list counts at its fullest, down to the rows the canvas holds. Two panels that overlap in
 // the reference layout share a place by design (an unlock button and the controls it
-// unlocks): they never show together, so they do not count against each other.
+// unlocks): they never show together, so they do not count against each other. A card that
+// shrinks itself to its canvas (FitToCanvas) always fits.
 //
 // The layout is the HUD's and the menu's as built, laid out at each trial scale through the
 // canvas scaler, so whatever the panels are, the cap follows them. A layout probe holds the
@@ -34,6 +35,7 @@ struct PanelRect {
   engine::Rect rect;  // in canvas units, y up
   bool card = false;  // a card of a full-screen panel: it must fit the canvas, it covers the rest
   bool active = false;
+  bool fitsItself = false;  // a card that shrinks to its canvas (FitToCanvas): it never stops the scale
 };
 
 class UiScaleCap {

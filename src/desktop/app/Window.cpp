@@ -44,12 +44,23 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (settings.maximised) flags |= SDL_WINDOW_MAXIMIZED;
+  const std::vector<ScreenRect> displays = UsableDisplays();
+  std::optional<ScreenRect> remembered = settings.remembered;
+  if (remembered && !settings.rememberedPosition && !displays.empty()) {
+    remembered = WindowPlacement::CentredOn(*remembered, displays.front());
+  }
+  const Placement place = WindowPlacement::Choose(remembered, displays);
+  const bool centred = place.centred || settings.width || settings.height;
+  const int width = settings.width.value_or(place.rect.width);
+  const int height = settings.height.value_or(place.rect.height);
+  const int x = centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : place.rect.x;
+  const int y = centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : place.rect.y;
 
   // The renderer multisamples the world in a target of its own: the window needs none.
   for (const int samples : {0}) {
     SetContextAttributes(samples);
-    SDL_Window* window = SDL_CreateWindow("Cubiklo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                                          settings.height, flags);
+    SDL_Window* window = SDL_CreateWindow("Cubiklo", x, y, width, height, flags);
     if (window == nullptr) {
       error = std::string("window: ") + SDL_GetError();
       continue;
@@ -61,13 +72,14 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
       continue;
     }
     auto created = std::make_unique<Window>(Key{}, window, context);
-    created->windowed_ = {settings.width, settings.height};
+    created->normal_ = {x, y, width, height};
+    if (centred) SDL_GetWindowPosition(window, &created->normal_.x, &created->normal_.y);
     int gotSamples = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &gotSamples);
     created->samples_ = gotSamples;
     if (gotSamples > 0) glEnable(GL_MULTISAMPLE);
     created->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
-    SDL_SetWindowMinimumSize(window, 320, 240);
+    SDL_SetWindowMinimumSize(window, WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
     created->maxDrawable_ = DriverLimit();
     // In screen points: on a high-DPI screen a point is several pixels.
     const WindowSize points = created->Size();
@@ -101,7 +113,7 @@ void Window::SetFullscreen(bool fullscreen) {
     return;
   }
   // Leaving fullscreen, some window managers forget the old size.
-  if (!fullscreen) SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+  if (!fullscreen && !maximised()) SDL_SetWindowSize(window_, normal_.width, normal_.height);
 }
 
 bool Window::ObscuredBy(Uint32 flags) { return (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
@@ -118,8 +130,38 @@ WindowSize Window::DrawableSize() const {
   return {std::min(size.width, maxDrawable_.width), std::min(size.height, maxDrawable_.height)};
 }
 
-void Window::NoteResized() {
-  if (!fullscreen()) windowed_ = Size();
+void Window::NoteMovedOrResized() {
+  if (fullscreen() || maximised() || Obscured()) return;
+  const WindowSize size = Size();
+  normal_.width = size.width;
+  normal_.height = size.height;
+  SDL_GetWindowPosition(window_, &normal_.x, &normal_.y);
+}
+
+void Window::Place(const ScreenRect& rect) {
+  if (fullscreen()) SetFullscreen(false);
+  if (maximised()) SDL_RestoreWindow(window_);
+  SDL_SetWindowPosition(window_, rect.x, rect.y);
+  SDL_SetWindowSize(window_, rect.width, rect.height);
+}
+
+std::optional<float> Window::DisplayDpi() const {
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  float diagonal = 0.0f;
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return std::nullopt;
+  return diagonal;
+}
+
+std::vector<ScreenRect> Window::UsableDisplays() {
+  std::vector<ScreenRect> displays;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect r{};
+    // Without a work area to tell (no window manager), the whole display is usable.
+    if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) continue;
+    if (r.w > 0 && r.h > 0) displays.push_back({r.x, r.y, r.w, r.h});
+  }
+  return displays;
 }
 
 }  // namespace cubiklo::desktop

@@ -1,12 +1,18 @@
 #pragma once
 // The game's window and its OpenGL 3.3 core context: resizable, high-DPI aware (drawing
 // happens at the drawable size, in real pixels), with 4x multisampling when the system
-// offers it and borderless fullscreen that toggles without a restart.
+// offers it and borderless fullscreen that toggles without a restart. It opens where
+// WindowPlacement says, and follows its own normal place (neither maximised nor fullscreen)
+// for the player's settings to remember.
 
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "desktop/app/WindowPlacement.h"
 
 namespace cubiklo::desktop {
 
@@ -17,8 +23,13 @@ struct WindowSize {
 };
 
 struct WindowSettings {
-  int width = 1280;  // screen points
-  int height = 720;
+  // Where the player left the window (its normal place, in screen points), if anywhere.
+  std::optional<ScreenRect> remembered;
+  bool rememberedPosition = true;  // false: only its size is known, and it opens centred
+  bool maximised = false;
+  // Sides asked for on the command line: they win for this run, and the window is centred.
+  std::optional<int> width;
+  std::optional<int> height;
   bool fullscreen = false;
 };
 
@@ -54,9 +65,19 @@ class Window {
   // maximum size set on it, and a driver asked for more crashes.
   [[nodiscard]] WindowSize DrawableSize() const;
   // The size the window has when not fullscreen: what the player's settings remember.
-  [[nodiscard]] WindowSize WindowedSize() const { return windowed_; }
-  // Call on every size change so WindowedSize follows the player's resizing.
-  void NoteResized();
+  [[nodiscard]] WindowSize WindowedSize() const { return {normal_.width, normal_.height}; }
+  // Its place and size when neither maximised nor fullscreen.
+  [[nodiscard]] ScreenRect NormalRect() const { return normal_; }
+  [[nodiscard]] bool maximised() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0; }
+  // Call on every move and size change so NormalRect follows the player.
+  void NoteMovedOrResized();
+  // Moves and sizes the window as a window manager would (a script stands in for the player).
+  void Place(const ScreenRect& rect);
+  // The dots per inch of the display the window is on, when the system tells.
+  [[nodiscard]] std::optional<float> DisplayDpi() const;
+  // Every display's area less its panels and docks; the first is the primary one. Needs the
+  // video subsystem (Create starts it).
+  [[nodiscard]] static std::vector<ScreenRect> UsableDisplays();
 
   [[nodiscard]] bool vsync() const { return vsync_; }
   [[nodiscard]] int samples() const { return samples_; }
@@ -66,7 +87,7 @@ class Window {
  private:
   SDL_Window* window_;
   SDL_GLContext context_;
-  WindowSize windowed_;
+  ScreenRect normal_;
   WindowSize maxDrawable_{16384, 16384};  // the driver's viewport and renderbuffer limits
   bool vsync_ = false;
   int samples_ = 0;

@@ -296,10 +296,27 @@ std::vector<SpriteLayer> SpeechDown() {
   return {Tint(Box(0, 0.2f, 0.96f, 0.64f, 0.36f)), Tint(Tri({-0.24f, -0.36f}, {0.24f, -0.36f}, {0.0f, -0.92f}, 0.04f))};
 }
 
-constexpr std::array<std::string_view, 25> kNames{
-    "panel",      "button", "bar",       "arrow_up", "arrow_down", "circle",  "coin",       "calendar", "face_happy",
-    "face_angry", "heart",  "palm",      "check",    "cross",      "lock",    "play",       "pause",    "gear",
-    "speech",     "star",   "money_bag", "laptop",   "exit_door",  "pointer", "speech_down"};
+// A globe of meridians and parallels: "language" to a reader of any language.
+std::vector<SpriteLayer> Globe() {
+  constexpr float kRadius = 0.86f;
+  constexpr float kStroke = 0.1f;
+  std::vector<SpriteLayer> l{Tint(Outline(Circle(0, 0, kRadius), 0.14f)),
+                             Tint(Segment(-kRadius, 0, kRadius, 0, kStroke)),
+                             Tint(Segment(0, -kRadius, 0, kRadius, kStroke))};
+  for (const float y : {-0.45f, 0.45f}) {
+    const float half = std::sqrt(kRadius * kRadius - y * y);
+    l.push_back(Tint(Segment(-half, y, half, y, kStroke * 0.9f)));
+  }
+  for (const float bulge : {-0.42f, 0.42f}) {
+    l.push_back(Tint(ArcThrough({0, kRadius}, {0, -kRadius}, bulge, kStroke)));
+  }
+  return l;
+}
+
+constexpr std::array<std::string_view, 26> kNames{
+    "panel",      "button", "bar",       "arrow_up", "arrow_down", "circle",  "coin",        "calendar", "face_happy",
+    "face_angry", "heart",  "palm",      "check",    "cross",      "lock",    "play",        "pause",    "gear",
+    "speech",     "star",   "money_bag", "laptop",   "exit_door",  "pointer", "speech_down", "globe"};
 
 }  // namespace
 
@@ -346,6 +363,7 @@ SpritePainter::SpritePainter() {
   icon("exit_door", ExitDoor());
   icon("pointer", Pointer());
   icon("speech_down", SpeechDown());
+  icon("globe", Globe());
 }
 
 std::span<const std::string_view> SpritePainter::Names() { return kNames; }

@@ -152,6 +152,28 @@ std::string ParseWaitDays(std::string_view rest, ScriptCommand& command) {
   return {};
 }
 
+std::string ParseMoveWindow(std::string_view rest, ScriptCommand& command) {
+  const std::string needs =
+      "move-window needs X Y WIDTH HEIGHT in screen points (whole numbers; X and Y from " +
+      std::to_string(-Script::kMaxWindowOffset) + " to " + std::to_string(Script::kMaxWindowOffset) +
+      ", the size from " + std::to_string(Script::kMinWindowWidth) + " x " + std::to_string(Script::kMinWindowHeight) +
+      " to " + std::to_string(Script::kMaxWindowSide) + " x " + std::to_string(Script::kMaxWindowSide) + ")";
+  const int low[] = {-Script::kMaxWindowOffset, -Script::kMaxWindowOffset, Script::kMinWindowWidth,
+                     Script::kMinWindowHeight};
+  const int high[] = {Script::kMaxWindowOffset, Script::kMaxWindowOffset, Script::kMaxWindowSide,
+                      Script::kMaxWindowSide};
+  const std::string_view written = rest;
+  for (std::size_t i = 0; i < command.place.size(); ++i) {
+    const std::string_view word = NextWord(rest);
+    if (!ParseInt(word, command.place[i]) || command.place[i] < low[i] || command.place[i] > high[i]) {
+      return written.empty() ? needs : needs + ", not " + Quoted(written);
+    }
+  }
+  if (!rest.empty()) return needs + ", not " + Quoted(written);
+  command.action = ScriptAction::MoveWindow;
+  return {};
+}
+
 std::string ParseWait(std::string_view rest, ScriptCommand& command) {
   std::string needs = "wait needs a time in seconds (a number from 0 to 86400)";
   if (rest.empty()) return needs;
@@ -256,6 +278,11 @@ std::string ParseCommand(std::string_view verb, std::string_view rest, ScriptCom
     command.action = ScriptAction::Window;
     return ParseWindow(rest, command);
   }
+  if (verb == "move-window") return ParseMoveWindow(rest, command);
+  if (verb == "save") {
+    command.action = ScriptAction::Save;
+    return rest.empty() ? std::string{} : "save takes nothing after it";
+  }
   if (verb == "click-row") {
     command.action = ScriptAction::ClickRow;
     return ParseClickRow(rest, command);
@@ -265,7 +292,9 @@ std::string ParseCommand(std::string_view verb, std::string_view rest, ScriptCom
     return rest.empty() ? std::string{} : "quit takes nothing after it";
   }
   return "unknown command " + Quoted(verb) +
-         " (wait, click, key, screenshot, dump, check-glyphs, language, wait-days, window, click-row, quit)";
+         " (wait, click, key, screenshot, dump, check-glyphs, language, wait-days, window, move-window, save, "
+         "click-row, "
+         "quit)";
 }
 
 // One non-blank line; empty result when it parsed.

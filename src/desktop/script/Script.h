@@ -14,6 +14,10 @@
 //   language 2                       switches the language (0 CN, 1 EN, 2 TW)
 //   wait-days 3 [within 60]          holds the next commands until 3 more game days have passed
 //   window 800 600                   resizes the window to 800 x 600 screen points
+//   move-window 100 80 900 560       moves the window to x 100, y 80 and sizes it 900 x 560
+//                                    points, as the player would with the window manager
+//                                    (remembered for the next start, as the player's place is)
+//   save                             saves the running game now, as a day boundary does
 //   click-row 2 accept               clicks the button "accept" of the request list's second
 //                                    row on screen (1 is the top one), as a pointer would
 //   quit
@@ -24,6 +28,7 @@
 // \" stands for a quote and \\ for a backslash. A UTF-8 byte-order mark at the very start
 // (as some editors write) is skipped; a script is read up to kMaxBytes.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,6 +48,8 @@ enum class ScriptAction {
   Language,
   WaitDays,
   Window,
+  MoveWindow,
+  Save,
   ClickRow,
   Quit
 };
@@ -56,6 +63,7 @@ struct ScriptCommand {
   int number = 0;                  // language, days, the window's width or the row
   int height = 0;                  // the window's height
   double seconds = 0.0;            // wait: how long; wait-days: the limit
+  std::array<int, 4> place{};      // move-window: x, y, width, height in screen points
 };
 
 class Script {
@@ -70,6 +78,8 @@ class Script {
   static constexpr int kMinWindowHeight = 240;
   static constexpr int kMaxWindowSide = 16384;
   static constexpr int kMaxRow = 1000;
+  // How far from the first display's corner a window system could place a window.
+  static constexpr int kMaxWindowOffset = 65536;
 
   // Parses a whole script; false with `error` set to "script FILE:LINE: reason".
   [[nodiscard]] static bool Parse(std::string_view text, const std::string& fileName, Script& out, std::string& error);

@@ -32,6 +32,10 @@ const char* Verb(ScriptAction action) {
       return "wait-days";
     case ScriptAction::Window:
       return "window";
+    case ScriptAction::MoveWindow:
+      return "move-window";
+    case ScriptAction::Save:
+      return "save";
     case ScriptAction::ClickRow:
       return "click-row";
     case ScriptAction::Quit:
@@ -54,6 +58,9 @@ std::string Argument(const ScriptCommand& command) {
       return std::to_string(command.number);
     case ScriptAction::Window:
       return std::to_string(command.number) + " " + std::to_string(command.height);
+    case ScriptAction::MoveWindow:
+      return std::to_string(command.place[0]) + " " + std::to_string(command.place[1]) + " " +
+             std::to_string(command.place[2]) + " " + std::to_string(command.place[3]);
     case ScriptAction::ClickRow:
       return std::to_string(command.number) + " " + command.argument;
     default:
@@ -126,6 +133,12 @@ bool ScriptRunner::Run(const ScriptCommand& command, double now) {
       break;
     case ScriptAction::Window:
       failure = target_->ResizeWindow(command.number, command.height);
+      break;
+    case ScriptAction::MoveWindow:
+      failure = target_->PlaceWindow(command.place);
+      break;
+    case ScriptAction::Save:
+      failure = target_->SaveRun();
       break;
     case ScriptAction::ClickRow:
       failure = target_->ClickRow(command.number, command.argument);

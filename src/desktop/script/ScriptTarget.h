@@ -2,6 +2,7 @@
 // What a script acts on: the running game behind the window. The app implements it; the
 // runner's tests use a small fake.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ class ScriptTarget {
   virtual std::string SetLanguage(int language) = 0;
   // Screen points, as the command line's --width and --height.
   virtual std::string ResizeWindow(int width, int height) = 0;
+  // Moves and sizes the window as the player would: x, y, width, height in screen points.
+  virtual std::string PlaceWindow(const std::array<int, 4>& place) = 0;
+  // Saves the running game as a day boundary does.
+  virtual std::string SaveRun() = 0;
   // The button `name` of the request list's `row`-th row on screen, counted from 1 at the top.
   virtual std::string ClickRow(int row, const std::string& name) = 0;
   // Days of the running game; empty when no game is running.

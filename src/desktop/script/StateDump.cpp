@@ -17,6 +17,7 @@
 #include "engine/json/JsonObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameView.h"
@@ -143,6 +144,38 @@ std::string ButtonsOnScreen(const engine::World& world, const ScreenMap& screen)
   return json.str();
 }
 
+// Where each of the active panels (as activePanels names them) with a backdrop of its own lies
+// in the window, by path.
+std::string PanelsOnScreen(const engine::World& world, const ScreenMap& screen) {
+  std::vector<engine::Canvas*> canvases;
+  world.ForEachRoot([&](engine::SceneObject& root) { root.GetComponentsInChildren(canvases); });
+  engine::JsonObject json;
+  for (const engine::Canvas* canvas : canvases) {
+    if (canvas->renderMode != engine::RenderMode::ScreenSpace || !IsRootCanvas(canvas->gameObject())) continue;
+    const engine::SceneObject& root = canvas->gameObject();
+    for (std::size_t i = 0; i < root.childCount(); ++i) {
+      const engine::SceneObject& child = root.child(i);
+      // A panel shows as its backdrop; a bare holder of other things covers nothing itself.
+      const auto* rect = child.GetComponent<engine::RectTransform>();
+      const auto* backdrop = child.GetComponent<engine::Image>();
+      if (!child.activeInHierarchy() || rect == nullptr || backdrop == nullptr || !backdrop->enabled() ||
+          backdrop->color.a <= 0.0f) {
+        continue;
+      }
+      const engine::Rect r = rect->CanvasRect();
+      Bounds bounds;
+      for (const engine::Vec2 corner : {engine::Vec2{r.x, r.y}, engine::Vec2{r.x + r.width, r.y + r.height}}) {
+        if (const std::optional<engine::Vec2> p = screen.CanvasPoint(*canvas, corner)) bounds.Add(*p);
+      }
+      if (!bounds.any) continue;
+      engine::JsonObject box;
+      bounds.WriteInto(box);
+      json.Raw(child.Path(), box.str());
+    }
+  }
+  return json.str();
+}
+
 // The request list's window onto the waiting requests: the rows on screen, top first.
 std::string RequestRows(const engine::World& world) {
   const std::vector<RequestList*> lists = All<RequestList>(world);
@@ -219,9 +252,10 @@ std::string StateDump::ToJson(const engine::World& world, const ScreenMap* scree
     json.Raw("window",
              engine::JsonObject().Int("width", std::lround(window.x)).Int("height", std::lround(window.y)).str());
     json.Raw("office", OfficeOnScreen(world, *screen));
+    json.Raw("panels", PanelsOnScreen(world, *screen));
     json.Raw("buttons", ButtonsOnScreen(world, *screen));
   } else {
-    json.Null("window").Null("office").Raw("buttons", "{}");
+    json.Null("window").Null("office").Raw("panels", "{}").Raw("buttons", "{}");
   }
   json.Raw("ui", UiLayout(world));
   return json.str() + "\n";

@@ -4,7 +4,9 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "engine/Log.h"
@@ -13,6 +15,16 @@ namespace engine {
 namespace {
 
 constexpr float kSearchCost = 0.6f;
+// Fewer tiles than this are built on the calling thread: waking the workers costs more.
+constexpr std::size_t kTilesWorthThreads = 8;
+// The commit waits for its builds, so a few workers are enough, and more would only crowd the
+// machine's other work.
+constexpr unsigned kMostWorkers = 3;
+
+int DefaultWorkers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::min(kMostWorkers, cores > 1 ? cores - 1 : 0u));
+}
 // Half sizes of the boxes searched for the nearest polygon, smallest first.
 constexpr std::array<float, 2> kNearReaches{0.25f, 2.0f};
 // A polygon reference has 32 bits, and Detour wants at least 10 of them for its salt.
@@ -35,7 +47,12 @@ int BitsFor(int count) { return std::bit_width(std::bit_ceil(static_cast<unsigne
 void NavMesh::MeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
 void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
 
-NavMesh::NavMesh(int tileCells, int originCells) : builder_(std::max(1, tileCells), originCells) {
+NavMesh::NavMesh(NavTiling tiling)
+    : tiling_(tiling),
+      firstTile_(std::max(1, tiling.firstTileCells), tiling.firstOriginCells),
+      smallTiles_(std::max(1, tiling.tileCells), tiling.originCells),
+      oneTile_(tiling.firstTileCells > 0),
+      workers_(DefaultWorkers()) {
   // Detour's A* guesses the distance left as a straight line. Among desks many staircases
   // through the gaps are about equally short, so a plain search opens nearly every polygon:
   // 200 us from the door to the far corner of a 30x30 office. Pricing a metre of floor below
@@ -65,6 +82,12 @@ void NavMesh::Clear() {
   dirty_.clear();
   shapes_.clear();
   freeShapes_.clear();
+  oneTile_ = tiling_.firstTileCells > 0;
+  beyondFirstTile_ = 0;
+  builtByPolygons_.clear();
+  builtTiles_ = 0;
+  columns_.clear();
+  rows_.clear();
   tileCapacity_ = 0;
   tilePolygonCapacity_ = 0;
   queryNodes_ = 0;
@@ -84,10 +107,10 @@ bool NavMesh::Build(const NavBuildInput& input) {
 // A tile's polygons depend on every footprint within the agent radius of it; a little more
 // covers the snapping to the vertex grid.
 template <typename Visit>
-void NavMesh::ForTilesOf(const NavRect& rect, Visit visit) const {
+void NavMesh::ForTilesOf(const NavTileBuilder& builder, const NavRect& rect, Visit visit) const {
   const float margin = agentRadius_ + 2.0f * NavTileBuilder::kCellSize;
-  const float size = builder_.TileSize();
-  const float origin = builder_.Origin();
+  const float size = builder.TileSize();
+  const float origin = builder.Origin();
   const int x0 = static_cast<int>(std::floor((rect.minX - margin - origin) / size));
   const int x1 = static_cast<int>(std::floor((rect.maxX + margin - origin) / size));
   const int y0 = static_cast<int>(std::floor((rect.minZ - margin - origin) / size));
@@ -97,10 +120,25 @@ void NavMesh::ForTilesOf(const NavRect& rect, Visit visit) const {
   }
 }
 
+bool NavMesh::BeyondFirstTile(const NavRect& rect) const {
+  if (tiling_.firstTileCells <= 0) return false;
+  bool beyond = false;
+  ForTilesOf(firstTile_, rect, [&](TileKey key) { beyond = beyond || key != KeyOf(0, 0); });
+  return beyond;
+}
+
 void NavMesh::MarkDirty(TileKey key, Tile& tile) {
   if (tile.dirty) return;
   tile.dirty = true;
   dirty_.push_back(key);
+}
+
+void NavMesh::SortIntoTiles(int id) {
+  ForTilesOf(Builder(), shapes_[static_cast<size_t>(id)].rect, [&](TileKey key) {
+    Tile& tile = tiles_[key];
+    tile.shapes.push_back(id);
+    MarkDirty(key, tile);
+  });
 }
 
 int NavMesh::AddShape(const NavRect& rect, bool walkable) {
@@ -113,23 +151,21 @@ int NavMesh::AddShape(const NavRect& rect, bool walkable) {
     freeShapes_.pop_back();
   }
   shapes_[static_cast<size_t>(id)] = {rect, walkable, true};
-  ForTilesOf(rect, [&](TileKey key) {
-    Tile& tile = tiles_[key];
-    tile.shapes.push_back(id);
-    MarkDirty(key, tile);
-  });
+  if (BeyondFirstTile(rect)) ++beyondFirstTile_;
+  SortIntoTiles(id);
   return id;
 }
 
 void NavMesh::RemoveShape(int id) {
   if (id < 0 || static_cast<size_t>(id) >= shapes_.size() || !shapes_[static_cast<size_t>(id)].alive) return;
   Shape& shape = shapes_[static_cast<size_t>(id)];
-  ForTilesOf(shape.rect, [&](TileKey key) {
+  ForTilesOf(Builder(), shape.rect, [&](TileKey key) {
     const auto found = tiles_.find(key);
     if (found == tiles_.end()) return;
     std::erase(found->second.shapes, id);
     MarkDirty(key, found->second);
   });
+  if (BeyondFirstTile(shape.rect)) --beyondFirstTile_;
   shape.alive = false;
   freeShapes_.push_back(id);
 }
@@ -143,13 +179,36 @@ void NavMesh::SetAgent(float radius, float height) {
     tile.shapes.clear();
     MarkDirty(key, tile);
   }
+  beyondFirstTile_ = 0;
   for (size_t id = 0; id < shapes_.size(); ++id) {
     if (!shapes_[id].alive) continue;
-    ForTilesOf(shapes_[id].rect, [&](TileKey key) {
-      Tile& tile = tiles_[key];
-      tile.shapes.push_back(static_cast<int>(id));
-      MarkDirty(key, tile);
-    });
+    if (BeyondFirstTile(shapes_[id].rect)) ++beyondFirstTile_;
+    SortIntoTiles(static_cast<int>(id));
+  }
+}
+
+void NavMesh::ChooseTiling() {
+  const bool oneTile = tiling_.firstTileCells > 0 && beyondFirstTile_ == 0;
+  if (oneTile == oneTile_) return;
+  // Every tile of the old grid goes, every shape is sorted into the new one.
+  query_.reset();
+  mesh_.reset();
+  tiles_.clear();
+  dirty_.clear();
+  builtByPolygons_.clear();
+  builtTiles_ = 0;
+  columns_.clear();
+  rows_.clear();
+  tileCapacity_ = 0;
+  tilePolygonCapacity_ = 0;
+  queryNodes_ = 0;
+  polygonCount_ = 0;
+  tileCount_ = 0;
+  oneTile_ = oneTile;
+  // Agents must not keep references into the old grid, even if no tile is built again.
+  ++generation_;
+  for (size_t id = 0; id < shapes_.size(); ++id) {
+    if (shapes_[id].alive) SortIntoTiles(static_cast<int>(id));
   }
 }
 
@@ -164,44 +223,86 @@ NavBuildInput NavMesh::InputOf(const Tile& tile) const {
   return input;
 }
 
-void NavMesh::RebuildTile(TileKey key, Tile& tile) {
+void NavMesh::CountBuilt(const NavTileData& data, int delta) {
+  if (data.Empty()) return;
+  builtTiles_ += delta;
+  int& count = builtByPolygons_[data.polygonCount];
+  count += delta;
+  if (count == 0) builtByPolygons_.erase(data.polygonCount);
+}
+
+void NavMesh::ReplaceTile(TileKey key, Tile& tile, NavTileData built) {
   tile.dirty = false;
-  NavTileData built = tile.shapes.empty() ? NavTileData{} : builder_.Build(InputOf(tile), XOf(key), YOf(key));
+  if (!built.warning.empty()) LogWarning(built.warning);
   // Detour reads the old bytes until the tile is out.
-  if (tile.ref != 0 && mesh_) mesh_->removeTile(tile.ref, nullptr, nullptr);
-  tile.ref = 0;
+  RemoveFromDetour(key, tile);
+  CountBuilt(tile.data, -1);
   tile.data = std::move(built);
+  CountBuilt(tile.data, 1);
+}
+
+void NavMesh::BuildTiles(const std::vector<TileKey>& keys, std::vector<NavTileData>& built) {
+  built.clear();
+  built.resize(keys.size());
+  std::vector<const Tile*> tiles;
+  tiles.reserve(keys.size());
+  for (const TileKey key : keys) tiles.push_back(&tiles_.at(key));
+  const std::function<void(std::size_t)> build = [&](std::size_t i) {
+    if (!tiles[i]->shapes.empty()) built[i] = Builder().Build(InputOf(*tiles[i]), XOf(keys[i]), YOf(keys[i]));
+  };
+  if (keys.size() >= kTilesWorthThreads && workers_ > 0) {
+    if (!pool_) pool_ = std::make_unique<NavBuildPool>(workers_);
+    pool_->Run(keys.size(), build);
+    return;
+  }
+  for (std::size_t i = 0; i < keys.size(); ++i) build(i);
+}
+
+void NavMesh::SetBuildWorkers(int workers) {
+  workers_ = std::max(0, workers);
+  pool_.reset();
 }
 
 bool NavMesh::Commit() {
+  ChooseTiling();
   rebuiltTiles_ = static_cast<int>(dirty_.size());
   if (dirty_.empty()) return !Empty();
   std::vector<TileKey> dirty;
   dirty.swap(dirty_);
-  for (const TileKey key : dirty) {
-    const auto found = tiles_.find(key);
-    if (found == tiles_.end()) continue;
-    RebuildTile(key, found->second);
-    if (found->second.shapes.empty() && found->second.data.Empty()) tiles_.erase(found);
-  }
-  int tiles = 0;
-  int largest = 0;
-  for (const auto& [key, tile] : tiles_) {
-    if (tile.data.Empty()) continue;
-    ++tiles;
-    largest = std::max(largest, tile.data.polygonCount);
-  }
-  if (Reserve(tiles, largest)) {
-    for (auto& [key, tile] : tiles_) {
-      if (!tile.data.Empty() && tile.ref == 0) AddToDetour(tile);
+  // Detour links a tile to the neighbours already in; the same order every time gives the
+  // same links whatever the order of the changes.
+  std::sort(dirty.begin(), dirty.end());
+  std::vector<NavTileData> data;
+  BuildTiles(dirty, data);
+  std::vector<TileKey> built;
+  for (std::size_t i = 0; i < dirty.size(); ++i) {
+    const auto found = tiles_.find(dirty[i]);
+    ReplaceTile(dirty[i], found->second, std::move(data[i]));
+    if (!found->second.data.Empty()) {
+      built.push_back(dirty[i]);
+    } else if (found->second.shapes.empty()) {
+      tiles_.erase(found);
     }
+  }
+  const int largest = builtByPolygons_.empty() ? 0 : builtByPolygons_.rbegin()->first;
+  bool relaid = false;
+  if (Reserve(builtTiles_, largest, relaid)) {
+    if (relaid) {
+      built.clear();
+      for (const auto& [key, tile] : tiles_) {
+        if (!tile.data.Empty()) built.push_back(key);
+      }
+      std::sort(built.begin(), built.end());
+    }
+    for (const TileKey key : built) AddToDetour(key, tiles_.at(key));
   }
   AfterCommit();
   ++generation_;
   return !Empty();
 }
 
-bool NavMesh::Reserve(int tiles, int polygons) {
+bool NavMesh::Reserve(int tiles, int polygons, bool& relaid) {
+  relaid = false;
   if (mesh_ && tiles <= tileCapacity_ && polygons <= tilePolygonCapacity_) return true;
   // Room to grow, so that an office growing ring by ring seldom lays out Detour's mesh again.
   int tileBits = BitsFor(std::max({tiles, 2 * tileCapacity_, kMinTileCapacity}));
@@ -215,14 +316,19 @@ bool NavMesh::Reserve(int tiles, int polygons) {
   }
   // Every tile goes into the new mesh again; their references change.
   for (auto& [key, tile] : tiles_) tile.ref = 0;
+  columns_.clear();
+  rows_.clear();
+  polygonCount_ = 0;
+  tileCount_ = 0;
+  relaid = true;
   query_.reset();
   mesh_.reset(dtAllocNavMesh());
   dtNavMeshParams params{};
-  params.orig[0] = builder_.Origin();
+  params.orig[0] = Builder().Origin();
   params.orig[1] = height_;
-  params.orig[2] = builder_.Origin();
-  params.tileWidth = builder_.TileSize();
-  params.tileHeight = builder_.TileSize();
+  params.orig[2] = Builder().Origin();
+  params.tileWidth = Builder().TileSize();
+  params.tileHeight = Builder().TileSize();
   params.maxTiles = 1 << tileBits;
   params.maxPolys = 1 << polygonBits;
   if (!mesh_ || dtStatusFailed(mesh_->init(&params))) {
@@ -237,36 +343,41 @@ bool NavMesh::Reserve(int tiles, int polygons) {
   return true;
 }
 
-bool NavMesh::AddToDetour(Tile& tile) {
+void NavMesh::AddToDetour(TileKey key, Tile& tile) {
   // The tile keeps its bytes; Detour only links into them.
   if (dtStatusFailed(mesh_->addTile(tile.data.bytes.get(), tile.data.size, 0, 0, &tile.ref))) {
     LogWarning("navigation: Detour could not add a tile");
     tile.ref = 0;
-    return false;
+    return;
   }
-  return true;
+  polygonCount_ += tile.data.polygonCount;
+  ++tileCount_;
+  ++columns_[XOf(key)];
+  ++rows_[YOf(key)];
+}
+
+void NavMesh::RemoveFromDetour(TileKey key, Tile& tile) {
+  if (tile.ref == 0 || !mesh_) return;
+  mesh_->removeTile(tile.ref, nullptr, nullptr);
+  tile.ref = 0;
+  polygonCount_ -= tile.data.polygonCount;
+  --tileCount_;
+  for (auto [counts, at] : {std::pair{&columns_, XOf(key)}, std::pair{&rows_, YOf(key)}}) {
+    if (--(*counts)[at] == 0) counts->erase(at);
+  }
 }
 
 void NavMesh::AfterCommit() {
-  polygonCount_ = 0;
-  tileCount_ = 0;
-  Point3 low{0.0f, height_, 0.0f};
-  Point3 high{0.0f, height_, 0.0f};
-  for (const auto& [key, tile] : tiles_) {
-    if (tile.ref == 0) continue;
-    const dtMeshHeader* header = mesh_->getTileByRef(tile.ref)->header;
-    if (tileCount_ == 0) {
-      low = {header->bmin[0], height_, header->bmin[2]};
-      high = {header->bmax[0], height_, header->bmax[2]};
-    }
-    low = {std::min(low[0], header->bmin[0]), height_, std::min(low[2], header->bmin[2])};
-    high = {std::max(high[0], header->bmax[0]), height_, std::max(high[2], header->bmax[2])};
-    polygonCount_ += header->polyCount;
-    ++tileCount_;
-  }
-  searchReach_ = 0.5f * std::max(high[0] - low[0], high[2] - low[2]);
-  centre_ = {0.5f * (low[0] + high[0]), height_, 0.5f * (low[2] + high[2])};
   if (polygonCount_ == 0) return;
+  // The grid squares of the outermost tiles hold every polygon.
+  const float size = Builder().TileSize();
+  const float origin = Builder().Origin();
+  const float lowX = origin + static_cast<float>(columns_.begin()->first) * size;
+  const float highX = origin + static_cast<float>(columns_.rbegin()->first + 1) * size;
+  const float lowZ = origin + static_cast<float>(rows_.begin()->first) * size;
+  const float highZ = origin + static_cast<float>(rows_.rbegin()->first + 1) * size;
+  searchReach_ = 0.5f * std::max(highX - lowX, highZ - lowZ);
+  centre_ = {0.5f * (lowX + highX), height_, 0.5f * (lowZ + highZ)};
   // A search node per polygon and per side of a tile it was entered from: a search can never
   // run out and stop at a partial path (up to Detour's limit, far above any walk's search).
   const int nodes = std::clamp((tileCount_ > 1 ? 4 : 1) * polygonCount_, kMinQueryNodes, kMaxQueryNodes);
@@ -277,13 +388,12 @@ void NavMesh::AfterCommit() {
       LogWarning("navigation: Detour could not create a path query");
       query_.reset();
       queryNodes_ = 0;
-      polygonCount_ = 0;
       return;
     }
     queryNodes_ = grown;
   }
-  // No corridor visits a polygon twice.
-  corridorScratch_.resize(static_cast<size_t>(polygonCount_));
+  // No corridor visits a polygon twice, nor holds more polygons than the search has nodes.
+  corridorScratch_.resize(static_cast<size_t>(std::min(polygonCount_, queryNodes_)));
 }
 
 dtPolyRef NavMesh::NearestPolygon(Vec3 p, Vec3& onMesh) const {

@@ -7,31 +7,58 @@
 // office that grows by a ring rebuilds the tiles along the ring and no more. Tiles share no
 // polygons: Detour links them along their sides, and paths run across them.
 //
+// A small room is a tile of its own: while every shape lies within the first tile, the mesh
+// is that single tile, and once one reaches beyond it the whole mesh is cut into the smaller
+// tiles instead. The small tiles keep a growth step's rebuild short however large the office.
+//
 // Queries share one dtNavMeshQuery and its search state: not thread-safe.
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/navigation/NavBuildPool.h"
 #include "engine/navigation/NavGeometry.h"
 #include "engine/navigation/NavTileBuilder.h"
 
 namespace engine {
 
+// How the surface is cut into tiles, in vertex-grid cells.
+struct NavTiling {
+  int tileCells = 0;
+  int originCells = 0;  // where tile (0, 0) starts, on both axes
+  // While every shape lies within the square of this side starting at `firstOriginCells`,
+  // that square is the mesh's only tile; 0 cuts every mesh into tiles of `tileCells`.
+  int firstTileCells = 0;
+  int firstOriginCells = 0;
+};
+
 class NavMesh {
  public:
-  // Tiles of 12 m: an office grows by a band of 1 m, and the tiles along it are rebuilt whole.
-  static constexpr int kDefaultTileCells = 1200;
+  // Tiles of 4 m: a growth step builds again the band of tiles along its two new sides, and
+  // Detour links each new tile to its neighbours in time that grows with the cube of the
+  // side. With the sides at 1 m + 4 m k (through the middles of floor cells) the walks from
+  // the door to the seats of offices of 30 to 100 are as long as on one whole tile, within
+  // 0.01 %, none more than 2.2 % longer.
+  static constexpr int kDefaultTileCells = 400;
+  static constexpr int kDefaultOriginCells = -300;
   // The first tile starts 2 m before the origin on both axes, so that a room of up to 10 m
-  // laid out from the origin, with a way out of 1.5 m, is a single tile.
-  static constexpr int kDefaultOriginCells = -200;
+  // laid out from the origin, with a way out of 1.5 m, is a single tile of 12 m, with the
+  // polygons it always had.
+  static constexpr int kFirstTileCells = 1200;
+  static constexpr int kFirstOriginCells = -200;
+  static constexpr NavTiling kGameTiling{kDefaultTileCells, kDefaultOriginCells, kFirstTileCells, kFirstOriginCells};
 
-  explicit NavMesh(int tileCells = kDefaultTileCells, int originCells = kDefaultOriginCells);
+  NavMesh() : NavMesh(kGameTiling) {}
+  explicit NavMesh(NavTiling tiling);
+  // Tiles of one size everywhere.
+  explicit NavMesh(int tileCells, int originCells = kFirstOriginCells) : NavMesh(NavTiling{tileCells, originCells}) {}
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
@@ -50,12 +77,17 @@ class NavMesh {
   // Rebuilds the tiles that changed since the last commit; true when any walkable floor exists.
   bool Commit();
 
-  [[nodiscard]] bool Empty() const { return polygonCount_ == 0; }
-  [[nodiscard]] int PolygonCount() const { return polygonCount_; }
+  // Empty also when Detour could not make a query for the polygons.
+  [[nodiscard]] bool Empty() const { return polygonCount_ == 0 || !query_; }
+  [[nodiscard]] int PolygonCount() const { return Empty() ? 0 : polygonCount_; }
   [[nodiscard]] int TileCount() const { return tileCount_; }
+  // Threads besides the caller's that build the tiles of a large commit; 0 builds them all
+  // on the caller's. The surface is the same either way.
+  void SetBuildWorkers(int workers);
   // Tiles the last commit built again (or dropped).
   [[nodiscard]] int RebuiltTileCount() const { return rebuiltTiles_; }
-  [[nodiscard]] float TileSize() const { return builder_.TileSize(); }
+  // Side of the tiles the mesh is cut into now.
+  [[nodiscard]] float TileSize() const { return Builder().TileSize(); }
   // Changes on every commit that changes a tile and on Clear, so agents can tell that
   // polygons may be gone.
   [[nodiscard]] unsigned Generation() const { return generation_; }
@@ -103,22 +135,38 @@ class NavMesh {
   [[nodiscard]] static int XOf(TileKey key);
   [[nodiscard]] static int YOf(TileKey key);
 
-  // Calls `visit(key)` for every tile that the shape's rectangle reaches.
+  [[nodiscard]] const NavTileBuilder& Builder() const { return oneTile_ ? firstTile_ : smallTiles_; }
+  // Calls `visit(key)` for every tile of `builder`'s grid that the shape's rectangle reaches.
   template <typename Visit>
-  void ForTilesOf(const NavRect& rect, Visit visit) const;
+  void ForTilesOf(const NavTileBuilder& builder, const NavRect& rect, Visit visit) const;
+  [[nodiscard]] bool BeyondFirstTile(const NavRect& rect) const;
+  void SortIntoTiles(int id);
+  // Cuts the mesh the other way when the shapes have outgrown the first tile or fit it again.
+  void ChooseTiling();
   void MarkDirty(TileKey key, Tile& tile);
-  void RebuildTile(TileKey key, Tile& tile);
+  // Builds the tiles of `keys` from their shapes, on the workers when there are many.
+  void BuildTiles(const std::vector<TileKey>& keys, std::vector<NavTileData>& built);
+  void ReplaceTile(TileKey key, Tile& tile, NavTileData built);
   [[nodiscard]] NavBuildInput InputOf(const Tile& tile) const;
   // A Detour mesh that holds `tiles` tiles of up to `polygons` polygons; false if no 32-bit
-  // polygon reference can address that many.
-  bool Reserve(int tiles, int polygons);
-  bool AddToDetour(Tile& tile);
+  // polygon reference can address that many. True and `relaid` when every tile must go in again.
+  bool Reserve(int tiles, int polygons, bool& relaid);
+  void AddToDetour(TileKey key, Tile& tile);
+  void RemoveFromDetour(TileKey key, Tile& tile);
+  void CountBuilt(const NavTileData& data, int delta);
   void AfterCommit();
   [[nodiscard]] int SearchCorridor(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3 end) const;
   [[nodiscard]] bool Straighten(Vec3 start, Vec3 end, const dtPolyRef* polygons, int polygonCount,
                                 std::vector<Vec3>& corners) const;
 
-  NavTileBuilder builder_;
+  NavTiling tiling_;
+  NavTileBuilder firstTile_;
+  NavTileBuilder smallTiles_;
+  // The mesh is the first tile alone, and the shapes that reach beyond it.
+  bool oneTile_ = false;
+  int beyondFirstTile_ = 0;
+  int workers_ = 0;
+  std::unique_ptr<NavBuildPool> pool_;
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
   dtQueryFilter filter_;
@@ -126,6 +174,12 @@ class NavMesh {
   std::vector<int> freeShapes_;
   std::unordered_map<TileKey, Tile> tiles_;
   std::vector<TileKey> dirty_;
+  // Built tiles by their polygon count, for the size of Detour's mesh.
+  std::map<int, int> builtByPolygons_;
+  int builtTiles_ = 0;
+  // Tiles in Detour per grid column and row, for the mesh's extent.
+  std::map<int, int> columns_;
+  std::map<int, int> rows_;
   float agentRadius_ = 0.1f;
   float height_ = 0.0f;
   int tileCapacity_ = 0;
@@ -135,7 +189,7 @@ class NavMesh {
   int tileCount_ = 0;
   int rebuiltTiles_ = 0;
   unsigned generation_ = 0;
-  // Middle and half size of the mesh, for lookups from far off it.
+  // Middle and half size of the tiles' grid squares, for lookups from far off the mesh.
   Vec3 centre_;
   float searchReach_ = 0.0f;
   // Scratch for the queries, sized to the mesh.

@@ -12,8 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Log.h"
-
 namespace engine {
 namespace {
 
@@ -151,11 +149,15 @@ struct FreeRegion {
 };
 
 // Detour links polygons of two tiles by the overlap of their edges on the shared side, but
-// stores where the overlap ends as a fraction of the edge in 8 bits: up to 1.6 cm off on a
-// 8 m edge, which lets a path clip a corner of the free floor there. Where the free floor just
-// across a side begins or ends, the edges on this side get a vertex, so every such end is an
-// end of an edge on both sides and the fractions there are exactly 0 or 1. Both sides also
-// cut their edges at the same regular points, which keeps every fraction's error small.
+// stores where the overlap ends as a fraction of the edge in 8 bits: up to 1.2 cm off on a
+// 6 m edge, which would let a path clip a corner of the free floor there. Where the free floor
+// just across a side begins or ends, the edges on this side get a vertex, so every such end is
+// an end of an edge on both sides and the fractions there are exactly 0 or 1; an overlap can
+// only end off by a fraction between two polygons that are both free floor. The edges are not
+// cut any further: the path search prices a step by the middles of the edges it crosses, and
+// many short edges along a side lead it astray (cut every 40 cm, the walks from the door to
+// the seats of an office of 30 on tiles of 4 m came out up to 67 % longer than on one tile;
+// uncut, at most 2.2 %).
 std::vector<int> EndsAcross(const std::vector<CellRect>& around, const CellRect& floorReach, const CellRect& tile,
                             int axis, bool high) {
   // The band one cell wide just outside the side, along the other axis.
@@ -165,13 +167,6 @@ std::vector<int> EndsAcross(const std::vector<CellRect>& around, const CellRect&
   const int lo = axis == 0 ? tile.minZ : tile.minX;
   const int hi = axis == 0 ? tile.maxZ : tile.maxX;
   std::vector<int> ends;
-  // The 8 bits are fractions of the edge: edges no longer than this keep them under 0.8 mm.
-  // Shorter pieces would cost path quality: the search prices a polygon by its portals'
-  // middles, and many small portals along a side lead it astray.
-  constexpr int kLongestPortal = 40;
-  for (int at = (lo / kLongestPortal + 1) * kLongestPortal; at < hi; at += kLongestPortal) {
-    if (at > lo) ends.push_back(at);
-  }
   auto add = [&](const CellRect& r) {
     const int rLo = axis == 0 ? r.minX : r.minZ;
     const int rHi = axis == 0 ? r.maxX : r.maxZ;
@@ -828,9 +823,10 @@ NavTileData NavTileBuilder::Build(const NavBuildInput& input, int x, int y) cons
   layout.AlternateCrossings();
   PolyMeshData poly = PolyMeshWriter(region, layout, tile, input.height).Write();
   if (poly.polygonCount > kMaxPolygons || poly.vertexCount >= kNoIndex) {
-    LogWarning("navigation: a tile of the walkable area needs " + std::to_string(poly.polygonCount) +
-               " polygons, more than a Detour tile holds");
-    return {};
+    NavTileData refused;
+    refused.warning = "navigation: a tile of the walkable area needs " + std::to_string(poly.polygonCount) +
+                      " polygons, more than a Detour tile holds";
+    return refused;
   }
 
   dtNavMeshCreateParams params{};
@@ -866,8 +862,9 @@ NavTileData NavTileBuilder::Build(const NavBuildInput& input, int x, int y) cons
   unsigned char* data = nullptr;
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size)) {
-    LogWarning("navigation: Detour refused the polygon mesh of a tile");
-    return {};
+    NavTileData refused;
+    refused.warning = "navigation: Detour refused the polygon mesh of a tile";
+    return refused;
   }
   NavTileData built;
   built.bytes.reset(data);

@@ -12,6 +12,7 @@
 // polygon it passes.
 
 #include <memory>
+#include <string>
 
 #include "engine/navigation/NavGeometry.h"
 
@@ -25,6 +26,8 @@ struct NavTileData {
   std::unique_ptr<unsigned char, Free> bytes;
   int size = 0;
   int polygonCount = 0;
+  // Why a tile with free floor has no bytes; the caller logs it (builds run on several threads).
+  std::string warning;
 
   [[nodiscard]] bool Empty() const { return !bytes; }
 };
@@ -45,7 +48,8 @@ class NavTileBuilder {
 
   // Tile (x, y) of the grid (y runs along world z) from footprints that include every one
   // within the agent radius of the tile; others are ignored. Empty when no free floor is
-  // left in the tile or Detour cannot hold it (logged).
+  // left in the tile or Detour cannot hold it (then with a warning). Safe to call from
+  // several threads at once.
   [[nodiscard]] NavTileData Build(const NavBuildInput& input, int x, int y) const;
 
  private:

@@ -140,6 +140,20 @@ const std::vector<LanguageRow>& LanguageRows() {
        "介面大小 {0} %（此視窗最大）"},
       {"keyArrows", "设置中：选择和调整", "Settings: choose and change", "設定中：選擇和調整"},
       {"keyEnter", "设置中：按下按钮", "Settings: press the button", "設定中：按下按鈕"},
+
+      // ---- The saved run on the main menu ----
+      {"continue", "继续游戏", "Continue", "繼續遊戲"},
+      // {0} the day, {1} the money as the HUD shows it.
+      {"continueDetail", "第 {0} 天 · {1}", "Day {0} · {1}", "第 {0} 天 · {1}"},
+      {"replaceTitle", "开始新游戏？", "Start a new game?", "開始新遊戲？"},
+      {"replaceBody", "存档（第 {0} 天 · {1}）将被新游戏替换。", "Your saved game (day {0}, {1}) will be replaced.",
+       "存檔（第 {0} 天 · {1}）將被新遊戲替換。"},
+      {"replace", "替换", "Replace", "替換"},
+      // {0} the name the unreadable file was kept under.
+      {"saveDamaged", "存档无法读取，已另存为 {0}", "The saved game could not be read; it was kept as {0}",
+       "存檔無法讀取，已另存為 {0}"},
+      {"saveStuck", "存档无法读取，也无法移开", "The saved game could not be read or moved aside",
+       "存檔無法讀取，也無法移開"},
   };
   return rows;
 }

@@ -31,6 +31,7 @@
 #include "game/ui/CandidatePanel.h"
 #include "game/ui/EmployeeCanvas2.h"
 #include "game/ui/EmployeeUIController.h"
+#include "game/ui/HudDisplay.h"
 #include "game/ui/StandingOrderControls.h"
 
 namespace cubiklo {
@@ -107,6 +108,7 @@ void RunRestorer::Start() {
   world().random.SetState(run->random);
   game.Candidates().nameRandom_.SetState(run->nameRandom);
   static_cast<void>(world().timeControl.SetSpeed(run->speed));
+  if (HudDisplay* hud = world().FindObjectOfType<HudDisplay>()) hud->ShowFigures();
 }
 
 void RunRestorer::RestoreClock(const SavedRun& run) {

@@ -66,31 +66,43 @@ constexpr Vec2 kButtonAt{0.0f, 52.0f};
 constexpr Vec2 kButtonSize{96.0f, 80.0f};
 
 // A speech bubble with an icon and an amount: the pay-raise and holiday signs. Its tail
-// points down between the two answers at the one who asks.
-SceneObject& Sign(SceneObject& canvas, const char* name, const char* icon, engine::Text** label) {
+// points down between the two answers at the one who asks. Filled the first time it shows;
+// `filled` then gets the sign and its amount's label.
+SceneObject& Sign(SceneObject& canvas, const char* name, const char* icon,
+                  std::function<void(SceneObject& sign, engine::Text& label)> filled) {
   SceneObject& sign = ui::Element(canvas, name, kCentre, kSignAt, kSignSize);
-  ui::AddImage(sign, palette::kWhite, "speech_down");
-  ui::AddImage(ui::Element(sign, "icon", kCentre, {-38.0f, 8.0f}, {44.0f, 44.0f}), palette::kSun, icon);
-  *label = &ui::AddText(ui::Element(sign, "Text", kCentre, {22.0f, 8.0f}, {84.0f, 48.0f}), "", 30.0f);
-  (*label)->bold = true;
   sign.SetActive(false);
+  sign.FillWhenShown([icon, filled = std::move(filled)](SceneObject& s) {
+    ui::AddImage(s, palette::kWhite, "speech_down");
+    ui::AddImage(ui::Element(s, "icon", kCentre, {-38.0f, 8.0f}, {44.0f, 44.0f}), palette::kSun, icon);
+    engine::Text& label = ui::AddText(ui::Element(s, "Text", kCentre, {22.0f, 8.0f}, {84.0f, 48.0f}), "", 30.0f);
+    label.bold = true;
+    filled(s, label);
+  });
   return sign;
+}
+
+// What makes `button` a round button with an icon, bound to `click`.
+void IconButtonContent(SceneObject& button, Vec2 size, Color color, const char* icon, std::function<void()> click) {
+  ui::AddButton(button, color, "", 20.0f).AddListener(std::move(click));
+  ui::AddImage(ui::Element(button, "icon", kCentre, {0.0f, 0.0f}, {size.y * 0.55f, size.y * 0.55f}), palette::kWhite,
+               icon);
 }
 
 // A round button with an icon, bound to `click`.
 SceneObject& IconButton(SceneObject& parent, const char* name, Vec2 position, Vec2 size, Color color, const char* icon,
                         std::function<void()> click) {
   SceneObject& button = ui::Element(parent, name, kCentre, position, size);
-  ui::AddButton(button, color, "", 20.0f).AddListener(std::move(click));
-  ui::AddImage(ui::Element(button, "icon", kCentre, {0.0f, 0.0f}, {size.y * 0.55f, size.y * 0.55f}), palette::kWhite,
-               icon);
+  IconButtonContent(button, size, color, icon, std::move(click));
   return button;
 }
 
-// The mark of a raise the account cannot pay: the amount in red, a short note under it.
+// The mark of a raise the account cannot pay: the amount in red, and a red tag on the
+// bubble's top edge with a short note.
 AffordMark CantAfford(SceneObject& sign, engine::Text& amount, Vec2 at, float fontSize) {
-  SceneObject& note = ui::Element(sign, "cantAfford", kCentre, at, {96.0f, 22.0f});
-  ui::AddKeyedText(note, "cantAfford", fontSize, palette::kCoral).bold = true;
+  SceneObject& note = ui::Element(sign, "cantAfford", kCentre, at, {fontSize * 6.4f, fontSize * 1.5f});
+  ui::AddImage(note, palette::kCoral, "button");
+  ui::AddKeyedText(ui::Stretched(note, "Text", 2.0f), "cantAfford", fontSize, palette::kWhite).bold = true;
   note.SetActive(false);
   AffordMark mark;
   mark.amount = amount;
@@ -101,12 +113,16 @@ AffordMark CantAfford(SceneObject& sign, engine::Text& amount, Vec2 at, float fo
 }
 
 // The head button of an episode (back to work, fire): above the head, with a tip pointing
-// down at the employee so that in a crowd it is clear whose it is.
+// down at the employee so that in a crowd it is clear whose it is. Filled the first time it
+// shows: most employees are never sent back to work or fired.
 SceneObject& HeadButton(SceneObject& canvas, const char* name, Color color, const char* icon,
                         std::function<void()> click) {
-  SceneObject& button = IconButton(canvas, name, kButtonAt, kButtonSize, color, icon, std::move(click));
-  ui::AddImage(ui::Element(button, "pointer", {0.5f, 0.0f}, {0.0f, -9.0f}, {30.0f, 22.0f}), color, "pointer");
+  SceneObject& button = ui::Element(canvas, name, kCentre, kButtonAt, kButtonSize);
   button.SetActive(false);
+  button.FillWhenShown([color, icon, click = std::move(click)](SceneObject& b) {
+    IconButtonContent(b, kButtonSize, color, icon, click);
+    ui::AddImage(ui::Element(b, "pointer", {0.5f, 0.0f}, {0.0f, -9.0f}, {30.0f, 22.0f}), color, "pointer");
+  });
   return button;
 }
 
@@ -218,29 +234,36 @@ engine::Template EmployeeRequestUI() {
     canvasObject.AddComponent<NullifyRotation>();
     canvasObject.AddComponent<ReadableSize>();
 
+    // The scream, the signs, the answers and the head buttons are filled when they first
+    // show: at any moment most employees show none of them.
     SceneObject& ahh = ui::Element(canvasObject, "ahh", kCentre, kSignAt, {130.0f, 90.0f});
-    ui::AddImage(ahh, palette::kWhite, "speech_down");
-    ui::AddText(ui::Element(ahh, "Text", kCentre, {0.0f, 8.0f}, {110.0f, 50.0f}), "AHH!", 30.0f, palette::kCoral).bold =
-        true;
     ahh.SetActive(false);
+    ahh.FillWhenShown([](SceneObject& a) {
+      ui::AddImage(a, palette::kWhite, "speech_down");
+      ui::AddText(ui::Element(a, "Text", kCentre, {0.0f, 8.0f}, {110.0f, 50.0f}), "AHH!", 30.0f, palette::kCoral).bold =
+          true;
+    });
 
-    engine::Text* raiseLabel = nullptr;
-    engine::Text* daysLabel = nullptr;
-    ui.payRaise = Sign(canvasObject, "payRaise", "coin", &raiseLabel);
-    ui.payRaiseText = raiseLabel;
-    ui.raiseMark = CantAfford(*ui.payRaise.Get(), *raiseLabel, {22.0f, -18.0f}, 17.0f);
-    ui.holidays = Sign(canvasObject, "holidays", "palm", &daysLabel);
-    ui.holidaysText = daysLabel;
+    ui.payRaise = Sign(canvasObject, "payRaise", "coin", [owner](SceneObject& sign, engine::Text& label) {
+      if (!owner) return;
+      owner->payRaiseText = label;
+      owner->raiseMark = CantAfford(sign, label, {20.0f, 46.0f}, 17.0f);
+    });
+    ui.holidays = Sign(canvasObject, "holidays", "palm", [owner](SceneObject&, engine::Text& label) {
+      if (owner) owner->holidaysText = label;
+    });
 
     // The answers stand either side of the sign's tail.
     SceneObject& answers = ui::Element(canvasObject, "answerRequest", kCentre, {0.0f, -40.0f}, {170.0f, 60.0f});
-    IconButton(answers, "accept", {-50.0f, 0.0f}, {64.0f, 56.0f}, palette::kGreen, "check", [owner] {
-      if (owner) owner->AcceptRequest();
-    });
-    IconButton(answers, "decline", {50.0f, 0.0f}, {64.0f, 56.0f}, palette::kCoral, "cross", [owner] {
-      if (owner) owner->DeclineRequest();
-    });
     answers.SetActive(false);
+    answers.FillWhenShown([owner](SceneObject& a) {
+      IconButton(a, "accept", {-50.0f, 0.0f}, {64.0f, 56.0f}, palette::kGreen, "check", [owner] {
+        if (owner) owner->AcceptRequest();
+      });
+      IconButton(a, "decline", {50.0f, 0.0f}, {64.0f, 56.0f}, palette::kCoral, "cross", [owner] {
+        if (owner) owner->DeclineRequest();
+      });
+    });
     ui.answerRequest = answers;
 
     // Drawn in child order: the faces under the buttons, the amounts over everything.
@@ -293,7 +316,7 @@ engine::Template EmployeeBubble() {
       return s;
     };
     bubble.payRaise = sign("payRaise", "coin", bubble.payRaiseText);
-    bubble.raiseMark = CantAfford(*bubble.payRaise.Get(), *bubble.payRaiseText.Get(), {20.0f, -20.0f}, 16.0f);
+    bubble.raiseMark = CantAfford(*bubble.payRaise.Get(), *bubble.payRaiseText.Get(), {20.0f, 34.0f}, 15.0f);
     bubble.holidays = sign("holidays", "palm", bubble.holidaysText);
     IconButton(bg, "accept", {36.0f, 0.0f}, {60.0f, 60.0f}, palette::kGreen, "check", [owner] {
       if (owner) owner->AcceptRequest();

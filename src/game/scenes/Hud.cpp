@@ -152,7 +152,7 @@ void BuildCandidate(SceneObject& canvas, CandidatePanel& hud) {
   engine::Text& cost =
       AddText(Element(panel, "cost", {0, 0}, {95, 36}, {150, 44}), "$ 0", 30, palette::kTeal, TextAnchor::MiddleLeft);
   hud.cvMoneyText = cost;
-  SceneObject& tooDear = Element(panel, "cantAfford", {0, 0}, {262, 36}, {180, 40});
+  SceneObject& tooDear = Element(panel, "cantAfford", {0, 0}, {215, 36}, {170, 40});
   AddKeyedText(tooDear, "cantAfford", 22, palette::kCoral, TextAnchor::MiddleLeft).bold = true;
   tooDear.SetActive(false);
   hud.costMark.amount = cost;

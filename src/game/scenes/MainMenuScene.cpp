@@ -1,7 +1,6 @@
-// The main menu: a backdrop office of size 5, the title, the best result, play, settings,
-// quit, the how-to-play panel and the language button.
-
-#include <vector>
+// The main menu: a backdrop office of size 5, the title, the best result, continue (with a
+// saved run), play, settings, quit, the how-to-play panel and the language button with its
+// globe.
 
 #include "engine/ui/ClosablePanel.h"
 #include "game/localization/languages.h"
@@ -10,7 +9,9 @@
 #include "game/scenes/Scenes.h"
 #include "game/scenes/SettingsPanelUi.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/ui/ContinueOffer.h"
 #include "game/ui/FitToCanvas.h"
+#include "game/ui/FlowRow.h"
 #include "game/ui/MainMenuManager.h"
 #include "game/ui/MainMenuUIController.h"
 #include "game/ui/QuitRequest.h"
@@ -61,28 +62,25 @@ struct Piece {
 
 void Row(SceneObject& parent, const char* name, float y, std::initializer_list<Piece> pieces) {
   SceneObject& row = Element(parent, name, {0.5f, 1.0f}, {0, y}, {820, 58});
+  // The pieces take the widths their words read in the language shown.
+  auto& flow = row.AddComponent<FlowRow>();
   float total = 0.0f;
   for (const Piece& p : pieces) total += p.width;
   float x = -total * 0.5f;
   int n = 0;
-  const std::vector<Piece> list(pieces);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const Piece& p = list[i];
+  for (const Piece& p : pieces) {
     SceneObject& cell =
         Element(row, std::string("p") + std::to_string(n++), {0.5f, 0.5f}, {x + p.width * 0.5f, 0}, {p.width, 54});
+    FlowRow::Piece piece;
+    piece.cell = cell.GetComponent<engine::RectTransform>();
     if (p.key != nullptr) {
-      // A text leans on the icon beside it, so that a short translation leaves no gap between
-      // them; between two icons, or alone, it is centred.
-      const bool iconBefore = i > 0 && list[i - 1].key == nullptr;
-      const bool iconAfter = i + 1 < list.size() && list[i + 1].key == nullptr;
-      const TextAnchor lean = iconBefore == iconAfter ? TextAnchor::MiddleCenter
-                              : iconAfter             ? TextAnchor::MiddleRight
-                                                      : TextAnchor::MiddleLeft;
-      AddKeyedText(cell, p.key, 28, palette::kInk, lean);
+      piece.text = AddKeyedText(cell, p.key, 28, palette::kInk);
     } else {
       SceneObject& icon = Element(cell, "icon", {0.5f, 0.5f}, {0, 0}, {44, 44});
       AddImage(icon, p.color, p.sprite);
+      piece.icon = icon.GetComponent<engine::RectTransform>();
     }
+    flow.pieces.push_back(piece);
     x += p.width;
   }
 }
@@ -125,6 +123,60 @@ void BuildHowToPlay(SceneObject& canvas, MainMenuUIController& menu) {
   menu.howToPlayPanel = panel;
 }
 
+// In the corner where the round button stood, widened to the left for a globe beside the
+// language's own mark: a player who reads none of 简, EN and 繁 still sees what it does.
+void BuildLanguageButton(SceneObject& canvas, MainMenuUIController& menu) {
+  SceneObject& language = Element(canvas, "language", {1.0f, 0.0f}, {-107, 80}, {150, 96});
+  engine::Ref<MainMenuUIController> owner(menu);
+  AddButton(language, palette::kCoral, "languageName", 40).AddListener([owner] {
+    if (owner) owner->changeLanguage();
+  });
+  language.Find("Text")->GetComponent<engine::RectTransform>()->At({30, 0}, {-72, -12});
+  AddImage(Element(language, "globe", {0.0f, 0.5f}, {42, 3}, {50, 50}), palette::kWhite, "globe");
+}
+
+// Continue, over PLAY's place: the saved run's day and money under its name.
+void BuildContinue(SceneObject& canvas, ContinueOffer& offer) {
+  SceneObject& button = Element(canvas, "continue", {0.5f, 0.5f}, {0, 18}, {420, 92});
+  offer.continueButton = AddButton(button, palette::kTeal, "continue", 36);
+  button.Find("Text")->GetComponent<engine::RectTransform>()->At({0, 14}, {-12, -44});
+  engine::Text& detail = AddText(Element(button, "detail", {0.5f, 0.5f}, {0, -23}, {400, 30}), "", 22, palette::kPanel);
+  offer.continueDetail = detail;
+  offer.continueObject = button;
+}
+
+// Between the best result and PLAY: why there is nothing to continue.
+void BuildSaveProblem(SceneObject& canvas, ContinueOffer& offer) {
+  SceneObject& problem = Element(canvas, "saveProblem", {0.5f, 0.5f}, {0, 35}, {820, 46});
+  AddImage(problem, engine::Color{1, 1, 1, 0.85f}, "panel");
+  offer.problemText = AddText(Stretched(problem, "Text", 4), "", 22, palette::kCoral);
+  offer.problem = problem;
+}
+
+// PLAY with a saved run: the player says whether the new game replaces it.
+void BuildReplacePanel(SceneObject& canvas, ContinueOffer& offer) {
+  SceneObject& panel = Stretched(canvas, "ReplaceRun");
+  AddImage(panel, palette::kDim, {}, true).cornerRadius = 0.0f;
+  SceneObject& card = Element(panel, "bg", {0.5f, 0.5f}, {0, 0}, {700, 340});
+  AddImage(card, palette::kPanel, "panel", true);
+  card.AddComponent<FitToCanvas>();
+  AddKeyedText(Element(card, "title", {0.5f, 1.0f}, {0, -62}, {640, 64}), "replaceTitle", 40, palette::kInk).bold =
+      true;
+  offer.replaceBody = AddText(Element(card, "body", {0.5f, 0.5f}, {0, 8}, {660, 80}), "", 24, palette::kInkSoft);
+  engine::Ref<ContinueOffer> owner(offer);
+  SceneObject& replace = Element(card, "replace", {0.5f, 0.0f}, {-140, 68}, {240, 72});
+  AddButton(replace, palette::kCoral, "replace", 30).AddListener([owner] {
+    if (owner) owner->replace();
+  });
+  SceneObject& back = Element(card, "back", {0.5f, 0.0f}, {140, 68}, {240, 72});
+  engine::Button& backButton = AddButton(back, palette::kTeal, "back", 30);
+  backButton.AddListener([owner] {
+    if (owner) owner->back();
+  });
+  panel.AddComponent<engine::ClosablePanel>().closeButton = backButton;
+  offer.replacePanel = panel;
+}
+
 }  // namespace
 
 void BuildMainMenuScene(engine::Scene& scene, const Tuning& /*tuning*/) {
@@ -143,17 +195,20 @@ void BuildMainMenuScene(engine::Scene& scene, const Tuning& /*tuning*/) {
   SceneObject& play = Element(canvas, "play", {0.5f, 0.5f}, {0, -60}, {340, 104});
   engine::Button& playButton = AddButton(play, palette::kTeal, "play", 44);
   menu.playButton = playButton;
+  auto& offer = canvas.AddComponent<ContinueOffer>();
+  menu.continueOffer = offer;
+  offer.play = *play.GetComponent<engine::RectTransform>();
+  offer.playLabel = *play.Find("Text")->GetComponent<engine::Text>();
+  BuildContinue(canvas, offer);
+  BuildSaveProblem(canvas, offer);
 
   SceneObject& help = Element(canvas, "howToPlay", {0.0f, 0.0f}, {80, 80}, {96, 96});
   engine::Button& helpButton = AddButton(help, palette::kSun, "", 40);
   AddText(*help.Find("Text"), "?", 52, palette::kWhite).bold = true;
   menu.howToPlayButton = helpButton;
 
-  SceneObject& language = Element(canvas, "language", {1.0f, 0.0f}, {-80, 80}, {96, 96});
   engine::Ref<MainMenuUIController> owner(menu);
-  AddButton(language, palette::kCoral, "languageName", 40).AddListener([owner] {
-    if (owner) owner->changeLanguage();
-  });
+  BuildLanguageButton(canvas, menu);
 
   // Under PLAY: the settings, then the way out for a player without a window's close button
   // (full screen).
@@ -165,6 +220,7 @@ void BuildMainMenuScene(engine::Scene& scene, const Tuning& /*tuning*/) {
   });
 
   BuildHowToPlay(canvas, menu);
+  BuildReplacePanel(canvas, offer);
   const engine::Ref<SettingsPanel> panel(BuildSettingsPanel(canvas));
   settingsButton.AddListener([panel] {
     if (panel) panel->open();

@@ -46,12 +46,13 @@ SpeedControls& BuildSpeedStrip(SceneObject& canvas) {
     speed.speedTiers[static_cast<std::size_t>(i)] = button.gameObject().GetComponent<engine::Image>();
   }
 
-  // The sign of a paused game: over the office's top, under the work-intensity controls, and
-  // no catcher of clicks, so the heads under it stay answerable.
-  SceneObject& sign = Element(canvas, "pausedSign", {0.5f, 1}, {0, -150}, {250, 56});
+  // The sign of a paused game: in the middle of the screen, over the office, where no panel of
+  // the HUD reaches at any window size or UI scale; it catches no clicks, so the heads under
+  // it stay answerable.
+  SceneObject& sign = Element(canvas, "pausedSign", {0.5f, 0.5f}, {0, 0}, {210, 52});
   AddImage(sign, engine::Color{0.23f, 0.22f, 0.29f, 0.82f}, "button");
-  AddImage(Element(sign, "icon", {0, 0.5f}, {38, 0}, {28, 28}), palette::kWhite, "pause");
-  AddKeyedText(Element(sign, "Text", {0.5f, 0.5f}, {20, 0}, {170, 48}), "pauseTitle", 28, palette::kWhite).bold = true;
+  AddImage(Element(sign, "icon", {0, 0.5f}, {32, 0}, {26, 26}), palette::kWhite, "pause");
+  AddKeyedText(Element(sign, "Text", {0.5f, 0.5f}, {18, 0}, {144, 44}), "pauseTitle", 26, palette::kWhite).bold = true;
   sign.SetActive(false);
   speed.pausedSign = sign;
   return speed;

@@ -87,21 +87,37 @@ void FloatingLabelLayout::Update() {
 
   const Rect screen{margin, margin, hud->size.x - 2.0f * margin, hud->size.y - 2.0f * margin};
   LabelLayout layout(screen, obstacles_);
-  for (FloatingLabel* label : shown_) PlaceLabel(*label, view, layout);
+  int tried = 0;
+  int shown = 0;
+  for (FloatingLabel* label : shown_) {
+    if (shown >= maxShown || tried >= maxTried) {
+      Withhold(*label);
+      continue;
+    }
+    ++tried;
+    if (PlaceLabel(*label, view, layout)) ++shown;
+  }
   placed_ = layout.placed();
 }
 
-void FloatingLabelLayout::PlaceLabel(FloatingLabel& label, const View& view, LabelLayout& layout) {
+void FloatingLabelLayout::Withhold(FloatingLabel& label) {
+  label.placed.reset();
+  if (auto* text = label.gameObject().GetComponent<engine::Text>(); text != nullptr && text->enabled()) {
+    text->SetEnabled(false);
+  }
+}
+
+bool FloatingLabelLayout::PlaceLabel(FloatingLabel& label, const View& view, LabelLayout& layout) {
   engine::SceneObject& object = label.gameObject();
   auto* tween = object.GetComponent<Utils::UI::AnchoredPositionTweener>();
   auto* rect = object.GetComponent<engine::RectTransform>();
   auto* text = object.GetComponent<engine::Text>();
   const engine::Canvas* canvas = object.GetComponentInParent<engine::Canvas>();
-  if (tween == nullptr || rect == nullptr || text == nullptr || canvas == nullptr) return;
+  if (tween == nullptr || rect == nullptr || text == nullptr || canvas == nullptr) return false;
   const engine::Transform& frame = canvas->gameObject().transform;
   const float canvasUnit = canvas->worldUnitsPerPixel * frame.lossyScale().x;  // world units
   const float toScreen = canvasUnit * view.unitsPerWorldUnit;
-  if (!(toScreen > 0.0f)) return;
+  if (!(toScreen > 0.0f)) return false;
 
   // Where the label would stand without a move: its rectangle less the offset laid on it.
   const Rect r = rect->CanvasRect();
@@ -118,6 +134,7 @@ void FloatingLabelLayout::PlaceLabel(FloatingLabel& label, const View& view, Lab
   label.placed = move;
   if (text->enabled() != move.has_value()) text->SetEnabled(move.has_value());
   if (move) SetOffset(tween, *move * (1.0f / toScreen));
+  return move.has_value();
 }
 
 }  // namespace cubiklo

@@ -21,6 +21,10 @@ class FloatingLabel;
 class FloatingLabelLayout : public engine::Component {
  public:
   float margin = 6.0f;  // kept clear along the window's edges, in screen-canvas units
+  // A screen holds only so many readable amounts: past these the newer ones wait, which
+  // also bounds the frame's work in a full office.
+  int maxShown = 160;
+  int maxTried = 320;
 
   // Where the labels went on the last pass, in screen-canvas units (y up).
   [[nodiscard]] const std::vector<engine::Rect>& placed() const { return placed_; }
@@ -41,7 +45,9 @@ class FloatingLabelLayout : public engine::Component {
     float unitsPerWorldUnit = 0.0f;
   };
   void GatherObstacles(engine::Vec2 screen);
-  void PlaceLabel(FloatingLabel& label, const View& view, class LabelLayout& layout);
+  // False when the label found no place (it is then not drawn).
+  bool PlaceLabel(FloatingLabel& label, const View& view, class LabelLayout& layout);
+  static void Withhold(FloatingLabel& label);
 
   engine::Ref<engine::Camera> camera_;
   engine::Ref<engine::Canvas> canvas_;

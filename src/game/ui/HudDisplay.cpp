@@ -102,6 +102,13 @@ void HudDisplay::OnDayPassed() {
 
 void HudDisplay::OnLoseGame() { dayPassed_.Unsubscribe(); }
 
+void HudDisplay::ShowFigures() {
+  if (GameMetaManager::Instance() == nullptr) return;
+  UpdateMoney();
+  UpdateDaysPassed();
+  UpdateProgressBar();
+}
+
 void HudDisplay::ShowDailyTax(bool show) {
   if (dailyTaxTweener) dailyTaxTweener->ResetTweener();
   if (!dailyTaxText) return engine::ReportMissing(*this, "dailyTaxText");

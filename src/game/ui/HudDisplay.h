@@ -45,6 +45,10 @@ class HudDisplay : public engine::Component {
   // The bar's fill: below 0.5 counts down to losing, above it up to the next expansion.
   [[nodiscard]] static float ProgressFill(int money, int target, int negativeDays, int maxNegativeDays);
 
+  // The account, the day and the debt as they stand now: a resumed run's figures are put
+  // back after the HUD has started.
+  void ShowFigures();
+
   // Bound to the pause button: freezes a running game, resumes a frozen one.
   void pauseButton();
   // True while the pause button holds the game still.

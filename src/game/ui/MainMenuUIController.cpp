@@ -6,6 +6,7 @@
 #include "engine/WiringFaults.h"
 #include "engine/World.h"
 #include "game/localization/languages.h"
+#include "game/ui/ContinueOffer.h"
 
 namespace cubiklo {
 
@@ -43,7 +44,10 @@ void MainMenuUIController::closeHowToPlayPanel() {
   if (howToPlayPanel) howToPlayPanel->SetActive(false);
 }
 
-void MainMenuUIController::OnPlayButtonClick() { world().LoadScene("Game"); }
+void MainMenuUIController::OnPlayButtonClick() {
+  if (continueOffer && continueOffer->ConfirmFirst()) return;
+  world().LoadScene("Game");
+}
 
 void MainMenuUIController::changeLanguage() {
   languages::currentLanguage += 1;

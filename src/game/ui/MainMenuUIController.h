@@ -10,6 +10,8 @@
 
 namespace cubiklo {
 
+class ContinueOffer;
+
 class MainMenuUIController : public engine::Component {
  public:
   static constexpr const char* kBestKey = "_best";
@@ -25,6 +27,7 @@ class MainMenuUIController : public engine::Component {
   engine::Ref<engine::Button> playButton;
   engine::Ref<engine::SceneObject> howToPlayPanel;
   engine::Ref<engine::Text> BestScore;
+  engine::Ref<ContinueOffer> continueOffer;  // a saved run asks before PLAY replaces it
 
   void closeHowToPlayPanel();
   void changeLanguage();

@@ -71,6 +71,10 @@ const SettingsPanel::Row* SettingsPanel::Find(RowKind kind) const {
   return it != rows.end() ? &*it : nullptr;
 }
 
+void SettingsPanel::FocusOn(RowKind kind) {
+  if (const Row* row = Find(kind)) focused_ = static_cast<int>(row - rows.data());
+}
+
 void SettingsPanel::FocusNext(int steps) {
   if (rows.empty()) return;
   const int count = static_cast<int>(rows.size());
@@ -135,19 +139,17 @@ void SettingsPanel::OnSlider(RowKind kind, float value) {
   } else {
     Settings().SetVolume(VolumeOf(kind), static_cast<int>(std::lround(value * 100.0f)));
   }
-  const auto it = std::find_if(rows.begin(), rows.end(), [kind](const Row& r) { return r.kind == kind; });
-  if (it != rows.end()) focused_ = static_cast<int>(it - rows.begin());
+  FocusOn(kind);
   Refresh();
 }
 
 void SettingsPanel::OnButton(RowKind kind) {
-  const auto it = std::find_if(rows.begin(), rows.end(), [kind](const Row& r) { return r.kind == kind; });
-  if (it != rows.end()) focused_ = static_cast<int>(it - rows.begin());
+  FocusOn(kind);
   if (kind == RowKind::Back) {
     close();
     return;
   }
-  if (it != rows.end()) ChangeRow(*it, 1);
+  if (const Row* row = Find(kind)) ChangeRow(*row, 1);
   Refresh();
 }
 

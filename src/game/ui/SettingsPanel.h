@@ -59,6 +59,7 @@ class SettingsPanel : public engine::Component {
  private:
   [[nodiscard]] engine::PlayerSettings& Settings();
   [[nodiscard]] const Row* Find(RowKind kind) const;
+  void FocusOn(RowKind kind);
   void ChangeRow(const Row& row, int steps);
   void NextLanguage(int steps);
   void Refresh();

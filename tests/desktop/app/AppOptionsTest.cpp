@@ -73,6 +73,14 @@ TEST(AppOptions, WindowedOverridesAStoredFullscreen) {
   EXPECT_EQ(r.options.fullscreen, false);
 }
 
+// A wrapper (a test's fixture, a launcher) gives a size that the words after it can change.
+TEST(AppOptions, ALaterWindowSideWins) {
+  const OptionsResult r = ParseAppOptions({"--width", "1280", "--height", "720", "--width", "800", "--height", "600"});
+  ASSERT_EQ(r.status, Status::Run) << r.text;
+  EXPECT_EQ(r.options.width, 800);
+  EXPECT_EQ(r.options.height, 600);
+}
+
 TEST(AppOptions, RangeEdgesAreAccepted) {
   const OptionsResult r = ParseAppOptions({"--width", "320", "--height", "16384", "--ui-scale", "200", "--seed",
                                            "18446744073709551615", "--fixed-dt", "0.1", "--benchmark-frames", "1"});

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/scenes/Hud.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/ui/FitToCanvas.h"
 #include "game/ui/RequestList.h"
 #include "game/utils/ui/AnchoredPositionTweener.h"
 
@@ -95,6 +96,9 @@ class ClashRules : public ::testing::Test {
     list.GetComponent<engine::RectTransform>()->pivot = {0.5f, 1.0f};
     list.AddComponent<RequestList>();
     ui::Element(root, "corner", {1, 0}, {-100, 15}, {200, 30});
+    // A card taller than any of these canvases that shrinks itself to fit: never a clash.
+    SceneObject& help = ui::Stretched(root, "help");
+    ui::Element(help, "big", {0.5f, 0.5f}, {0, 0}, {500, 900}).AddComponent<FitToCanvas>();
   }
 
   engine::World world;
@@ -130,11 +134,13 @@ TEST_F(ClashRules, PanelsAreLaidOutWithTheCanvasAndTheListAtItsFullest) {
   const std::vector<PanelRect> panels = UiScaleCap::Panels(*canvas, {1000, 720});
   std::vector<std::string> paths;
   for (const PanelRect& p : panels) paths.push_back(p.path);
-  const std::vector<std::string> expected = {"Canvas/left",        "Canvas/right", "Canvas/leftLocked",
-                                             "Canvas/dialog/card", "Canvas/list",  "Canvas/corner"};
+  const std::vector<std::string> expected = {"Canvas/left", "Canvas/right",  "Canvas/leftLocked", "Canvas/dialog/card",
+                                             "Canvas/list", "Canvas/corner", "Canvas/help/big"};
   ASSERT_EQ(paths, expected);
   EXPECT_EQ(panels[1].rect, (engine::Rect{600, 620, 400, 100}));
   EXPECT_TRUE(panels[3].card);
+  EXPECT_FALSE(panels[3].fitsItself);
+  EXPECT_TRUE(panels[6].fitsItself);
   EXPECT_EQ(panels[3].rect, (engine::Rect{250, 60, 500, 600}));
   const float listHeight = RequestList::TallestFor(720);
   EXPECT_EQ(panels[4].rect, (engine::Rect{715, 720 - RequestList::kTop - listHeight, 270, listHeight}));

@@ -25,7 +25,7 @@ float Alpha(std::string_view sprite, Vec2 p) {
 TEST(SpritePainterTest, EveryNameIsKnownAndTheRestArePlainRects) {
   const SpritePainter& sp = Painter();
   for (const std::string_view name : SpritePainter::Names()) EXPECT_TRUE(sp.Knows(name)) << name;
-  EXPECT_EQ(SpritePainter::Names().size(), 25u);
+  EXPECT_EQ(SpritePainter::Names().size(), 26u);
   for (const std::string_view unknown : {"", "no_such_picture", "Panel"}) {
     const SpriteInfo info = sp.Find(unknown);
     EXPECT_FALSE(info.icon) << unknown;
@@ -107,7 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"pointer", {0.0f, -0.8f}, true, "the tip is down"},
         ShapeCase{"pointer", {0.7f, -0.6f}, false, "beside the tip"},
         ShapeCase{"speech_down", {0.0f, -0.8f}, true, "the tail under the middle"},
-        ShapeCase{"speech_down", {-0.6f, -0.75f}, false, "no tail to the side"}),
+        ShapeCase{"speech_down", {-0.6f, -0.75f}, false, "no tail to the side"},
+        ShapeCase{"globe", {0, 0}, true, "the equator crossing the meridian"},
+        ShapeCase{"globe", {0, 0.82f}, true, "the rim"}, ShapeCase{"globe", {0.42f, 0}, true, "a bowed meridian"},
+        ShapeCase{"globe", {0.22f, 0.22f}, false, "between the lines"},
+        ShapeCase{"globe", {0.8f, 0.8f}, false, "outside the globe"}),
+
     [](const ::testing::TestParamInfo<ShapeCase>& info) {
       return std::string(info.param.sprite) + "_" + std::to_string(info.index);
     });

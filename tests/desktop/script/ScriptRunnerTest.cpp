@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "desktop/script/ScriptRunner.h"
 
 namespace cubiklo::desktop {
@@ -21,6 +23,12 @@ class FakeTarget final : public ScriptTarget {
   std::string ClickRow(int row, const std::string& name) override {
     return Record("click-row " + std::to_string(row) + " " + name, clickFailure);
   }
+  std::string SaveRun() override { return Record("save", saveFailure); }
+  std::string PlaceWindow(const std::array<int, 4>& p) override {
+    return Record("move-window " + std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) +
+                      " " + std::to_string(p[3]),
+                  {});
+  }
   [[nodiscard]] std::optional<int> DaysPassed() const override { return days; }
   [[nodiscard]] bool SceneLoading() const override { return loading; }
   void Quit() override { Record("quit", {}); }
@@ -30,6 +38,7 @@ class FakeTarget final : public ScriptTarget {
   bool loading = false;
   std::string clickFailure;
   std::string glyphFailure;
+  std::string saveFailure;
 
  private:
   std::string Record(std::string what, std::string failure) {
@@ -69,12 +78,29 @@ TEST_F(ScriptRunnerTest, CommandsBetweenWaitsRunInTheSameFrame) {
   EXPECT_EQ(r.failures(), 0);
 }
 
+TEST_F(ScriptRunnerTest, WindowHandsItsPlaceToTheTarget) {
+  ScriptRunner& r = Start("move-window -40 20 900 560\nquit\n");
+  r.Advance(0.0);
+  EXPECT_EQ(target.done, (Done{"move-window -40 20 900 560", "quit"}));
+  EXPECT_EQ(r.failures(), 0);
+}
+
 TEST_F(ScriptRunnerTest, WindowAndRowCommandsReachTheTargetWithTheirArguments) {
   target.clickFailure = "the request list shows 1 row, not 3";
   ScriptRunner& r = Start("window 800 600\nclick-row 3 decline\nwindow 1920 1080\n");
   r.Advance(0.0);
   EXPECT_EQ(target.done, (Done{"window 800x600", "click-row 3 decline", "window 1920x1080"}));
   EXPECT_EQ(errors, (Done{"script r.txt:2: click-row: the request list shows 1 row, not 3"}));
+  EXPECT_EQ(r.failures(), 1);
+}
+
+// With no game to save the script is told why, and runs on.
+TEST_F(ScriptRunnerTest, SaveReachesTheTargetAndItsFailureIsNamed) {
+  target.saveFailure = "no game is running";
+  ScriptRunner& r = Start("save\nquit\n");
+  r.Advance(0.0);
+  EXPECT_EQ(target.done, (Done{"save", "quit"}));
+  EXPECT_EQ(errors, (Done{"script r.txt:1: save: no game is running"}));
   EXPECT_EQ(r.failures(), 1);
 }
 

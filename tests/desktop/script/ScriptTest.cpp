@@ -1,7 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <string>
 
 #include "desktop/script/Script.h"
 
@@ -56,12 +58,43 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"window 320 240", ScriptAction::Window, "", 320, 0},
         GoodLine{"click-row 1 accept", ScriptAction::ClickRow, "accept", 1, 0},
         GoodLine{"click-row  12   decline # the last", ScriptAction::ClickRow, "decline", 12, 0},
+        GoodLine{"move-window 100 80 900 560", ScriptAction::MoveWindow, "", 0, 0},
+        GoodLine{"save", ScriptAction::Save, "", 0, 0}, GoodLine{"save # at once", ScriptAction::Save, "", 0, 0},
         GoodLine{"quit", ScriptAction::Quit, "", 0, 0}, GoodLine{"quit\r", ScriptAction::Quit, "", 0, 0}));
+
+struct WindowLine {
+  const char* text;
+  std::array<int, 4> place;
+};
+
+class ScriptWindowLine : public ::testing::TestWithParam<WindowLine> {};
+
+TEST_P(ScriptWindowLine, ReadsThePlaceAndSize) {
+  Script script;
+  std::string error;
+  ASSERT_TRUE(Script::Parse(GetParam().text, "t.txt", script, error)) << error;
+  ASSERT_EQ(script.commands().size(), 1u);
+  EXPECT_EQ(script.commands()[0].action, ScriptAction::MoveWindow);
+  EXPECT_EQ(script.commands()[0].place, GetParam().place);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ScriptWindowLine,
+                         ::testing::Values(WindowLine{"move-window 100 80 900 560", {100, 80, 900, 560}},
+                                           // A display left of or above the first one has negative places.
+                                           WindowLine{"move-window -1600 -20 1200 800", {-1600, -20, 1200, 800}},
+                                           WindowLine{"  move-window 0 0 320 240 # the least", {0, 0, 320, 240}},
+                                           WindowLine{"move-window 65536 -65536 16384 16384",
+                                                      {65536, -65536, 16384, 16384}}));
 
 struct BadLine {
   const char* text;
-  const char* message;
+  std::string message;
 };
+
+const std::string kWindowNeeds =
+    "script run.txt:1: move-window needs X Y WIDTH HEIGHT in screen points (whole numbers; X and Y from -65536 to "
+    "65536, "
+    "the size from 320 x 240 to 16384 x 16384)";
 
 class ScriptBadLine : public ::testing::TestWithParam<BadLine> {};
 
@@ -78,11 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadLine{"jump",
                 "script run.txt:1: unknown command 'jump' (wait, click, key, screenshot, dump, check-glyphs, "
-                "language, wait-days, window, click-row, quit)"},
+                "language, wait-days, window, move-window, save, click-row, quit)"},
         // The timed form is gone: a time goes on a wait line of its own.
         BadLine{"at 1 quit",
                 "script run.txt:1: unknown command 'at' (wait, click, key, screenshot, dump, "
-                "check-glyphs, language, wait-days, window, click-row, quit)"},
+                "check-glyphs, language, wait-days, window, move-window, save, click-row, quit)"},
         BadLine{"wait", "script run.txt:1: wait needs a time in seconds (a number from 0 to 86400)"},
         BadLine{"wait soon", "script run.txt:1: wait needs a time in seconds (a number from 0 to 86400), not 'soon'"},
         BadLine{"wait -1", "script run.txt:1: wait needs a time in seconds (a number from 0 to 86400), not '-1'"},
@@ -163,6 +196,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"click-row 1 accept now",
                 "script run.txt:1: click-row needs a row from 1 to 1000 and the name of a "
                 "button in it, like click-row 1 accept, not '1 accept now'"},
+        BadLine{"move-window", kWindowNeeds}, BadLine{"move-window 1 2 900", kWindowNeeds + ", not '1 2 900'"},
+        BadLine{"move-window 1 2 900 560 7", kWindowNeeds + ", not '1 2 900 560 7'"},
+        BadLine{"move-window 1 2 319 560", kWindowNeeds + ", not '1 2 319 560'"},
+        BadLine{"move-window 1 2 900 16385", kWindowNeeds + ", not '1 2 900 16385'"},
+        BadLine{"move-window 65537 2 900 560", kWindowNeeds + ", not '65537 2 900 560'"},
+        BadLine{"move-window 1.5 2 900 560", kWindowNeeds + ", not '1.5 2 900 560'"},
+        BadLine{"save now", "script run.txt:1: save takes nothing after it"},
         BadLine{"quit now", "script run.txt:1: quit takes nothing after it"}));
 
 TEST(Script, AWindowCarriesItsHeight) {
@@ -249,7 +289,7 @@ TEST(Script, ErrorsWriteControlCharactersAsEscapes) {
       {"click \"a\x7f", "script c.txt:1: click label \"a\\x7F has no closing quote"},
       {"jump\x01",
        "script c.txt:1: unknown command 'jump\\x01' (wait, click, key, screenshot, dump, check-glyphs, "
-       "language, wait-days, window, click-row, quit)"},
+       "language, wait-days, window, move-window, save, click-row, quit)"},
   };
   for (const Case& c : cases) {
     Script script;
@@ -294,7 +334,7 @@ TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {
   EXPECT_FALSE(Script::Parse("wait 1\n\xEF\xBB\xBFquit\n", "bom.txt", script, error));
   EXPECT_EQ(error,
             "script bom.txt:2: unknown command '\xEF\xBB\xBFquit' (wait, click, key, screenshot, dump, "
-            "check-glyphs, language, wait-days, window, click-row, quit)");
+            "check-glyphs, language, wait-days, window, move-window, save, click-row, quit)");
 }
 
 TEST(Script, FilesThatAreNoScriptAreNamed) {

@@ -6,6 +6,7 @@
 #include "desktop/script/StateDump.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameMetaManager.h"
@@ -17,6 +18,18 @@ namespace {
 
 class StateDumpTest : public testsupport::GameFixture {};
 
+// The dump's value under "key": from the key to the end of its object.
+std::string Section(const std::string& json, const std::string& key) {
+  const std::size_t at = json.find("\"" + key + "\":{");
+  if (at == std::string::npos) return {};
+  int depth = 0;
+  for (std::size_t i = json.find('{', at); i < json.size(); ++i) {
+    if (json[i] == '{') ++depth;
+    if (json[i] == '}' && --depth == 0) return json.substr(at, i + 1 - at);
+  }
+  return {};
+}
+
 TEST_F(StateDumpTest, GameSceneHasItsFiguresInTheAgreedKeysAndOrder) {
   StartGame({"GameStats.DayDurationInSeconds=1", "GameStats.InitialMoney=777"});
   const std::string json = StateDump::ToJson(*world);
@@ -26,7 +39,7 @@ TEST_F(StateDumpTest, GameSceneHasItsFiguresInTheAgreedKeysAndOrder) {
       std::regex("\\{\"scene\":\"Game\",\"daysPassed\":0,\"money\":777,\"officeSize\":([0-9]+),"
                  "\"employees\":([0-9]+),\"language\":([0-9]),\"activePanels\":\\[(.*)\\],"
                  "\"timeScale\":1\\.0,\"speed\":1,\"texts\":\\{.*\\},\"requestList\":(null|\\{.*\\}),"
-                 "\"window\":null,\"office\":null,\"buttons\":\\{\\},"
+                 "\"window\":null,\"office\":null,\"panels\":\\{\\},\"buttons\":\\{\\},"
                  "\"ui\":\\{\"scale\":100,\"applied\":100,\"largest\":200,\"canvases\":\\{.*\\}\\}\\}\n")))
       << json;
   EXPECT_EQ(std::stoi(m[1].str()), GameMetaManager::Office().CurrentSize());
@@ -132,6 +145,10 @@ TEST_F(StateDumpTest, AScreenMapPlacesTheOfficeAndTheButtonsInTheWindow) {
     return o;
   };
   button("shown", {100, 50});
+  engine::SceneObject& card = overlay.CreateChild("card");
+  card.AddComponent<engine::RectTransform>().Anchor({0, 0}, {0, 0}).At({250, 150}, {100, 100});
+  card.AddComponent<engine::Image>();
+  overlay.CreateChild("holder").AddComponent<engine::RectTransform>().Stretch();
   button("hidden", {300, 50}).SetActive(false);
   button("dead", {500, 50}).GetComponent<engine::Button>()->interactable = false;
   const TopView view;
@@ -145,6 +162,16 @@ TEST_F(StateDumpTest, AScreenMapPlacesTheOfficeAndTheButtonsInTheWindow) {
             std::string::npos)
       << json;
   EXPECT_NE(json.find("\"Canvas/pause\":{"), std::string::npos) << json;
+  // The panels with a backdrop, by their paths, with where they are; a bare holder covers
+  // nothing of its own.
+  const std::string panels = Section(json, "panels");
+  EXPECT_NE(panels.find("\"Canvas/money\":{\"left\":"), std::string::npos) << json;
+  EXPECT_NE(panels.find("\"Overlay/card\":{\"left\":200.0,\"top\":300.0,\"right\":300.0,\"bottom\":400.0}"),
+            std::string::npos)
+      << json;
+  for (const char* bare : {"Overlay/shown", "Overlay/hidden", "Overlay/holder"}) {
+    EXPECT_EQ(panels.find(std::string("\"") + bare + "\""), std::string::npos) << bare << " in " << json;
+  }
   const std::size_t buttonsAt = json.find("\"buttons\":");
   const std::string buttons = json.substr(buttonsAt, json.find(",\"ui\":") - buttonsAt);
   for (const char* gone : {"Overlay/hidden", "Overlay/dead"}) {

@@ -330,13 +330,20 @@ size_t CorridorLength(const NavMesh& mesh, Vec3 from, Vec3 to) {
   return mesh.FindCorridor(startRef, start, endRef, end, corridor) ? corridor.size() : 0;
 }
 
-// Tile sides in vertex-grid cells: the game's tiles, 1 m tiles whose sides cut through the
-// middle of the floor cells, and tiles whose sides fall anywhere among the furniture.
-constexpr int kGameTiles = NavMesh::kDefaultTileCells;
-constexpr int kMetreTiles = 100;
-constexpr int kOddTiles = 37;
+// Tilings: the game's (one tile while the room fits it, small tiles beyond), the game's small
+// tiles everywhere, 1 m tiles whose sides cut through the middle of the floor cells, and tiles
+// whose sides fall anywhere among the furniture.
+constexpr NavTiling kGameTiles = NavMesh::kGameTiling;
+constexpr NavTiling kSmallTiles{NavMesh::kDefaultTileCells, NavMesh::kDefaultOriginCells};
+constexpr NavTiling kMetreTiles{100, NavMesh::kFirstOriginCells};
+constexpr NavTiling kOddTiles{37, NavMesh::kFirstOriginCells};
 
-class OfficeSizeTest : public ::testing::TestWithParam<std::tuple<int, int>> {};
+std::string NameOf(const NavTiling& tiling) {
+  return "tiles" + std::to_string(tiling.tileCells) +
+         (tiling.firstTileCells > 0 ? "_first" + std::to_string(tiling.firstTileCells) : "");
+}
+
+class OfficeSizeTest : public ::testing::TestWithParam<std::tuple<int, NavTiling>> {};
 
 TEST_P(OfficeSizeTest, EverySeatIsReachableFromTheDoorWithoutTouchingADesk) {
   const auto [size, tileCells] = GetParam();
@@ -358,12 +365,15 @@ TEST_P(OfficeSizeTest, EverySeatIsReachableFromTheDoorWithoutTouchingADesk) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, OfficeSizeTest,
-                         ::testing::Values(std::tuple{2, kGameTiles}, std::tuple{3, kGameTiles},
-                                           std::tuple{5, kGameTiles}, std::tuple{10, kGameTiles},
-                                           std::tuple{30, kGameTiles}, std::tuple{3, kMetreTiles},
-                                           std::tuple{10, kMetreTiles}, std::tuple{30, kMetreTiles},
-                                           std::tuple{5, kOddTiles}, std::tuple{10, kOddTiles}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, OfficeSizeTest,
+    ::testing::Values(std::tuple{2, kGameTiles}, std::tuple{3, kGameTiles}, std::tuple{5, kGameTiles},
+                      std::tuple{10, kGameTiles}, std::tuple{11, kGameTiles}, std::tuple{30, kGameTiles},
+                      std::tuple{5, kSmallTiles}, std::tuple{3, kMetreTiles}, std::tuple{10, kMetreTiles},
+                      std::tuple{30, kMetreTiles}, std::tuple{5, kOddTiles}, std::tuple{10, kOddTiles}),
+    [](const ::testing::TestParamInfo<std::tuple<int, NavTiling>>& info) {
+      return "size" + std::to_string(std::get<0>(info.param)) + "_" + NameOf(std::get<1>(info.param));
+    });
 
 // The staircase from the door to the far corner goes up one gap and along one corridor piece
 // per desk; with the crossings alternating between the two, that is two polygons per desk,
@@ -395,7 +405,7 @@ NavBuildInput Input(std::vector<NavRect> walkable, std::vector<NavRect> obstacle
 
 void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
 
-class LayoutTest : public ::testing::TestWithParam<std::tuple<Layout, int>> {};
+class LayoutTest : public ::testing::TestWithParam<std::tuple<Layout, NavTiling>> {};
 
 TEST_P(LayoutTest, PathsJoinEveryPairAndKeepClear) {
   const auto& [layout, tileCells] = GetParam();
@@ -462,9 +472,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0.6f, 0, 0.4f}, {9.5f, 0, 2.5f}, {4.2f, 0, 0.45f}, {0.5f, 0, 2.8f}},
                    {}},
             Layout{"DeskRows", Office(6), {kDoor, SeatOf(5, 5), SeatOf(1, 4), SeatOf(5, 1), {0, 0, 5}}, {}}),
-        ::testing::Values(kGameTiles, kMetreTiles, kOddTiles)),
-    [](const ::testing::TestParamInfo<std::tuple<Layout, int>>& info) {
-      return std::string(std::get<0>(info.param).name) + "_tiles" + std::to_string(std::get<1>(info.param));
+        ::testing::Values(kGameTiles, kSmallTiles, kMetreTiles, kOddTiles)),
+    [](const ::testing::TestParamInfo<std::tuple<Layout, NavTiling>>& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + NameOf(std::get<1>(info.param));
     });
 
 // A cabinet at one end of a corridor puts a grid line along it. The line must not slice the
@@ -497,7 +507,7 @@ TEST(NavMeshRandomTest, ClutteredRoomsKeepExactLinksAndClearPaths) {
   std::uniform_real_distribution<float> coord(0.0f, 8.0f);
   std::uniform_real_distribution<float> extent(0.05f, 1.5f);
   for (int round = 0; round < 60; ++round) {
-    const int tileCells = std::array{kGameTiles, kMetreTiles, kOddTiles}[round % 3];
+    const NavTiling tileCells = std::array{kGameTiles, kSmallTiles, kMetreTiles, kOddTiles}[round % 4];
     NavBuildInput input;
     input.walkable = {{0, 0, 5, 5}, {4, 2, 8, 8}};
     for (int k = 0; k < 12; ++k) {
@@ -657,7 +667,7 @@ std::map<std::pair<int, int>, std::vector<std::vector<std::pair<float, float>>>>
 
 struct Growth {
   int from;
-  int tileCells;
+  NavTiling tileCells;
 };
 
 class GrowthTest : public ::testing::TestWithParam<Growth> {};
@@ -692,10 +702,10 @@ TEST_P(GrowthTest, ARingRebuildsOnlyTheTilesItReachesAndEqualsBuildingAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GrowthTest,
                          ::testing::Values(Growth{1, kGameTiles}, Growth{7, kGameTiles}, Growth{8, kGameTiles},
-                                           Growth{29, kGameTiles}, Growth{12, kMetreTiles}, Growth{9, kOddTiles}),
+                                           Growth{29, kGameTiles}, Growth{31, kGameTiles}, Growth{5, kSmallTiles},
+                                           Growth{12, kMetreTiles}, Growth{9, kOddTiles}),
                          [](const ::testing::TestParamInfo<Growth>& info) {
-                           return "from" + std::to_string(info.param.from) + "_tiles" +
-                                  std::to_string(info.param.tileCells);
+                           return "from" + std::to_string(info.param.from) + "_" + NameOf(info.param.tileCells);
                          });
 
 TEST(NavMeshTilesTest, RemovingARingGivesBackTheSmallerOffice) {
@@ -720,6 +730,64 @@ TEST(NavMeshTilesTest, RemovingARingGivesBackTheSmallerOffice) {
   EXPECT_EQ(mesh.Generation(), generation);
 }
 
+// The game's rooms of up to 10 keep the single tile of 12 m they always had; the ring that
+// reaches past it cuts the whole office into the small tiles, and taking it away again gives
+// back the single tile.
+TEST(NavMeshTilesTest, AnOfficeOutgrowingTheFirstTileIsCutIntoSmallTiles) {
+  NavMesh mesh(kGameTiles);
+  GrownOffice(mesh, 10);
+  ASSERT_EQ(mesh.TileCount(), 1);
+  EXPECT_FLOAT_EQ(mesh.TileSize(), 12.0f);
+  NavMesh whole(100 * 100);
+  ASSERT_TRUE(whole.Build(Office(10)));
+  const auto single = PolygonsByTile(mesh);
+  EXPECT_EQ(single.begin()->second, PolygonsByTile(whole).begin()->second);
+
+  std::vector<int> ring;
+  unsigned generation = mesh.Generation();
+  AddRing(mesh, 11, &ring);
+  ASSERT_TRUE(mesh.Commit());
+  EXPECT_NE(mesh.Generation(), generation);
+  EXPECT_FLOAT_EQ(mesh.TileSize(), 4.0f);
+  NavMesh small(kSmallTiles);
+  GrownOffice(small, 11);
+  EXPECT_EQ(PolygonsByTile(mesh), PolygonsByTile(small));
+  EXPECT_EQ(mesh.TileCount(), small.TileCount());
+  EXPECT_EQ(mesh.RebuiltTileCount(), small.TileCount());
+  std::vector<Vec3> path;
+  ASSERT_TRUE(mesh.FindPath(kDoor, SeatOf(10, 10), path));
+  EXPECT_TRUE(Near(path.back(), SeatOf(10, 10), 1e-3f));
+
+  generation = mesh.Generation();
+  for (const int id : ring) mesh.RemoveShape(id);
+  ASSERT_TRUE(mesh.Commit());
+  EXPECT_NE(mesh.Generation(), generation);
+  EXPECT_EQ(mesh.TileCount(), 1);
+  EXPECT_EQ(PolygonsByTile(mesh), single);
+}
+
+// A large commit builds its tiles on the workers; the surface is the one built on a single
+// thread, tile for tile, at every step of the growth.
+TEST(NavMeshTilesTest, BuildingOnSeveralThreadsGivesTheSameSurface) {
+  for (const int workers : {1, 3}) {
+    NavMesh threaded(kSmallTiles);
+    threaded.SetBuildWorkers(workers);
+    NavMesh single(kSmallTiles);
+    single.SetBuildWorkers(0);
+    for (NavMesh* mesh : {&threaded, &single}) mesh->SetAgent(kRadius, 0.0f);
+    for (int step = 1; step <= 40; ++step) {
+      AddRing(threaded, step, nullptr);
+      AddRing(single, step, nullptr);
+      if (step % 13 != 0 && step != 40) continue;
+      ASSERT_TRUE(threaded.Commit());
+      ASSERT_TRUE(single.Commit());
+      EXPECT_GT(threaded.RebuiltTileCount(), 8) << "step " << step;
+      EXPECT_EQ(PolygonsByTile(threaded), PolygonsByTile(single)) << workers << " workers, step " << step;
+    }
+    EXPECT_EQ(MismatchedLink(threaded), "");
+  }
+}
+
 TEST(NavMeshTilesTest, ANewRadiusRebuildsEveryTile) {
   NavMesh mesh(kMetreTiles);
   GrownOffice(mesh, 5);
@@ -734,15 +802,15 @@ TEST(NavMeshTilesTest, ANewRadiusRebuildsEveryTile) {
 }
 
 TEST(NavMeshTilesTest, AStraightCorridorStaysStraightAcrossManyTiles) {
-  for (const int tileCells : {kMetreTiles, kOddTiles}) {
+  for (const NavTiling tileCells : {kSmallTiles, kMetreTiles, kOddTiles}) {
     NavMesh mesh(tileCells);
     ASSERT_TRUE(mesh.Build(Input({{0, 0, 20, 1}}, {})));
-    EXPECT_GE(mesh.TileCount(), 20);
+    EXPECT_GE(mesh.TileCount(), static_cast<int>(20.0f / mesh.TileSize())) << NameOf(tileCells);
     EXPECT_EQ(UnlinkedInnerEdge(mesh), "");
     std::vector<Vec3> path;
     ASSERT_TRUE(mesh.FindPath({0.5f, 0, 0.5f}, {19.5f, 0, 0.5f}, path));
-    EXPECT_LT(PathLength(path), 19.0f * 1.01f) << "tiles of " << tileCells;
-    EXPECT_GE(CorridorLength(mesh, {0.5f, 0, 0.5f}, {19.5f, 0, 0.5f}), 19u);
+    EXPECT_LT(PathLength(path), 19.0f * 1.01f) << NameOf(tileCells);
+    EXPECT_GE(CorridorLength(mesh, {0.5f, 0, 0.5f}, {19.5f, 0, 0.5f}), static_cast<size_t>(19.0f / mesh.TileSize()));
   }
 }
 

@@ -31,7 +31,9 @@ class StandingOrderTest : public EmployeeFixture, public ::testing::WithParamInt
       ui->EnableUI(type, text);
       engine::SceneObject* sign = type == RequestType::PayRaise ? ui->payRaise.Get() : ui->holidays.Get();
       seen.shown = ui->activeObject() == sign && sign->activeSelf() && ui->answerRequest->activeSelf();
-      seen.text = (type == RequestType::PayRaise ? ui->payRaiseText : ui->holidaysText)->text;
+      // A sign gets its label when it first shows; one a standing order answered has none.
+      const engine::Ref<engine::Text>& label = type == RequestType::PayRaise ? ui->payRaiseText : ui->holidaysText;
+      if (label) seen.text = label->text;
     } else {
       EmployeeCanvas2* bubble = e->employeeCanvas2();
       engine::Subscription s = bubble->OnRequestAnswered.Subscribe([&](bool a) { seen.answers.push_back(a); });

@@ -1,0 +1,43 @@
+#pragma once
+// A few threads that build the tiles of one commit of the walkable surface. Each tile's build
+// reads the shapes and writes only its own result, so the surface is the same whatever the
+// threads and their order; the caller links the results into Detour alone, in a fixed order.
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class NavBuildPool {
+ public:
+  explicit NavBuildPool(int workers);
+  ~NavBuildPool();
+  NavBuildPool(const NavBuildPool&) = delete;
+  NavBuildPool& operator=(const NavBuildPool&) = delete;
+
+  // Calls job(i) for every i in [0, count), on the workers and the calling thread, and
+  // returns once every call has returned.
+  void Run(std::size_t count, const std::function<void(std::size_t)>& job);
+
+ private:
+  void Work();
+  // Takes jobs of the current round until none is left.
+  void Drain(const std::function<void(std::size_t)>& job, std::size_t count);
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  const std::function<void(std::size_t)>* job_ = nullptr;
+  std::size_t count_ = 0;
+  std::size_t next_ = 0;
+  unsigned round_ = 0;
+  int busy_ = 0;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace engine
