@@ -156,6 +156,12 @@ TEST_P(EveryWayOut, LeavesTheRunSaved) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, EveryWayOut,
     ::testing::Values(WayOut{"CloseButton", "wait 600\n", "CLOSE Cubiklo", 1, "the window was closed"},
+                      // Put away or left for another window, the game saves and plays on
+                      // until it is stopped.
+                      WayOut{"Hidden", "wait 600\n", "CLOSE Cubiklo hide; sleep 1; kill -TERM $game", 128 + 15,
+                             "the window was put away"},
+                      WayOut{"FocusLost", "wait 600\n", "CLOSE Cubiklo unfocus; sleep 1; kill -TERM $game", 128 + 15,
+                             "the window lost the focus"},
                       WayOut{"Sigterm", "wait 600\n", "kill -TERM $game", 128 + 15, "stopped by SIGTERM"},
                       WayOut{"Sigint", "wait 600\n", "kill -INT $game", 128 + 2, "stopped by SIGINT"},
                       WayOut{"PauseMenuQuit", "key Escape\nwait 0.2\nclick \"退出游戏\"\nwait 600\n", nullptr, 0,

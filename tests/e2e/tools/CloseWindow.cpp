@@ -1,10 +1,14 @@
-// Asks a window to close the way a window manager does when its close button or Alt+F4 is
-// pressed (a WM_DELETE_WINDOW message), for the end-to-end tests: a virtual X server has no
-// window manager to do it. Usage: e2e_close_window TITLE. Exit 0 when the request was sent, 1
-// when no window has that title, 2 without a display.
+// Does to a window what a window manager or the player's desktop does, for the end-to-end
+// tests: a virtual X server has no window manager to do it. Usage: e2e_close_window TITLE
+// [close|hide|unfocus]
+//   close    (the default) the close button or Alt+F4: a WM_DELETE_WINDOW message;
+//   hide     the window put away (unmapped), as a minimise or a switch of workspace does;
+//   unfocus  the window given the focus, then another window taking it.
+// Exit 0 when it was done, 1 when no window has that title, 2 for bad words or no display.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -33,11 +37,33 @@ Window Find(Display* display, Window window, const char* title) {
   return found;
 }
 
+void AskToClose(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+}
+
+void TakeTheFocusAway(Display* display, Window window) {
+  XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+  XSync(display, False);
+  // Long enough for the game to see that it has the focus before it loses it.
+  usleep(500'000);
+  XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: e2e_close_window TITLE\n");
+  const char* what = argc == 3 ? argv[2] : "close";
+  const bool known =
+      std::strcmp(what, "close") == 0 || std::strcmp(what, "hide") == 0 || std::strcmp(what, "unfocus") == 0;
+  if (argc < 2 || argc > 3 || !known) {
+    std::fprintf(stderr, "usage: e2e_close_window TITLE [close|hide|unfocus]\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -51,14 +77,13 @@ int main(int argc, char** argv) {
     XCloseDisplay(display);
     return 1;
   }
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
+  if (std::strcmp(what, "hide") == 0) {
+    XUnmapWindow(display, window);
+  } else if (std::strcmp(what, "unfocus") == 0) {
+    TakeTheFocusAway(display, window);
+  } else {
+    AskToClose(display, window);
+  }
   XFlush(display);
   XCloseDisplay(display);
   return 0;
