@@ -187,6 +187,17 @@ inline bool JsonNull(const std::string& json, const std::string& key) {
   return json.find("\"" + key + "\":null") != std::string::npos;
 }
 
+// A script's glyph report (check-glyphs) of a screen that reads in `language`: no glyph is
+// missing and the text of every one of `keys` is shown.
+inline void ExpectTextsShown(const fs::path& report, int language, const std::vector<const char*>& keys) {
+  const std::string glyphs = ReadFile(report);
+  EXPECT_EQ(JsonInt(glyphs, "missing"), 0) << report << ": " << glyphs;
+  for (const char* key : keys) {
+    const std::string text = languages::getText(language, key);
+    EXPECT_NE(glyphs.find("\"text\":\"" + text + "\""), std::string::npos) << report << " " << key << " " << text;
+  }
+}
+
 // A picture of the game has many colours; a blank or cleared window has one or two.
 inline void ExpectRealPicture(const fs::path& png, int width, int height) {
   int w = 0;

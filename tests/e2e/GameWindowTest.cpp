@@ -177,14 +177,7 @@ TEST_P(PauseMenuInEachLanguage, OpensWithEscPausesAndLeadsOut) {
        {"keySpace", "keySpeed", "keyEsc", "keyP", "keyMute", "keyVolume", "keyScale", "keyFullscreen", "back"}},
       {"main-glyphs.json", {"play", "quitGame"}},
   };
-  for (const Shown& s : shown) {
-    const std::string glyphs = ReadFile(shots / s.glyphs);
-    EXPECT_EQ(JsonInt(glyphs, "missing"), 0) << s.glyphs << ": " << glyphs;
-    for (const char* key : s.keys) {
-      const std::string text = languages::getText(language, key);
-      EXPECT_NE(glyphs.find("\"text\":\"" + text + "\""), std::string::npos) << s.glyphs << " " << key << " " << text;
-    }
-  }
+  for (const Shown& s : shown) ExpectTextsShown(shots / s.glyphs, language, s.keys);
   ExpectRealPicture(shots / "pause-menu.png", 1280, 720);
   ExpectRealPicture(shots / "keys.png", 1280, 720);
 }

@@ -287,12 +287,7 @@ TEST_P(MenuWithASavedRun, ReadsInEachLanguageAndSize) {
   };
   for (const Shown& s : {Shown{"continue-glyphs.json", {"continue", "play", "languageName"}},
                          Shown{"confirm-glyphs.json", {"replaceTitle", "replace", "back"}}}) {
-    const std::string glyphs = ReadFile(shots / s.glyphs);
-    EXPECT_EQ(JsonInt(glyphs, "missing"), 0) << s.glyphs << glyphs;
-    for (const char* key : s.keys) {
-      EXPECT_NE(glyphs.find("\"text\":\"" + languages::getText(c.language, key) + "\""), std::string::npos)
-          << s.glyphs << " " << key;
-    }
+    ExpectTextsShown(shots / s.glyphs, c.language, s.keys);
   }
   ExpectRealPicture(shots / "continue.png", c.width, c.height);
   ExpectRealPicture(shots / "confirm.png", c.width, c.height);

@@ -100,14 +100,7 @@ TEST_P(SettingsInEachLanguage, OpenFromThePauseMenuAndReadInTheLanguage) {
        {"settings", "setVolume", "setMusic", "setEffects", "setMute", "setFullscreen", "setScale", "setLanguage", "off",
         "languageFull", "back"}},
   };
-  for (const Shown& s : shown) {
-    const std::string glyphs = ReadFile(shots / s.glyphs);
-    EXPECT_EQ(JsonInt(glyphs, "missing"), 0) << s.glyphs << ": " << glyphs;
-    for (const char* key : s.keys) {
-      const std::string text = languages::getText(language, key);
-      EXPECT_NE(glyphs.find("\"text\":\"" + text + "\""), std::string::npos) << s.glyphs << " " << key << " " << text;
-    }
-  }
+  for (const Shown& s : shown) ExpectTextsShown(shots / s.glyphs, language, s.keys);
   ExpectRealPicture(shots / "pause-menu.png", 1280, 720);
   ExpectRealPicture(shots / "settings.png", 1280, 720);
 }

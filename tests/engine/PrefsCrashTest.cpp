@@ -19,6 +19,7 @@
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "support/KilledWriter.h"
 
 namespace engine {
 namespace {
@@ -89,25 +90,7 @@ class PrefsCrashTest : public ::testing::Test {
 
   // Starts a writer, waits until it has written once, lets it run `delay` and kills it.
   void KillWriterAfter(std::chrono::microseconds delay) {
-    int fds[2] = {-1, -1};
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(fds[0]);
-      WriteForever(file, fds[1]);
-    }
-    ::close(fds[1]);
-    char byte = 0;
-    const bool started = ::read(fds[0], &byte, 1) == 1;
-    ::close(fds[0]);
-    std::this_thread::sleep_for(delay);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(started) << "the writer ended before its first write (exit " << WEXITSTATUS(status) << ")";
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the writer stopped by itself: a SetInt failed (exit " << WEXITSTATUS(status) << ")";
+    testsupport::KillWriterAfter([this](int readyFd) { WriteForever(file, readyFd); }, delay);
   }
 
   std::filesystem::path dir;

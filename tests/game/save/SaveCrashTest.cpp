@@ -15,6 +15,7 @@
 
 #include "engine/Random.h"
 #include "game/save/SaveFile.h"
+#include "support/KilledWriter.h"
 
 namespace cubiklo {
 namespace {
@@ -63,24 +64,9 @@ TEST(SaveCrashTest, AKilledWriterLeavesTheOldOrTheNewSave) {
   int last = 0;
   for (int round = 0; round < 30 && !::testing::Test::HasFatalFailure(); ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int fds[2] = {-1, -1};
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(fds[0]);
-      SaveForever(file, fds[1]);
-    }
-    ::close(fds[1]);
-    char byte = 0;
-    const bool started = ::read(fds[0], &byte, 1) == 1;
-    ::close(fds[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(started) << "the writer ended before its first save (exit " << WEXITSTATUS(status) << ")";
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: a save failed";
+    testsupport::KillWriterAfter([&file](int readyFd) { SaveForever(file, readyFd); },
+                                 std::chrono::microseconds(delayMicroseconds(random)));
+    if (::testing::Test::HasFatalFailure()) return;
 
     const LoadedSave loaded = SaveFile::Read(file);
     ASSERT_TRUE(loaded.run) << loaded.error;
