@@ -312,6 +312,7 @@ bool Renderer::Prepare(engine::World& world, int width, int height, const Render
     r.views.push_back(CameraView::Of(*item.camera, width, height, uiPixelsPerUnit));
     item.camera->drawnPixelsPerUnit = r.views.back().PixelsPerUnit();
     item.camera->drawnViewportHeight = height;
+    item.camera->drawnPosition = r.views.back().position();
   }
   r.BuildUi(world, *r.frame, height);
   r.meshesChangedSinceDrawn = r.meshesChangedSinceDrawn || (r.frame->batchesChanged && !r.ChangesHidden());

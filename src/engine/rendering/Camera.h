@@ -30,6 +30,9 @@ class Camera : public Component {
   mutable float drawnPixelsPerUnit = 0.0f;
   // The height in window pixels of that drawing, likewise; 0 where nothing draws.
   mutable int drawnViewportHeight = 0;
+  // Where that view stood: the camera's position, moved in its own plane when the host
+  // shifts the view to frame keepInView.
+  mutable Vec3 drawnPosition;
   float nearClip = 0.1f;
   float farClip = 200.0f;
   Color background = Color::Hex(0xCFE8E3);

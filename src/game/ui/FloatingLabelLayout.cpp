@@ -63,11 +63,12 @@ void FloatingLabelLayout::Update() {
   ++pass_;
   const engine::Transform& eye = camera->gameObject().transform;
   // Screen-canvas units per world unit: the camera's pixels per unit over the canvas's pixels
-  // per unit. The orthographic view is centred on the camera.
-  const View view{eye.position(), eye.right(), eye.up(), hud->size,
+  // per unit. The orthographic view is centred where the host last drew it.
+  const View view{camera->drawnPosition, eye.right(), eye.up(), hud->size,
                   camera->drawnPixelsPerUnit * hud->size.y / static_cast<float>(camera->drawnViewportHeight)};
   GatherObstacles(hud->size);
 
+  const std::size_t shownBefore = shown_.size();
   shown_.clear();
   for (engine::Component* c : world().Index<FloatingLabel>().items()) {
     auto* label = static_cast<FloatingLabel*>(c);
@@ -81,6 +82,10 @@ void FloatingLabelLayout::Update() {
       if (auto* text = label->gameObject().GetComponent<engine::Text>()) text->SetEnabled(true);
     }
   }
+  // A stopped game with the same labels in the same view has them where they were: laying
+  // them out again would only cost a paused full office its idle frames.
+  if (time().deltaTime == 0.0f && lastView_ == view && shown_.size() == shownBefore) return;
+  lastView_ = view;
   // The oldest keep their places; the index's order breaks ties the same way every frame.
   std::stable_sort(shown_.begin(), shown_.end(),
                    [](const FloatingLabel* a, const FloatingLabel* b) { return a->shownSince < b->shownSince; });

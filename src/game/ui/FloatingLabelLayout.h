@@ -5,6 +5,7 @@
 // owner is not drawn until it does. Headless, where nothing is drawn, it does nothing.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -43,6 +44,7 @@ class FloatingLabelLayout : public engine::Component {
     engine::Vec3 position, right, up;
     engine::Vec2 screen;  // the HUD canvas's size
     float unitsPerWorldUnit = 0.0f;
+    bool operator==(const View&) const = default;
   };
   void GatherObstacles(engine::Vec2 screen);
   // False when the label found no place (it is then not drawn).
@@ -55,6 +57,7 @@ class FloatingLabelLayout : public engine::Component {
   std::vector<engine::Rect> placed_;
   std::vector<engine::Rect> obstacles_;
   std::vector<FloatingLabel*> shown_;
+  std::optional<View> lastView_;  // of the last pass that laid the labels out
 };
 
 }  // namespace cubiklo

@@ -33,12 +33,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct LabelScene {
   engine::World world;
   SceneObject* hud = nullptr;
+  engine::Camera* lens = nullptr;
 
   LabelScene() {
     SceneObject& camera = world.Instantiate([](SceneObject& root) { root.tag = "MainCamera"; }, nullptr, "camera");
-    auto& lens = camera.AddComponent<engine::Camera>();
-    lens.drawnPixelsPerUnit = 40.0f;
-    lens.drawnViewportHeight = 720;
+    lens = &camera.AddComponent<engine::Camera>();
+    lens->drawnPixelsPerUnit = 40.0f;
+    lens->drawnViewportHeight = 720;
     hud = &world.Instantiate(
         [](SceneObject& root) {
           root.AddComponent<engine::Canvas>();
@@ -133,6 +134,21 @@ INSTANTIATE_TEST_SUITE_P(
                       // Past the window's top, behind the calendar, no place near is free: it waits.
                       Crowd{"behind_the_calendar", {{14, 8.5f, 5}}, {Rect{1085, 592, 170, 112}}, 0}),
     [](const ::testing::TestParamInfo<Crowd>& info) { return std::string(info.param.name); });
+
+// The host may shift the view off the camera to frame the office between the panels: the
+// amounts are laid out where they are drawn, not where an unshifted view would put them.
+TEST(FloatingLabelLayoutView, FollowsTheViewWhereTheHostDrewIt) {
+  for (const float shift : {0.0f, 3.0f, -2.5f}) {
+    SCOPED_TRACE("view shifted " + std::to_string(shift) + " units");
+    LabelScene scene;
+    scene.lens->drawnPosition = {shift, 0.0f, 0.0f};
+    scene.Amount({shift, 0.0f, 5.0f}, "-35 $");
+    for (int i = 0; i < 5; ++i) scene.world.Tick(kFrame);
+    const std::vector<Rect>& placed = scene.Layout().placed();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_NEAR(placed[0].x + placed[0].width * 0.5f, 640.0f, 1.0f) << "the owner is in the middle of the view";
+  }
+}
 
 // A full office: past the most shown, the newer amounts wait undrawn, and the rest still never
 // cover each other.
