@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,7 +88,9 @@ class FontFinderDeathTest : public testing::TestWithParam<MissingFontCase> {};
 TEST_P(FontFinderDeathTest, RefusesLatinFontsForChinese) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const MissingFontCase& c = GetParam();
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "latin-only-fontconfig";
+  // A folder of this process's own: checkouts tested side by side must not share a font cache.
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / ("latin-only-fontconfig-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::filesystem::path conf = dir / "fonts.conf";
   std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
@@ -104,6 +107,8 @@ TEST_P(FontFinderDeathTest, RefusesLatinFontsForChinese) {
     }
   };
   EXPECT_EXIT(find(), testing::ExitedWithCode(1), c.error);
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
