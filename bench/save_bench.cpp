@@ -69,13 +69,20 @@ void BM_SaveEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveEncode)->Unit(benchmark::kMillisecond);
 
-void BM_SaveRead(benchmark::State& state) {
+// Writes the staffed game's save to `file` for a benchmark that reads it; false (and the
+// benchmark skipped) when it cannot be written.
+bool WriteStaffedSave(benchmark::State& state, const std::filesystem::path& file) {
   const std::unique_ptr<engine::World> world = StaffedGame();
-  const std::filesystem::path file = SavePath();
   if (const std::string error = cubiklo::SaveFile::Write(*world, file); !error.empty()) {
     state.SkipWithError(error.c_str());
-    return;
+    return false;
   }
+  return true;
+}
+
+void BM_SaveRead(benchmark::State& state) {
+  const std::filesystem::path file = SavePath();
+  if (!WriteStaffedSave(state, file)) return;
   for (auto _ : state) {
     const cubiklo::LoadedSave loaded = cubiklo::SaveFile::Read(file);
     if (!loaded.run) state.SkipWithError(loaded.error.c_str());
@@ -88,12 +95,8 @@ BENCHMARK(BM_SaveRead)->Unit(benchmark::kMillisecond);
 
 // What the menu's Continue button reads.
 void BM_SaveSummary(benchmark::State& state) {
-  const std::unique_ptr<engine::World> world = StaffedGame();
   const std::filesystem::path file = SavePath();
-  if (const std::string error = cubiklo::SaveFile::Write(*world, file); !error.empty()) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!WriteStaffedSave(state, file)) return;
   for (auto _ : state) {
     const cubiklo::LoadedSummary summary = cubiklo::SaveFile::Summary(file);
     benchmark::DoNotOptimize(summary.summary);

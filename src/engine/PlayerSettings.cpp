@@ -25,17 +25,7 @@ PlayerSettings::PlayerSettings(World& world) : world_(&world) {
   uiScale_ = StoredInRange(prefs, kUiScaleKey, kMinUiScale, kMaxUiScale, kMinUiScale);
 }
 
-int PlayerSettings::volume(Volume which) const {
-  switch (which) {
-    case Volume::Music:
-      return music_;
-    case Volume::Effects:
-      return effects_;
-    case Volume::Master:
-      break;
-  }
-  return master_;
-}
+int PlayerSettings::volume(Volume which) const { return const_cast<PlayerSettings&>(*this).VolumeSlot(which); }
 
 int& PlayerSettings::VolumeSlot(Volume which) {
   switch (which) {

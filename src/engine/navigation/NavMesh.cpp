@@ -76,14 +76,18 @@ int NavMesh::XOf(TileKey key) { return static_cast<int>(static_cast<std::uint32_
 int NavMesh::YOf(TileKey key) { return static_cast<int>(static_cast<std::uint32_t>(key)); }
 
 void NavMesh::Clear() {
-  query_.reset();
-  mesh_.reset();
-  tiles_.clear();
-  dirty_.clear();
+  DropTiles();
   shapes_.clear();
   freeShapes_.clear();
   oneTile_ = tiling_.firstTileCells > 0;
   beyondFirstTile_ = 0;
+}
+
+void NavMesh::DropTiles() {
+  query_.reset();
+  mesh_.reset();
+  tiles_.clear();
+  dirty_.clear();
   builtByPolygons_.clear();
   builtTiles_ = 0;
   columns_.clear();
@@ -93,6 +97,7 @@ void NavMesh::Clear() {
   queryNodes_ = 0;
   polygonCount_ = 0;
   tileCount_ = 0;
+  // Agents must not keep references into the old surface, even if no tile is built again.
   ++generation_;
 }
 
@@ -191,22 +196,8 @@ void NavMesh::ChooseTiling() {
   const bool oneTile = tiling_.firstTileCells > 0 && beyondFirstTile_ == 0;
   if (oneTile == oneTile_) return;
   // Every tile of the old grid goes, every shape is sorted into the new one.
-  query_.reset();
-  mesh_.reset();
-  tiles_.clear();
-  dirty_.clear();
-  builtByPolygons_.clear();
-  builtTiles_ = 0;
-  columns_.clear();
-  rows_.clear();
-  tileCapacity_ = 0;
-  tilePolygonCapacity_ = 0;
-  queryNodes_ = 0;
-  polygonCount_ = 0;
-  tileCount_ = 0;
+  DropTiles();
   oneTile_ = oneTile;
-  // Agents must not keep references into the old grid, even if no tile is built again.
-  ++generation_;
   for (size_t id = 0; id < shapes_.size(); ++id) {
     if (shapes_[id].alive) SortIntoTiles(static_cast<int>(id));
   }

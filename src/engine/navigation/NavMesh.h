@@ -143,6 +143,8 @@ class NavMesh {
   void SortIntoTiles(int id);
   // Cuts the mesh the other way when the shapes have outgrown the first tile or fit it again.
   void ChooseTiling();
+  // Drops every tile and the built surface, keeping the shapes.
+  void DropTiles();
   void MarkDirty(TileKey key, Tile& tile);
   // Builds the tiles of `keys` from their shapes, on the workers when there are many.
   void BuildTiles(const std::vector<TileKey>& keys, std::vector<NavTileData>& built);
