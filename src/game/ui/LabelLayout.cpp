@@ -81,6 +81,38 @@ LabelLayout::LabelLayout(Rect bounds, std::vector<Rect> obstacles, float gap, in
     cellsY_ = CellOf(y1) - cellY0_ + 1;
     cellHeads_.assign(static_cast<std::size_t>(cellsX_ * cellsY_), -1);
   }
+  // The panels go in the grid too, as labels numbered below zero, so that a label is tested
+  // against those near it only. One with no area, or not finite, is looked at the slow way
+  // (a label is then tested against every panel).
+  for (const Rect& o : obstacles_) {
+    const bool plain = std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.width) && std::isfinite(o.height) &&
+                       o.width > 0.0f && o.height > 0.0f;
+    if (!plain) cellHeads_.clear();
+  }
+  if (cellHeads_.empty()) cellsX_ = cellsY_ = 0;
+  const float gridX0 = static_cast<float>(cellX0_) * kCell, gridY0 = static_cast<float>(cellY0_) * kCell;
+  const float gridX1 = static_cast<float>(cellX0_ + cellsX_) * kCell - 1.0f;
+  const float gridY1 = static_cast<float>(cellY0_ + cellsY_) * kCell - 1.0f;
+  for (std::size_t i = 0; i < obstacles_.size() && !cellHeads_.empty(); ++i) {
+    const Rect& o = obstacles_[i];
+    const int x0 = CellOf(std::max(o.x, gridX0)), x1 = CellOf(std::min(o.x + o.width, gridX1));
+    const int y0 = CellOf(std::max(o.y, gridY0)), y1 = CellOf(std::min(o.y + o.height, gridY1));
+    for (int cx = x0; cx <= x1; ++cx) {
+      for (int cy = y0; cy <= y1; ++cy) {
+        if (const int cell = CellIndex(cx, cy); cell >= 0) Link(cell, -1 - static_cast<int>(i));
+      }
+    }
+  }
+}
+
+void LabelLayout::Link(int cell, int label) {
+  int& head = cellHeads_[static_cast<std::size_t>(cell)];
+  cellEntries_.push_back({label, head});
+  head = static_cast<int>(cellEntries_.size()) - 1;
+}
+
+bool LabelLayout::InGrid(const Rect& r) const {
+  return CellIndex(CellOf(r.x), CellOf(r.y)) >= 0 && CellIndex(CellOf(r.x + r.width), CellOf(r.y + r.height)) >= 0;
 }
 
 int LabelLayout::CellIndex(int cx, int cy) const {
@@ -106,6 +138,20 @@ bool LabelLayout::Inside(const Rect& r) const {
 
 bool LabelLayout::Free(const Rect& r) const {
   const Rect g = Grown(r);
+  // Two rectangles that overlap share a point, so they share the cell of that point.
+  if (InGrid(g)) {
+    bool free = true;
+    ForCells(g, [&](int cx, int cy) {
+      for (int e = cellHeads_[static_cast<std::size_t>(CellIndex(cx, cy))]; e >= 0 && free;) {
+        const CellEntry& entry = cellEntries_[static_cast<std::size_t>(e)];
+        const Rect& other = entry.label >= 0 ? placed_[static_cast<std::size_t>(entry.label)]
+                                             : obstacles_[static_cast<std::size_t>(-1 - entry.label)];
+        free = !Overlap(g, other);
+        e = entry.next;
+      }
+    });
+    return free;
+  }
   for (const Rect& o : obstacles_) {
     if (Overlap(g, o)) return false;
   }
@@ -116,7 +162,7 @@ bool LabelLayout::Free(const Rect& r) const {
     if (const int cell = CellIndex(cx, cy); cell >= 0) {
       for (int e = cellHeads_[static_cast<std::size_t>(cell)]; e >= 0 && free;) {
         const CellEntry& entry = cellEntries_[static_cast<std::size_t>(e)];
-        free = !overlaps(entry.label);
+        free = entry.label < 0 || !overlaps(entry.label);
         e = entry.next;
       }
       return;
@@ -133,9 +179,7 @@ void LabelLayout::Keep(const Rect& r) {
   placed_.push_back(r);
   ForCells(Grown(r), [&](int cx, int cy) {
     if (const int cell = CellIndex(cx, cy); cell >= 0) {
-      int& head = cellHeads_[static_cast<std::size_t>(cell)];
-      cellEntries_.push_back({index, head});
-      head = static_cast<int>(cellEntries_.size()) - 1;
+      Link(cell, index);
     } else {
       far_[CellKey(cx, cy)].push_back(index);
     }
