@@ -34,6 +34,9 @@ constexpr int kMinTilePolygonCapacity = 256;
 // Detour's node pool indexes its nodes with 16 bits.
 constexpr int kMaxQueryNodes = 65534;
 constexpr int kMinQueryNodes = 64;
+// Generations whose changes are remembered; an agent looks at every generation since its last
+// frame, which is nearly always one.
+constexpr std::size_t kKeptChanges = 4;
 
 using Point3 = std::array<float, 3>;
 
@@ -98,7 +101,67 @@ void NavMesh::DropTiles() {
   polygonCount_ = 0;
   tileCount_ = 0;
   // Agents must not keep references into the old surface, even if no tile is built again.
+  Advance(true, {});
+}
+
+void NavMesh::Advance(bool everything, std::vector<TileKey> keys) {
   ++generation_;
+  if (changes_.size() == kKeptChanges) changes_.pop_front();
+  changes_.push_back({generation_, everything, std::move(keys)});
+}
+
+bool NavMesh::ChangedSince(unsigned generation, NavChanges& changes) const {
+  changes.keys_.clear();
+  changes.origin_ = Builder().Origin();
+  changes.tileSize_ = Builder().TileSize();
+  const unsigned behind = generation_ - generation;
+  if (behind > changes_.size()) return false;
+  for (auto change = changes_.end() - behind; change != changes_.end(); ++change) {
+    if (change->everything) return false;
+    changes.keys_.insert(changes.keys_.end(), change->keys.begin(), change->keys.end());
+  }
+  std::sort(changes.keys_.begin(), changes.keys_.end());
+  changes.keys_.erase(std::unique(changes.keys_.begin(), changes.keys_.end()), changes.keys_.end());
+  return true;
+}
+
+bool NavChanges::Touch(const NavRect& rect) const {
+  if (keys_.empty()) return false;
+  const int x0 = static_cast<int>(std::floor((rect.minX - origin_) / tileSize_));
+  const int x1 = static_cast<int>(std::floor((rect.maxX - origin_) / tileSize_));
+  const int y0 = static_cast<int>(std::floor((rect.minZ - origin_) / tileSize_));
+  const int y1 = static_cast<int>(std::floor((rect.maxZ - origin_) / tileSize_));
+  // A rectangle over many tiles looks the other way round: which changed tiles lie in it.
+  const auto area = static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1);
+  if (area > keys_.size()) {
+    return std::any_of(keys_.begin(), keys_.end(), [&](std::uint64_t key) {
+      const int x = NavMesh::XOf(key);
+      const int y = NavMesh::YOf(key);
+      return x >= x0 && x <= x1 && y >= y0 && y <= y1;
+    });
+  }
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      if (std::binary_search(keys_.begin(), keys_.end(), NavMesh::KeyOf(x, y))) return true;
+    }
+  }
+  return false;
+}
+
+bool NavChanges::Touch(Vec3 a, Vec3 b, float margin) const {
+  if (keys_.empty()) return false;
+  // In pieces no longer than a tile, so that a long diagonal is not taken for its whole box.
+  const float length = std::hypot(b.x - a.x, b.z - a.z);
+  const int pieces = std::max(1, static_cast<int>(std::ceil(length / tileSize_)));
+  Vec3 from = a;
+  for (int k = 1; k <= pieces; ++k) {
+    const Vec3 to = k == pieces ? b : Vec3::Lerp(a, b, static_cast<float>(k) / static_cast<float>(pieces));
+    const NavRect box{std::min(from.x, to.x) - margin, std::min(from.z, to.z) - margin, std::max(from.x, to.x) + margin,
+                      std::max(from.z, to.z) + margin};
+    if (Touch(box)) return true;
+    from = to;
+  }
+  return false;
 }
 
 bool NavMesh::Build(const NavBuildInput& input) {
@@ -277,7 +340,8 @@ bool NavMesh::Commit() {
   }
   const int largest = builtByPolygons_.empty() ? 0 : builtByPolygons_.rbegin()->first;
   bool relaid = false;
-  if (Reserve(builtTiles_, largest, relaid)) {
+  const bool reserved = Reserve(builtTiles_, largest, relaid);
+  if (reserved) {
     if (relaid) {
       built.clear();
       for (const auto& [key, tile] : tiles_) {
@@ -288,7 +352,8 @@ bool NavMesh::Commit() {
     for (const TileKey key : built) AddToDetour(key, tiles_.at(key));
   }
   AfterCommit();
-  ++generation_;
+  // Every reference changes when Detour's mesh is laid out again or could not hold the tiles.
+  Advance(relaid || !reserved, std::move(dirty));
   return !Empty();
 }
 
