@@ -170,6 +170,13 @@ class World {
   [[nodiscard]] std::optional<double> DueTime(InvokeHandle handle) const;
   bool SetDueTime(InvokeHandle handle, double dueTime);
 
+  // The last frame in whose routine phase this routine has had its turn (been resumed or
+  // passed over as not due): this frame once the phase has reached it, else the frame
+  // before. A routine that sleeps through frames it could have run replays them up to here.
+  [[nodiscard]] std::uint64_t LastTurn(RoutineHandle handle) const;
+  // Ends a `Wait::FramesOrNewStep` of this routine early: it resumes at its next turn.
+  void Hurry(RoutineHandle handle);
+
   [[nodiscard]] std::size_t RoutineCount() const;
   [[nodiscard]] std::size_t ComponentCount() const { return liveComponents_; }
   // Components that still get Update every frame (the rest have no per-frame work).
@@ -202,7 +209,8 @@ class World {
     std::uint64_t id = 0;
     Component* owner = nullptr;
     Routine::Handle handle{};
-    double wakeTime = 0.0;  // scaled or unscaled, by the wait's kind
+    double wakeTime = 0.0;        // scaled or unscaled, by the wait's kind
+    std::uint64_t wakeFrame = 0;  // for a wait on frames
     WaitKind kind = WaitKind::None;
     std::uint64_t startedFrame = 0;
     bool running = false;
@@ -288,6 +296,17 @@ class World {
   std::uint64_t nextSystemId_ = 1;
   std::size_t liveComponents_ = 0;
   std::size_t nullUpdateEntries_ = 0;
+  // The last frame whose scaled frame time differed from the one before (waits on frames
+  // end there), and that frame time.
+  std::uint64_t stepChangedFrame_ = 0;
+  float lastDeltaTime_ = 0.0f;
+  // The frame of the routine phase running or last run, and the routine whose turn it is
+  // (the largest id once the phase is over).
+  std::uint64_t routinePhaseFrame_ = 0;
+  std::uint64_t routineCursor_ = 0;
+  // The slot of the routine running right now (the innermost one), none outside a step.
+  static constexpr std::size_t kNoneRunning = static_cast<std::size_t>(-1);
+  std::size_t runningSlot_ = kNoneRunning;
   bool routinesDirty_ = false;
   bool invokesDirty_ = false;
 };
