@@ -78,6 +78,10 @@ void World::Tick(float dt) {
     lastDeltaTime_ = time.deltaTime;
   }
 
+  for (std::size_t i = 0; i < frameStarts_.size(); ++i) {
+    if (frameStarts_[i].step) frameStarts_[i].step(time.deltaTime);
+  }
+  std::erase_if(frameStarts_, [](const System& s) { return !s.step; });
   RunStarts();
   RunUpdates();
   for (std::size_t i = 0; i < systems_.size(); ++i) {
@@ -125,6 +129,12 @@ void World::SetReadyBit(std::size_t slot, bool ready) {
 void World::SetReady(Component& c, bool ready) {
   if (c.updateSlot_ < updateOrder_.size()) SetReadyBit(c.updateSlot_, ready && c.updates_);
 }
+
+void World::SleepUpdates(Component& c) {
+  if (c.updateSlot_ < updateOrder_.size()) SetReadyBit(c.updateSlot_, false);
+}
+
+void World::WakeUpdates(Component& c) { SetReady(c, c.running_ && c.started_); }
 
 void World::RunUpdates() {
   // Components listed during this phase wait for the next frame.
@@ -563,9 +573,17 @@ std::uint64_t World::AddSystem(std::function<void(float)> step) {
   return id;
 }
 
+std::uint64_t World::AddFrameStart(std::function<void(float)> step) {
+  const std::uint64_t id = nextSystemId_++;
+  frameStarts_.push_back({id, std::move(step)});
+  return id;
+}
+
 void World::RemoveSystem(std::uint64_t id) {
-  for (auto& s : systems_) {
-    if (s.id == id) s.step = nullptr;  // erased after the systems phase
+  for (auto* list : {&systems_, &frameStarts_}) {
+    for (auto& s : *list) {
+      if (s.id == id) s.step = nullptr;  // erased after its phase
+    }
   }
 }
 

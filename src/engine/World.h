@@ -5,10 +5,12 @@
 //   1. Clock: dt is clamped to `maxDeltaTime` (a laptop waking from sleep must not simulate an
 //      hour in one frame), scaled by `time.timeScale` (which `timeControl` owns), and added to
 //      the clocks.
+//   1b. Frame-start steppers added with `AddFrameStart` (wake what sleeps through its Update).
 //   2. Start: every component that is enabled and active and has not started gets `Start`,
 //      in the order it was enabled; components enabled by a `Start` start in the same phase.
-//   3. Update: every started, enabled and active component in creation order. Components
-//      created during this phase have their Start and first Update in the next frame.
+//   3. Update: every started, enabled and active component in creation order, but for those
+//      sleeping (Component::SleepUpdates) until something wakes them. Components created
+//      during this phase have their Start and first Update in the next frame.
 //   4. Systems: steppers added with `AddSystem` (navigation agents move here).
 //   5. Routines that are due resume, in the order they were started; then delayed calls that
 //      are due run, in the order they were made. Nothing started in this phase resumes in it.
@@ -132,6 +134,9 @@ class World {
 
   // A stepper run every frame in the systems phase; remove with the returned id.
   std::uint64_t AddSystem(std::function<void(float dt)> step);
+  // A stepper run every frame right after the clock, before Start and Update (what it
+  // wakes updates in this frame); removed with RemoveSystem as well.
+  std::uint64_t AddFrameStart(std::function<void(float dt)> step);
   void RemoveSystem(std::uint64_t id);
 
   // A world-wide subsystem (navigation, for instance), made on first use from `World&`
@@ -274,6 +279,8 @@ class World {
   // nothing per frame.
   std::vector<std::uint64_t> readyBits_;
   void SetReady(Component& c, bool ready);
+  void SleepUpdates(Component& c);
+  void WakeUpdates(Component& c);
   void SetReadyBit(std::size_t slot, bool ready);
   [[nodiscard]] bool ReadyBit(std::size_t slot) const { return (readyBits_[slot / 64] >> (slot % 64) & 1U) != 0; }
   std::vector<Component*> pendingStarts_;
@@ -282,6 +289,7 @@ class World {
   std::vector<RoutineSlot> routines_;
   std::vector<InvokeSlot> invokes_;
   std::vector<System> systems_;
+  std::vector<System> frameStarts_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> sceneServices_;
   std::vector<std::unique_ptr<ComponentIndex>> indexes_;

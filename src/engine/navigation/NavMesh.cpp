@@ -285,31 +285,34 @@ void NavMesh::CountBuilt(const NavTileData& data, int delta) {
   if (count == 0) builtByPolygons_.erase(data.polygonCount);
 }
 
-void NavMesh::ReplaceTile(TileKey key, Tile& tile, NavTileData built) {
+void NavMesh::ReplaceTile(Tile& tile, NavTileData built) {
   tile.dirty = false;
   if (!built.warning.empty()) LogWarning(built.warning);
-  // Detour reads the old bytes until the tile is out.
-  RemoveFromDetour(key, tile);
   CountBuilt(tile.data, -1);
   tile.data = std::move(built);
   CountBuilt(tile.data, 1);
 }
 
-void NavMesh::BuildTiles(const std::vector<TileKey>& keys, std::vector<NavTileData>& built) {
-  built.clear();
-  built.resize(keys.size());
+void NavMesh::BuildTiles(const std::vector<TileKey>& keys, const std::function<void()>& first,
+                         const std::function<void(std::size_t, NavTileData)>& then) {
   std::vector<const Tile*> tiles;
   tiles.reserve(keys.size());
   for (const TileKey key : keys) tiles.push_back(&tiles_.at(key));
+  std::vector<NavTileData> built(keys.size());
   const std::function<void(std::size_t)> build = [&](std::size_t i) {
     if (!tiles[i]->shapes.empty()) built[i] = Builder().Build(InputOf(*tiles[i]), XOf(keys[i]), YOf(keys[i]));
   };
+  const std::function<void(std::size_t)> hand = [&](std::size_t i) { then(i, std::move(built[i])); };
   if (keys.size() >= kTilesWorthThreads && workers_ > 0) {
     if (!pool_) pool_ = std::make_unique<NavBuildPool>(workers_);
-    pool_->Run(keys.size(), build);
+    pool_->Run(keys.size(), build, first, hand);
     return;
   }
-  for (std::size_t i = 0; i < keys.size(); ++i) build(i);
+  first();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    build(i);
+    hand(i);
+  }
 }
 
 void NavMesh::SetBuildWorkers(int workers) {
@@ -326,30 +329,45 @@ bool NavMesh::Commit() {
   // Detour links a tile to the neighbours already in; the same order every time gives the
   // same links whatever the order of the changes.
   std::sort(dirty.begin(), dirty.end());
-  std::vector<NavTileData> data;
-  BuildTiles(dirty, data);
+  // Every old tile goes out before a new one comes in, and the new ones come in in key order
+  // while the rest are still being built. A tile that does not fit Detour's mesh as it is laid
+  // out means the mesh is laid out again below, and then every tile goes in again anyway.
   std::vector<TileKey> built;
-  for (std::size_t i = 0; i < dirty.size(); ++i) {
+  std::size_t streamed = 0;
+  bool fits = mesh_ != nullptr;
+  const auto takeOut = [&] {
+    for (const TileKey key : dirty) RemoveFromDetour(key, tiles_.at(key));
+  };
+  const auto bringIn = [&](std::size_t i, NavTileData data) {
     const auto found = tiles_.find(dirty[i]);
-    ReplaceTile(dirty[i], found->second, std::move(data[i]));
-    if (!found->second.data.Empty()) {
-      built.push_back(dirty[i]);
-    } else if (found->second.shapes.empty()) {
-      tiles_.erase(found);
+    Tile& tile = found->second;
+    ReplaceTile(tile, std::move(data));
+    if (tile.data.Empty()) {
+      if (tile.shapes.empty()) tiles_.erase(found);
+      return;
     }
-  }
+    built.push_back(dirty[i]);
+    fits = fits && tileCount_ < tileCapacity_ && tile.data.polygonCount <= tilePolygonCapacity_;
+    if (!fits) return;
+    AddToDetour(dirty[i], tile);
+    ++streamed;
+  };
+  BuildTiles(dirty, takeOut, bringIn);
   const int largest = builtByPolygons_.empty() ? 0 : builtByPolygons_.rbegin()->first;
   bool relaid = false;
   const bool reserved = Reserve(builtTiles_, largest, relaid);
-  if (reserved) {
-    if (relaid) {
-      built.clear();
-      for (const auto& [key, tile] : tiles_) {
-        if (!tile.data.Empty()) built.push_back(key);
-      }
-      std::sort(built.begin(), built.end());
+  if (!reserved) {
+    // The mesh keeps what it had before this commit's tiles, as if none of them had come in.
+    for (const TileKey key : built) RemoveFromDetour(key, tiles_.at(key));
+  } else if (relaid) {
+    built.clear();
+    for (const auto& [key, tile] : tiles_) {
+      if (!tile.data.Empty()) built.push_back(key);
     }
+    std::sort(built.begin(), built.end());
     for (const TileKey key : built) AddToDetour(key, tiles_.at(key));
+  } else {
+    for (std::size_t k = streamed; k < built.size(); ++k) AddToDetour(built[k], tiles_.at(built[k]));
   }
   AfterCommit();
   // Every reference changes when Detour's mesh is laid out again or could not hold the tiles.

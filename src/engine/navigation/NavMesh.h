@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -175,9 +176,11 @@ class NavMesh {
   // Drops every tile and the built surface, keeping the shapes.
   void DropTiles();
   void MarkDirty(TileKey key, Tile& tile);
-  // Builds the tiles of `keys` from their shapes, on the workers when there are many.
-  void BuildTiles(const std::vector<TileKey>& keys, std::vector<NavTileData>& built);
-  void ReplaceTile(TileKey key, Tile& tile, NavTileData built);
+  // Builds the tiles of `keys` from their shapes, on the workers when there are many; on this
+  // thread calls `first()` while they build, then then(i, tile) for every i in key order.
+  void BuildTiles(const std::vector<TileKey>& keys, const std::function<void()>& first,
+                  const std::function<void(std::size_t, NavTileData)>& then);
+  void ReplaceTile(Tile& tile, NavTileData built);
   [[nodiscard]] NavBuildInput InputOf(const Tile& tile) const;
   // A Detour mesh that holds `tiles` tiles of up to `polygons` polygons; false if no 32-bit
   // polygon reference can address that many. True and `relaid` when every tile must go in again.
