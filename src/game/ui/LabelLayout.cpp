@@ -111,10 +111,6 @@ void LabelLayout::Link(int cell, int label) {
   head = static_cast<int>(cellEntries_.size()) - 1;
 }
 
-bool LabelLayout::InGrid(const Rect& r) const {
-  return CellIndex(CellOf(r.x), CellOf(r.y)) >= 0 && CellIndex(CellOf(r.x + r.width), CellOf(r.y + r.height)) >= 0;
-}
-
 int LabelLayout::CellIndex(int cx, int cy) const {
   const int x = cx - cellX0_;
   const int y = cy - cellY0_;
@@ -139,18 +135,21 @@ bool LabelLayout::Inside(const Rect& r) const {
 bool LabelLayout::Free(const Rect& r) const {
   const Rect g = Grown(r);
   // Two rectangles that overlap share a point, so they share the cell of that point.
-  if (InGrid(g)) {
-    bool free = true;
-    ForCells(g, [&](int cx, int cy) {
-      for (int e = cellHeads_[static_cast<std::size_t>(CellIndex(cx, cy))]; e >= 0 && free;) {
-        const CellEntry& entry = cellEntries_[static_cast<std::size_t>(e)];
-        const Rect& other = entry.label >= 0 ? placed_[static_cast<std::size_t>(entry.label)]
-                                             : obstacles_[static_cast<std::size_t>(-1 - entry.label)];
-        free = !Overlap(g, other);
-        e = entry.next;
+  const int x0 = CellOf(g.x) - cellX0_, x1 = CellOf(g.x + g.width) - cellX0_;
+  const int y0 = CellOf(g.y) - cellY0_, y1 = CellOf(g.y + g.height) - cellY0_;
+  if (x0 >= 0 && y0 >= 0 && x1 < cellsX_ && y1 < cellsY_) {
+    for (int x = x0; x <= x1; ++x) {
+      for (int y = y0; y <= y1; ++y) {
+        for (int e = cellHeads_[static_cast<std::size_t>(y * cellsX_ + x)]; e >= 0;) {
+          const CellEntry& entry = cellEntries_[static_cast<std::size_t>(e)];
+          const Rect& other = entry.label >= 0 ? placed_[static_cast<std::size_t>(entry.label)]
+                                               : obstacles_[static_cast<std::size_t>(-1 - entry.label)];
+          if (Overlap(g, other)) return false;
+          e = entry.next;
+        }
       }
-    });
-    return free;
+    }
+    return true;
   }
   for (const Rect& o : obstacles_) {
     if (Overlap(g, o)) return false;

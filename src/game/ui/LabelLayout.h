@@ -50,9 +50,8 @@ class LabelLayout {
     int label = 0;
     int next = -1;
   };
-  [[nodiscard]] int CellIndex(int cx, int cy) const;       // -1 outside the grid
-  [[nodiscard]] bool InGrid(const engine::Rect& r) const;  // every cell of it
-  void Link(int cell, int label);                          // label < 0: obstacle -1 - label
+  [[nodiscard]] int CellIndex(int cx, int cy) const;  // -1 outside the grid
+  void Link(int cell, int label);                     // label < 0: obstacle -1 - label
   std::vector<engine::Rect> placed_;
   int cellX0_ = 0, cellY0_ = 0, cellsX_ = 0, cellsY_ = 0;
   std::vector<int> cellHeads_;
