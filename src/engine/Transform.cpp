@@ -9,7 +9,7 @@ Transform* Transform::parent() const {
   return p != nullptr ? &p->transform : nullptr;
 }
 
-bool Transform::IsRoot() const { return owner_->parent_ == nullptr; }
+bool Transform::IsRoot() const { return root_; }
 
 // A root's world values are its local ones, bit for bit: nothing to compute.
 Vec3 Transform::position() const { return IsRoot() ? localPosition_ : World().origin; }
@@ -83,6 +83,7 @@ void Transform::MarkStale() {
 }
 
 void Transform::ParentChanged() {
+  root_ = owner_->parent_ == nullptr;
   ++revision_;
   owner_->NoteMove();
   stale_ = false;

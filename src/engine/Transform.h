@@ -62,7 +62,7 @@ class Transform {
 
   // Keeps the object turned as SetRotation(Quat::LookRotation(facing->point - position()) *
   // facing->turn) would turn it, worked out whenever its rotation is read; a local rotation
-  // set meanwhile lasts until the next read. Nothing happens while the object stands on the
+  // set by hand is replaced by the next read. Nothing turns while the object stands on the
   // point. Call FacingPointMoved when the point moves; nullptr stops facing and keeps the
   // rotation last derived.
   void Face(const FacingPoint* facing);
@@ -72,6 +72,8 @@ class Transform {
   // Changes whenever a local value really changes or the object moves to another parent;
   // a host that keeps placements between frames compares it along the parent chain.
   [[nodiscard]] std::uint32_t revision() const { return revision_; }
+  // Changes whenever this transform or one below it changes a local value or its parent.
+  [[nodiscard]] std::uint64_t moveRevision() const { return moveRevision_; }
 
  private:
   friend class SceneObject;
@@ -99,15 +101,19 @@ class Transform {
   // The parent changed: whatever was cached was relative to the old one.
   void ParentChanged();
 
+  // A frame's writes touch these first members only (a walker's position and heading, the
+  // revisions, the stale mark); the world placement after them is read when asked for.
   SceneObject* owner_;
   Vec3 localPosition_{};
   mutable Quat localRotation_{};  // derived on reads while facing
   Vec3 localScale_ = Vec3::One();
-  mutable WorldPlacement world_{};
+  std::uint64_t moveRevision_ = 0;
+  std::uint32_t revision_ = 0;
   mutable bool stale_ = true;
   mutable bool freshChild_ = false;  // a child has been brought up to date since the last marking
-  std::uint32_t revision_ = 0;
+  bool root_ = true;                 // no parent: kept here so that a root's writes stay in the first members
   const FacingPoint* facing_ = nullptr;
+  mutable WorldPlacement world_{};
 };
 
 }  // namespace engine
