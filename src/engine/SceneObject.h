@@ -103,7 +103,7 @@ class SceneObject final : public Object {
   [[nodiscard]] std::uint64_t treeRevision() const { return treeRevision_; }
   // Changes whenever a transform in this subtree (this one's included) changes a local value
   // or its parent: a host that keeps placements skips subtrees where it stayed the same.
-  [[nodiscard]] std::uint64_t moveRevision() const { return moveRevision_; }
+  [[nodiscard]] std::uint64_t moveRevision() const { return transform.moveRevision(); }
 
   // Fills this object from `content` the first time it is switched on (live and active in
   // the hierarchy), right before its components wake, as if `content` had run when it was
@@ -136,7 +136,6 @@ class SceneObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   std::unique_ptr<std::function<void(SceneObject&)>> pendingContent_;
   std::uint64_t treeRevision_ = 0;
-  std::uint64_t moveRevision_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool live_ = false;  // the tree has been handed to the world; lifecycle hooks run
