@@ -126,19 +126,22 @@ SceneObject& HeadButton(SceneObject& canvas, const char* name, Color color, cons
   return button;
 }
 
-// A face that pops up after an answer and goes away by itself.
-Utils::UI::Tweener& Face(SceneObject& canvas, const char* name, const char* sprite) {
+// A face that pops up after an answer and goes away by itself. Filled the first time it
+// shows: a face shows only after an answer given over the head.
+SceneObject& Face(SceneObject& canvas, const char* name, const char* sprite) {
   SceneObject& face = ui::Element(canvas, name, kCentre, {0.0f, 40.0f}, {72.0f, 72.0f});
-  ui::AddImage(face, palette::kWhite, sprite);
-  auto& pop = face.AddComponent<Utils::UI::LocalScaleTweener>();
-  pop.initialLocalScale = {0.2f, 0.2f, 0.2f};
-  pop.finalLocalScale = Vec3::One();
-  pop.tweenerCurve = engine::AnimationCurve({{0.0f, 0.0f}, {0.2f, 1.15f}, {0.35f, 1.0f}, {1.0f, 1.0f}});
-  pop.duration = 1.2f;
-  pop.playOnStart = true;
-  pop.disableOnFinished = true;
   face.SetActive(false);
-  return pop;
+  face.FillWhenShown([sprite](SceneObject& f) {
+    ui::AddImage(f, palette::kWhite, sprite);
+    auto& pop = f.AddComponent<Utils::UI::LocalScaleTweener>();
+    pop.initialLocalScale = {0.2f, 0.2f, 0.2f};
+    pop.finalLocalScale = Vec3::One();
+    pop.tweenerCurve = engine::AnimationCurve({{0.0f, 0.0f}, {0.2f, 1.15f}, {0.35f, 1.0f}, {1.0f, 1.0f}});
+    pop.duration = 1.2f;
+    pop.playOnStart = true;
+    pop.disableOnFinished = true;
+  });
+  return face;
 }
 
 // A floating text that rises over the employee.
