@@ -34,16 +34,19 @@ namespace palette = ui::palette;
 // ---------------------------------------------------------------------------------------
 // The employee
 
-void AddAnimationStates(engine::Animator& animator) {
+// One table for every employee: the states never change once built.
+std::shared_ptr<const engine::Animator::States> AnimationStates() {
   // The first state is where a new employee starts: it walks in from the door.
-  animator.AddState({"Walking", 0.8f, true, {}});
-  animator.AddState({"Working", 0.6f, true, {}});
-  animator.AddState({"Idle", 2.4f, true, {}});
-  animator.AddState({"Idle2", 3.0f, true, {}});
-  animator.AddState({"Idle3", 4.0f, true, {}});
-  animator.AddState({"Jump", kJumpLength, false, {{kJumpScreamAt, "InitScream"}, {kJumpEndAt, "DestroyMe"}}});
-  animator.AddState({"Destroy", 0.5f, true, {}});
-  animator.AddState({"Run", 0.45f, true, {}});
+  return std::make_shared<const engine::Animator::States>(engine::Animator::States{
+      {"Walking", 0.8f, true, {}},
+      {"Working", 0.6f, true, {}},
+      {"Idle", 2.4f, true, {}},
+      {"Idle2", 3.0f, true, {}},
+      {"Idle3", 4.0f, true, {}},
+      {"Jump", kJumpLength, false, {{kJumpScreamAt, "InitScream"}, {kJumpEndAt, "DestroyMe"}}},
+      {"Destroy", 0.5f, true, {}},
+      {"Run", 0.45f, true, {}},
+  });
 }
 
 // A burst of `count` tinted quads around the effect's object.
@@ -167,7 +170,7 @@ Utils::UI::AnchoredPositionTweener& Floating(SceneObject& canvas, const char* na
 
 engine::Template Employee(const char* model, const std::shared_ptr<const EmployeeStateGraph>& stateGraph,
                           const EmployeeAIStats& aiStats) {
-  return [model, stateGraph, aiStats](SceneObject& root) {
+  return [model, stateGraph, aiStats, states = AnimationStates()](SceneObject& root) {
     root.name = "employee";
     // Update order within a frame: behaviour first, then navigation sees its new target.
     auto& controller = root.AddComponent<EmployeeController>();
@@ -183,7 +186,7 @@ engine::Template Employee(const char* model, const std::shared_ptr<const Employe
     auto& particles = root.AddComponent<EmployeeParticlesController>();
     root.AddComponent<Destroyable>();
     root.AddComponent<engine::NavMeshAgent>().radius = 0.1f;
-    AddAnimationStates(root.AddComponent<engine::Animator>());
+    root.AddComponent<engine::Animator>().ShareStates(states);
 
     // The model comes first: holidays hide the first renderer among the children.
     root.CreateChild("model").AddComponent<engine::MeshRenderer>().model = model;
