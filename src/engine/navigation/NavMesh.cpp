@@ -15,8 +15,6 @@ namespace engine {
 namespace {
 
 constexpr float kSearchCost = 0.6f;
-// Fewer tiles than this are built on the calling thread: waking the workers costs more.
-constexpr std::size_t kTilesWorthThreads = 8;
 // The commit waits for its builds, so a few workers are enough, and more would only crowd the
 // machine's other work.
 constexpr unsigned kMostWorkers = 3;
@@ -303,7 +301,7 @@ void NavMesh::BuildTiles(const std::vector<TileKey>& keys, const std::function<v
     if (!tiles[i]->shapes.empty()) built[i] = Builder().Build(InputOf(*tiles[i]), XOf(keys[i]), YOf(keys[i]));
   };
   const std::function<void(std::size_t)> hand = [&](std::size_t i) { then(i, std::move(built[i])); };
-  if (keys.size() >= kTilesWorthThreads && workers_ > 0) {
+  if (keys.size() >= fewestTilesForWorkers_ && workers_ > 0) {
     if (!pool_) pool_ = std::make_unique<NavBuildPool>(workers_);
     pool_->Run(keys.size(), build, first, hand);
     return;
@@ -315,8 +313,9 @@ void NavMesh::BuildTiles(const std::vector<TileKey>& keys, const std::function<v
   }
 }
 
-void NavMesh::SetBuildWorkers(int workers) {
+void NavMesh::SetBuildWorkers(int workers, std::size_t fewestTiles) {
   workers_ = std::max(0, workers);
+  fewestTilesForWorkers_ = fewestTiles;
   pool_.reset();
 }
 
