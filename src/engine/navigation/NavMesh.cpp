@@ -125,10 +125,15 @@ bool NavMesh::ChangedSince(unsigned generation, NavChanges& changes) const {
 
 bool NavChanges::Touch(const NavRect& rect) const {
   if (keys_.empty()) return false;
-  const int x0 = static_cast<int>(std::floor((rect.minX - origin_) / tileSize_));
-  const int x1 = static_cast<int>(std::floor((rect.maxX - origin_) / tileSize_));
-  const int y0 = static_cast<int>(std::floor((rect.minZ - origin_) / tileSize_));
-  const int y1 = static_cast<int>(std::floor((rect.maxZ - origin_) / tileSize_));
+  // Held to a range of tiles far beyond any office, so that a point far off stays countable.
+  constexpr float kFarthestTile = 1e6f;
+  const auto tileOf = [&](float v) {
+    return static_cast<int>(std::clamp(std::floor((v - origin_) / tileSize_), -kFarthestTile, kFarthestTile));
+  };
+  const int x0 = tileOf(rect.minX);
+  const int x1 = tileOf(rect.maxX);
+  const int y0 = tileOf(rect.minZ);
+  const int y1 = tileOf(rect.maxZ);
   // A rectangle over many tiles looks the other way round: which changed tiles lie in it.
   const auto area = static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1);
   if (area > keys_.size()) {
