@@ -4,6 +4,7 @@
 // (an employee's jump animation calls "InitScream" and then "DestroyMe", for instance).
 // The renderer poses models from `stateName`, `stateTime` and the fade.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,12 @@ class Animator : public Component {
  public:
   float speed = 1.0f;
 
+  using States = std::vector<AnimationState>;
+
   Animator& AddState(AnimationState state);
+  // Takes a table of states made once for every copy of a template (states never change
+  // once an animator plays); the first state is where it starts, as with AddState.
+  void ShareStates(std::shared_ptr<const States> states);
   [[nodiscard]] bool HasState(std::string_view name) const;
 
   // Switches to `name`, blending from the current pose over `transition` seconds
@@ -68,8 +74,10 @@ class Animator : public Component {
  private:
   [[nodiscard]] const AnimationState* Find(std::string_view name) const;
   [[nodiscard]] std::size_t IndexOf(std::string_view name) const;  // states_.size() when missing
-  std::vector<AnimationState> states_;
-  std::size_t currentIndex_ = 0;  // of current_ in states_; states_.size() or more: none yet
+  [[nodiscard]] const States& states() const;
+
+  std::shared_ptr<const States> states_;  // none: no state
+  std::size_t currentIndex_ = 0;          // of current_ in states_; states_.size() or more: none yet
   std::string current_;
   std::string previous_;
   float time_ = 0.0f;
