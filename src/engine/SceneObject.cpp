@@ -20,8 +20,12 @@ void SceneObject::SetActive(bool active) {
   RefreshActive(parent_ == nullptr || parent_->activeInHierarchy_);
 }
 
+// Kept in the transforms, next to the values the move wrote: a root's move touches nothing else.
 void SceneObject::NoteMove() {
-  for (SceneObject* o = this; o != nullptr; o = o->parent_) ++o->moveRevision_;
+  for (Transform* t = &transform;; t = &t->owner_->parent_->transform) {
+    ++t->moveRevision_;
+    if (t->root_) return;
+  }
 }
 
 void SceneObject::NoteTreeChange() {
@@ -106,6 +110,7 @@ SceneObject& SceneObject::CreateChild(std::string childName) {
   auto child = std::make_unique<SceneObject>(*world_, scene_, std::move(childName));
   SceneObject& ref = *child;
   ref.parent_ = this;
+  ref.transform.root_ = false;
   ref.activeInHierarchy_ = activeInHierarchy_;
   ref.live_ = live_;
   children_.push_back(std::move(child));

@@ -113,7 +113,7 @@ class SceneObject final : public Object {
   [[nodiscard]] std::uint64_t treeRevision() const { return treeRevision_; }
   // Changes whenever a transform in this subtree (this one's included) changes a local value
   // or its parent: a host that keeps placements skips subtrees where it stayed the same.
-  [[nodiscard]] std::uint64_t moveRevision() const { return moveRevision_; }
+  [[nodiscard]] std::uint64_t moveRevision() const { return transform.moveRevision(); }
 
   // Fills this object from `content` the first time it is switched on (live and active in
   // the hierarchy), right before its components wake, as if `content` had run when it was
@@ -146,7 +146,6 @@ class SceneObject final : public Object {
   OwnedList<Component> components_;
   std::unique_ptr<std::function<void(SceneObject&)>> pendingContent_;
   std::uint64_t treeRevision_ = 0;
-  std::uint64_t moveRevision_ = 0;
 };
 
 }  // namespace engine
