@@ -1,6 +1,7 @@
 #include "desktop/render/UiGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -366,6 +367,13 @@ void UiGeometry::EmitGlyphs(const TextLayoutResult& layout, AtlasHandle atlas, V
   proto.p0[1] = boldPx * texelsPerPx;
   proto.p0[2] = (boldPx + outlinePx) * texelsPerPx;
   const UiProgram program = grow > 0.0f ? UiProgram::TextEffects : UiProgram::Text;
+  // Bold and outlined glyphs are drawn from their strokes grown beforehand, with room for and the reach of a bilinear
+  // sample. the quad's overhang and the reach of a bilinear sample, one stored texel a pixel.
+  const int margin = static_cast<int>(std::ceil(grow + 1.5f)) + 1;
+  const AtlasHandle grown = program == UiProgram::TextEffects
+                                ? fonts_->Grown(atlas, proto.p0[1], proto.p0[2], texelsPerPx, margin)
+                                : AtlasHandle{};
+  if (program == UiProgram::TextEffects && !grown) return;
   for (const PlacedGlyph& g : layout.glyphs) {
     const auto& page = atlas.atlas->Page(static_cast<std::size_t>(g.page));
     const float texel = 1.0f / static_cast<float>(page.size);
@@ -386,9 +394,38 @@ void UiGeometry::EmitGlyphs(const TextLayoutResult& layout, AtlasHandle atlas, V
     const float x1 = origin.x + (gx + g.w + grow) * unitsPerPx;
     const float yTop = origin.y - (gy - grow) * unitsPerPx;
     const float yBottom = origin.y - (gy + g.h + grow) * unitsPerPx;
+    if (program == UiProgram::TextEffects) {
+      EmitGrown(proto, grown, page, g, du, {x0, yBottom, x1, yTop});
+      continue;
+    }
     Quad(program, proto, x0, yBottom, x1, yTop, g.u0 - du, g.v1 + du, g.u1 + du, g.v0 - du, Rect{x0, yBottom, 1, 1},
          atlas, g.page);
   }
+}
+
+void UiGeometry::EmitGrown(const UiVertex& proto, const AtlasHandle& grown, const AtlasPage& source,
+                           const PlacedGlyph& g, float du, const std::array<float, 4>& quad) {
+  auto& glyphs = static_cast<GrownGlyphs&>(*grown.pages);
+  const float size = static_cast<float>(source.size);
+  const int x = static_cast<int>(std::lround(g.u0 * size));
+  const int y = static_cast<int>(std::lround(g.v0 * size));
+  const AtlasRect rect{x, y, static_cast<int>(std::lround(g.u1 * size)) - x,
+                       static_cast<int>(std::lround(g.v1 * size)) - y};
+  const GrownGlyphs::Placement at = glyphs.Get(source, g.page, rect);
+  const auto& page = glyphs.Page(static_cast<std::size_t>(at.page));
+  const float side = static_cast<float>(page.size);
+  // The same point of the glyph in the grown page: source texels from the glyph's corner,
+  // in stored texels, from the slot's corner.
+  const float spacing = glyphs.spacing();
+  const auto margin = static_cast<float>(glyphs.margin());
+  auto u = [&](float sourceU) {
+    return ((sourceU * size - static_cast<float>(x)) / spacing + margin + static_cast<float>(at.x)) / side;
+  };
+  auto v = [&](float sourceV) {
+    return ((sourceV * size - static_cast<float>(y)) / spacing + margin + static_cast<float>(at.y)) / side;
+  };
+  Quad(UiProgram::TextEffects, proto, quad[0], quad[1], quad[2], quad[3], u(g.u0 - du), v(g.v1 + du), u(g.u1 + du),
+       v(g.v0 - du), Rect{quad[0], quad[1], 1, 1}, grown, at.page);
 }
 
 }  // namespace cubiklo::desktop

@@ -8,6 +8,7 @@
 // ones); on one object the Image goes first, then a Slider, then the Text. Inactive
 // objects and disabled graphics are skipped.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -129,6 +130,10 @@ class UiGeometry {
   // and `unitsPerPx` converts layout pixels to them.
   void EmitGlyphs(const TextLayoutResult& layout, AtlasHandle atlas, engine::Vec2 origin, float unitsPerPx,
                   engine::Color color, engine::Color outline, float boldPx, float outlinePx);
+  // One bold or outlined glyph's quad (left, bottom, right, top) over its grown strokes;
+  // `du` is the overhang in source uv.
+  void EmitGrown(const UiVertex& proto, const AtlasHandle& grown, const AtlasPage& source, const PlacedGlyph& g,
+                 float du, const std::array<float, 4>& quad);
   void Quad(UiProgram program, const UiVertex& proto, float x0, float y0, float x1, float y1, float u0, float v0,
             float u1, float v1, const engine::Rect& fillRect, AtlasHandle atlas = {}, int page = 0);
 
