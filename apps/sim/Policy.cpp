@@ -1,5 +1,6 @@
 #include "Policy.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/ui/Button.h"
@@ -58,7 +59,7 @@ class AttentivePolicy : public Policy {
     // Deciding a few times a second is as quick as a person and keeps long runs fast.
     if (++frame_ % 6 != 0) return;
     AnswerCandidate(world);
-    for (EmployeeController* employee : GameSession::Of(world)->Roster().EmployeeList()) AnswerEmployee(*employee);
+    AnswerEmployees(GameSession::Of(world)->Roster());
   }
 
   void Remember(Memory& memory) const override {
@@ -77,6 +78,80 @@ class AttentivePolicy : public Policy {
     if (!cv || !Visible(world, kCandidatePanel)) return;
     const bool affordable = cv->moneyCost <= game.Money();
     ClickPath(world, affordable ? "Canvas/cv/accept" : "Canvas/cv/reject");
+  }
+
+  // Looks at the employees in roster order, as a player going down the list would, but only
+  // at those whose controls have come up: the others have nothing to click. That list of
+  // the roster was walked by reference, so firing somebody shifted the rest under the walk:
+  // the next one was passed over and the last one met twice. After a firing the rest of the
+  // walk goes on exactly that way.
+  void AnswerEmployees(EmployeeManager& roster) {
+    Watch(roster);
+    std::erase_if(watched_, [](const engine::Ref<EmployeeController>& e) { return !e; });
+    std::sort(watched_.begin(), watched_.end(),
+              [](const auto& a, const auto& b) { return a.Get()->Number() < b.Get()->Number(); });
+    watched_.erase(
+        std::unique(watched_.begin(), watched_.end(), [](const auto& a, const auto& b) { return a.Get() == b.Get(); }),
+        watched_.end());
+    const std::vector<EmployeeController*>& list = roster.EmployeeList();
+    const std::size_t count = list.size();
+    for (const engine::Ref<EmployeeController>& ref : std::vector<engine::Ref<EmployeeController>>(watched_)) {
+      EmployeeController* employee = ref.Get();
+      const std::size_t at = PositionOf(list, employee);
+      if (employee == nullptr || at == list.size()) continue;
+      AnswerEmployee(*employee);
+      if (list.size() < count) {
+        WalkOnAfterRemoval(list, count, at, employee);
+        break;
+      }
+    }
+    std::erase_if(watched_, [](const engine::Ref<EmployeeController>& e) { return !e || !ShowsControls(*e); });
+  }
+
+  // The roster is in hiring order, and so in the order of hiring numbers.
+  static std::size_t PositionOf(const std::vector<EmployeeController*>& list, const EmployeeController* employee) {
+    if (employee == nullptr) return list.size();
+    const auto it = std::lower_bound(list.begin(), list.end(), employee->Number(),
+                                     [](const EmployeeController* e, int number) { return e->Number() < number; });
+    return it != list.end() && *it == employee ? static_cast<std::size_t>(it - list.begin()) : list.size();
+  }
+
+  // The walk by reference over `count` places, after `removed` left place `at`: each later
+  // removal closes its gap the same way, and the places past the list's end keep what they
+  // held.
+  void WalkOnAfterRemoval(const std::vector<EmployeeController*>& list, std::size_t count, std::size_t at,
+                          EmployeeController* removed) {
+    std::vector<EmployeeController*> places(list.begin(), list.end());
+    places.push_back(at + 1 == count ? removed : places.back());
+    std::size_t size = list.size();
+    for (std::size_t p = at + 1; p < count; ++p) {
+      EmployeeController* employee = places[p];
+      AnswerEmployee(*employee);
+      if (list.size() >= size) continue;
+      const auto gone = std::find(places.begin(), places.begin() + static_cast<long>(size), employee);
+      if (gone != places.begin() + static_cast<long>(size))
+        std::copy(gone + 1, places.begin() + static_cast<long>(size), gone);
+      size = list.size();
+    }
+  }
+
+  [[nodiscard]] static bool ShowsControls(const EmployeeController& employee) {
+    const EmployeeUIController* ui = employee.GetEmployeeUIController();
+    const EmployeeCanvas2* bubble = employee.madeBubble();
+    return (ui != nullptr && ui->activeObject() != nullptr) || (bubble != nullptr && bubble->gameObject().activeSelf());
+  }
+
+  // Listens to the roster for controls coming up; a new roster is first looked over whole,
+  // for the controls a resumed game put back before anybody listened.
+  void Watch(EmployeeManager& roster) {
+    if (watchedRoster_ == &roster) return;
+    watchedRoster_ = &roster;
+    watched_.clear();
+    for (EmployeeController* employee : roster.EmployeeList()) {
+      if (ShowsControls(*employee)) watched_.emplace_back(*employee);
+    }
+    controlsShown_ =
+        roster.OnControlsShown.Subscribe([this](EmployeeController* employee) { watched_.emplace_back(*employee); });
   }
 
   void AnswerEmployee(EmployeeController& employee) {
@@ -105,6 +180,9 @@ class AttentivePolicy : public Policy {
  private:
   std::uint64_t frame_ = 0;
   bool grantHoliday_ = false;
+  const EmployeeManager* watchedRoster_ = nullptr;
+  std::vector<engine::Ref<EmployeeController>> watched_;
+  engine::Subscription controlsShown_;
 };
 
 // Unlocks the three standing orders as soon as their buttons appear, sets them, and

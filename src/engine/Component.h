@@ -59,6 +59,11 @@ class Component : public Object {
   // Named messages sent to this component's object (`SceneObject::SendMessage`).
   void OnMessage(std::string name, std::function<void(std::string_view)> handler);
 
+  // Update again from the next update phase that has not passed it yet (at once if the
+  // frame's update phase is still before it). For whoever knows that a sleeping component
+  // has work again.
+  void WakeUpdates();
+
  protected:
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -66,6 +71,9 @@ class Component : public Object {
   virtual void Update() { updates_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // Per-frame work that can wait: no Update until WakeUpdates, or until the component is
+  // switched off and on again (waking early costs one Update and must be harmless).
+  void SleepUpdates();
 
  private:
   friend class SceneObject;

@@ -11,6 +11,10 @@
 // - `Wait::Seconds(s)` resumes on the first frame at which at least `s` seconds of scaled
 //   game time have passed since the wait began; at time scale 0 it stands still.
 //   `Wait::RealSeconds(s)` counts unscaled time. `Wait::NextFrame()` resumes on the next frame.
+// - `Wait::FramesOrNewStep(n)` resumes on the n-th frame after the wait began (n >= 1), or
+//   earlier, on the first frame whose scaled frame time differs from that of the frame before
+//   it: a routine that adds up frame times can sleep through frames it could replay, and
+//   is woken whenever its replay would go wrong.
 // - No wait ever completes within the frame in which it began, so `Wait::Seconds(0)` is one frame.
 // - Routines are resumed by the frame loop after every component's `Update`, in the order in
 //   which they were started.
@@ -26,13 +30,14 @@
 
 namespace engine {
 
-enum class WaitKind : std::uint8_t { None, Seconds, RealSeconds, NextFrame };
+enum class WaitKind : std::uint8_t { None, Seconds, RealSeconds, NextFrame, Frames };
 
 class Routine {
  public:
   struct promise_type {
     WaitKind wait = WaitKind::None;
     double seconds = 0.0;
+    std::uint64_t frames = 0;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -69,10 +74,12 @@ namespace detail {
 struct WaitAwaiter {
   WaitKind kind;
   double seconds;
+  std::uint64_t frames = 0;
   [[nodiscard]] bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept {
     h.promise().wait = kind;
     h.promise().seconds = seconds;
+    h.promise().frames = frames;
   }
   void await_resume() const noexcept {}
 };
@@ -82,6 +89,9 @@ namespace Wait {
 [[nodiscard]] inline detail::WaitAwaiter Seconds(double s) { return {WaitKind::Seconds, s}; }
 [[nodiscard]] inline detail::WaitAwaiter RealSeconds(double s) { return {WaitKind::RealSeconds, s}; }
 [[nodiscard]] inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0}; }
+[[nodiscard]] inline detail::WaitAwaiter FramesOrNewStep(std::uint64_t n) {
+  return {WaitKind::Frames, 0.0, n < 1 ? 1 : n};
+}
 }  // namespace Wait
 
 // Identifies one started routine; stopping a finished routine does nothing.

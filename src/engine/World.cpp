@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdio>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -72,7 +73,15 @@ void World::Tick(float dt) {
   time.unscaledTime += clamped;
   time.time += time.deltaTime;
   ++time.frameCount;
+  if (time.deltaTime != lastDeltaTime_) {
+    stepChangedFrame_ = time.frameCount;
+    lastDeltaTime_ = time.deltaTime;
+  }
 
+  for (std::size_t i = 0; i < frameStarts_.size(); ++i) {
+    if (frameStarts_[i].step) frameStarts_[i].step(time.deltaTime);
+  }
+  std::erase_if(frameStarts_, [](const System& s) { return !s.step; });
   RunStarts();
   RunUpdates();
   for (std::size_t i = 0; i < systems_.size(); ++i) {
@@ -121,6 +130,12 @@ void World::SetReady(Component& c, bool ready) {
   if (c.updateSlot_ < updateOrder_.size()) SetReadyBit(c.updateSlot_, ready && c.updates_);
 }
 
+void World::SleepUpdates(Component& c) {
+  if (c.updateSlot_ < updateOrder_.size()) SetReadyBit(c.updateSlot_, false);
+}
+
+void World::WakeUpdates(Component& c) { SetReady(c, c.running_ && c.started_); }
+
 void World::RunUpdates() {
   // Components listed during this phase wait for the next frame.
   const std::size_t count = updateOrder_.size();
@@ -153,8 +168,10 @@ void World::RunUpdates() {
 void World::RunRoutines() {
   const std::uint64_t frame = time.frameCount;
   const std::size_t count = routines_.size();
+  routinePhaseFrame_ = frame;
   for (std::size_t i = 0; i < count; ++i) {
     const RoutineSlot& slot = routines_[i];
+    routineCursor_ = slot.id;
     if (slot.stopped || !slot.handle || frame <= slot.startedFrame) continue;
     bool due = false;
     switch (slot.kind) {
@@ -164,6 +181,9 @@ void World::RunRoutines() {
       case WaitKind::RealSeconds:
         due = time.unscaledTime + kTimeTolerance >= slot.wakeTime;
         break;
+      case WaitKind::Frames:
+        due = frame >= slot.wakeFrame || stepChangedFrame_ > slot.startedFrame;
+        break;
       case WaitKind::NextFrame:
       case WaitKind::None:
         due = true;
@@ -171,6 +191,7 @@ void World::RunRoutines() {
     }
     if (due) Resume(i);
   }
+  routineCursor_ = static_cast<std::uint64_t>(-1);
   if (routinesDirty_) {
     std::erase_if(routines_, [](const RoutineSlot& s) { return s.stopped; });
     routinesDirty_ = false;
@@ -552,9 +573,17 @@ std::uint64_t World::AddSystem(std::function<void(float)> step) {
   return id;
 }
 
+std::uint64_t World::AddFrameStart(std::function<void(float)> step) {
+  const std::uint64_t id = nextSystemId_++;
+  frameStarts_.push_back({id, std::move(step)});
+  return id;
+}
+
 void World::RemoveSystem(std::uint64_t id) {
-  for (auto& s : systems_) {
-    if (s.id == id) s.step = nullptr;  // erased after the systems phase
+  for (auto* list : {&systems_, &frameStarts_}) {
+    for (auto& s : *list) {
+      if (s.id == id) s.step = nullptr;  // erased after its phase
+    }
   }
 }
 
@@ -583,7 +612,9 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
 void World::Resume(std::size_t slotIndex) {
   routines_[slotIndex].running = true;
   const Routine::Handle h = routines_[slotIndex].handle;
+  const std::size_t outer = std::exchange(runningSlot_, slotIndex);
   h.resume();
+  runningSlot_ = outer;
   // The list may have grown during the step; the index is still valid.
   RoutineSlot& slot = routines_[slotIndex];
   slot.running = false;
@@ -609,6 +640,10 @@ void World::Park(RoutineSlot& slot) {
     case WaitKind::RealSeconds:
       slot.wakeTime = time.unscaledTime + promise.seconds;
       break;
+    case WaitKind::Frames:
+      slot.wakeTime = 0.0;
+      slot.wakeFrame = time.frameCount + promise.frames;
+      break;
     case WaitKind::NextFrame:
     case WaitKind::None:
       slot.wakeTime = 0.0;
@@ -633,6 +668,16 @@ void World::StopRoutine(RoutineHandle handle) {
 }
 
 void World::StopRoutinesOf(const Component& owner) {
+  // A routine that switches its own object off (a tween at the end of its pass) is found
+  // without a search; with it the owner's last one, often.
+  if (runningSlot_ != kNoneRunning && owner.liveRoutines_ > 0) {
+    RoutineSlot& slot = routines_[runningSlot_];
+    if (slot.owner == &owner && !slot.stopped) {
+      slot.stopped = true;
+      --slot.owner->liveRoutines_;
+      routinesDirty_ = true;
+    }
+  }
   // From the newest: a component that stops its own routines (a panel switching itself off
   // at the end of its animation) mostly started them lately, and the search ends with the
   // last one it has.
@@ -683,6 +728,20 @@ bool World::SetDueTime(InvokeHandle handle, double dueTime) {
     return true;
   }
   return false;
+}
+
+std::uint64_t World::LastTurn(RoutineHandle handle) const {
+  const bool passed = routinePhaseFrame_ == time.frameCount && handle.id <= routineCursor_;
+  return passed ? time.frameCount : time.frameCount - 1;
+}
+
+void World::Hurry(RoutineHandle handle) {
+  for (std::size_t i = routines_.size(); i > 0; --i) {
+    RoutineSlot& slot = routines_[i - 1];
+    if (slot.id != handle.id) continue;
+    if (slot.kind == WaitKind::Frames) slot.wakeFrame = 0;
+    return;
+  }
 }
 
 std::size_t World::RoutineCount() const {

@@ -5,10 +5,12 @@
 //   1. Clock: dt is clamped to `maxDeltaTime` (a laptop waking from sleep must not simulate an
 //      hour in one frame), scaled by `time.timeScale` (which `timeControl` owns), and added to
 //      the clocks.
+//   1b. Frame-start steppers added with `AddFrameStart` (wake what sleeps through its Update).
 //   2. Start: every component that is enabled and active and has not started gets `Start`,
 //      in the order it was enabled; components enabled by a `Start` start in the same phase.
-//   3. Update: every started, enabled and active component in creation order. Components
-//      created during this phase have their Start and first Update in the next frame.
+//   3. Update: every started, enabled and active component in creation order, but for those
+//      sleeping (Component::SleepUpdates) until something wakes them. Components created
+//      during this phase have their Start and first Update in the next frame.
 //   4. Systems: steppers added with `AddSystem` (navigation agents move here).
 //   5. Routines that are due resume, in the order they were started; then delayed calls that
 //      are due run, in the order they were made. Nothing started in this phase resumes in it.
@@ -132,6 +134,9 @@ class World {
 
   // A stepper run every frame in the systems phase; remove with the returned id.
   std::uint64_t AddSystem(std::function<void(float dt)> step);
+  // A stepper run every frame right after the clock, before Start and Update (what it
+  // wakes updates in this frame); removed with RemoveSystem as well.
+  std::uint64_t AddFrameStart(std::function<void(float dt)> step);
   void RemoveSystem(std::uint64_t id);
 
   // A world-wide subsystem (navigation, for instance), made on first use from `World&`
@@ -170,6 +175,13 @@ class World {
   [[nodiscard]] std::optional<double> DueTime(InvokeHandle handle) const;
   bool SetDueTime(InvokeHandle handle, double dueTime);
 
+  // The last frame in whose routine phase this routine has had its turn (been resumed or
+  // passed over as not due): this frame once the phase has reached it, else the frame
+  // before. A routine that sleeps through frames it could have run replays them up to here.
+  [[nodiscard]] std::uint64_t LastTurn(RoutineHandle handle) const;
+  // Ends a `Wait::FramesOrNewStep` of this routine early: it resumes at its next turn.
+  void Hurry(RoutineHandle handle);
+
   [[nodiscard]] std::size_t RoutineCount() const;
   [[nodiscard]] std::size_t ComponentCount() const { return liveComponents_; }
   // Components that still get Update every frame (the rest have no per-frame work).
@@ -202,7 +214,8 @@ class World {
     std::uint64_t id = 0;
     Component* owner = nullptr;
     Routine::Handle handle{};
-    double wakeTime = 0.0;  // scaled or unscaled, by the wait's kind
+    double wakeTime = 0.0;        // scaled or unscaled, by the wait's kind
+    std::uint64_t wakeFrame = 0;  // for a wait on frames
     WaitKind kind = WaitKind::None;
     std::uint64_t startedFrame = 0;
     bool running = false;
@@ -266,6 +279,8 @@ class World {
   // nothing per frame.
   std::vector<std::uint64_t> readyBits_;
   void SetReady(Component& c, bool ready);
+  void SleepUpdates(Component& c);
+  void WakeUpdates(Component& c);
   void SetReadyBit(std::size_t slot, bool ready);
   [[nodiscard]] bool ReadyBit(std::size_t slot) const { return (readyBits_[slot / 64] >> (slot % 64) & 1U) != 0; }
   std::vector<Component*> pendingStarts_;
@@ -274,6 +289,7 @@ class World {
   std::vector<RoutineSlot> routines_;
   std::vector<InvokeSlot> invokes_;
   std::vector<System> systems_;
+  std::vector<System> frameStarts_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> sceneServices_;
   std::vector<std::unique_ptr<ComponentIndex>> indexes_;
@@ -288,6 +304,17 @@ class World {
   std::uint64_t nextSystemId_ = 1;
   std::size_t liveComponents_ = 0;
   std::size_t nullUpdateEntries_ = 0;
+  // The last frame whose scaled frame time differed from the one before (waits on frames
+  // end there), and that frame time.
+  std::uint64_t stepChangedFrame_ = 0;
+  float lastDeltaTime_ = 0.0f;
+  // The frame of the routine phase running or last run, and the routine whose turn it is
+  // (the largest id once the phase is over).
+  std::uint64_t routinePhaseFrame_ = 0;
+  std::uint64_t routineCursor_ = 0;
+  // The slot of the routine running right now (the innermost one), none outside a step.
+  static constexpr std::size_t kNoneRunning = static_cast<std::size_t>(-1);
+  std::size_t runningSlot_ = kNoneRunning;
   bool routinesDirty_ = false;
   bool invokesDirty_ = false;
 };

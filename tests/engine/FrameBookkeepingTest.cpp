@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,81 @@ TEST(FillWhenShown, AnObjectThatIsOnAlreadyIsFilledAtOnce) {
   EXPECT_FALSE(o.WaitsToBeFilled());
   EXPECT_EQ(o.childCount(), 1U);
 }
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Sleeps after every Update; counts the frames it ran on.
+class Sleeper : public Component {
+ public:
+  std::vector<std::uint64_t> ran;
+
+ protected:
+  void Update() override {
+    ran.push_back(world().time.frameCount);
+    SleepUpdates();
+  }
+};
+
+// Wakes the sleeper from its own Update on one chosen frame.
+class Rouser : public Component {
+ public:
+  Component* target = nullptr;
+  std::uint64_t onFrame = 0;
+
+ protected:
+  void Update() override {
+    if (world().time.frameCount == onFrame) target->WakeUpdates();
+  }
+};
+
+enum class WakeBy { Nothing, FrameStart, EarlierUpdate, LaterUpdate, SwitchOffAndOn };
+
+struct SleepCase {
+  const char* name;
+  WakeBy by;
+  std::vector<std::uint64_t> ran;  // frames 1 to 6, woken on frame 4
+};
+
+class SleepingUpdates : public ::testing::TestWithParam<SleepCase> {};
+
+TEST_P(SleepingUpdates, RunOnceAndAgainOnlyWhenWoken) {
+  const SleepCase& c = GetParam();
+  World world;
+  Rouser* before = nullptr;
+  Sleeper* sleeper = nullptr;
+  Rouser* after = nullptr;
+  world.Instantiate([&](SceneObject& r) {
+    before = &r.AddComponent<Rouser>();
+    sleeper = &r.AddComponent<Sleeper>();
+    after = &r.AddComponent<Rouser>();
+  });
+  before->target = after->target = sleeper;
+  if (c.by == WakeBy::EarlierUpdate) before->onFrame = 4;
+  if (c.by == WakeBy::LaterUpdate) after->onFrame = 4;
+  world.AddFrameStart([&](float) {
+    if (c.by == WakeBy::FrameStart && world.time.frameCount == 4) sleeper->WakeUpdates();
+  });
+  for (std::uint64_t frame = 1; frame <= 6; ++frame) {
+    if (c.by == WakeBy::SwitchOffAndOn && frame == 4) {
+      sleeper->SetEnabled(false);
+      sleeper->SetEnabled(true);
+    }
+    world.Tick(kStep);
+  }
+  EXPECT_EQ(sleeper->ran, c.ran);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SleepingUpdates,
+                         ::testing::Values(SleepCase{"NothingWakesIt", WakeBy::Nothing, {1}},
+                                           SleepCase{"AFrameStartWakesItThatFrame", WakeBy::FrameStart, {1, 4}},
+                                           SleepCase{"AnEarlierUpdateWakesItThatFrame", WakeBy::EarlierUpdate, {1, 4}},
+                                           SleepCase{"ALaterUpdateWakesItTheNextFrame", WakeBy::LaterUpdate, {1, 5}},
+                                           SleepCase{"SwitchedOffAndOnItRunsAgain", WakeBy::SwitchOffAndOn, {1, 4}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/World.h"
@@ -25,6 +26,14 @@ class Stepper : public Component {
       co_await Wait::NextFrame();
     }
   }
+  // Records the frame of every resume of a wait on `n` frames.
+  Routine SleepFrames(std::uint64_t n) {
+    for (;;) {
+      co_await Wait::FramesOrNewStep(n);
+      woke.push_back(world().time.frameCount);
+    }
+  }
+  std::vector<std::uint64_t> woke;
   Routine StopsItself() {
     marks.push_back(10);
     StopAllRoutines();
@@ -180,6 +189,67 @@ TEST_F(RoutineTest, DeltaTimeIsClampedAndScaled) {
   world.Tick(0.05f);
   EXPECT_FLOAT_EQ(world.time.deltaTime, 0.0f);
   EXPECT_FLOAT_EQ(world.time.unscaledDeltaTime, 0.05f);
+}
+
+// A wait on frames, begun on frame 1 after frames of kStep, and the frames it resumes on.
+struct FrameWaitCase {
+  const char* name;
+  std::uint64_t frames;
+  std::vector<float> steps;  // frame times of frames 2, 3, ...
+  std::vector<std::uint64_t> woke;
+};
+
+class FrameWaitTest : public ::testing::TestWithParam<FrameWaitCase> {};
+
+TEST_P(FrameWaitTest, ResumesAfterItsFramesOrWhenTheFrameTimeChanges) {
+  const FrameWaitCase& c = GetParam();
+  World world;
+  world.Tick(kStep);
+  Stepper& s = *world.Instantiate([](SceneObject& root) { root.AddComponent<Stepper>(); }).GetComponent<Stepper>();
+  s.StartRoutine(s.SleepFrames(c.frames));
+  for (const float step : c.steps) world.Tick(step);
+  EXPECT_EQ(s.woke, c.woke);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, FrameWaitTest,
+    ::testing::Values(FrameWaitCase{"OneFrameIsTheNextFrame", 1, {kStep, kStep, kStep}, {2, 3, 4}},
+                      FrameWaitCase{"SteadyFrames", 3, std::vector<float>(9, kStep), {4, 7, 10}},
+                      FrameWaitCase{"APauseWakesItAndItsEndToo", 3, {kStep, 0.0f, 0.0f, 0.0f, 0.0f, kStep}, {3, 6, 7}},
+                      FrameWaitCase{"ALongerFrameWakesIt", 4, {kStep, kStep, 0.05f, 0.05f, 0.05f}, {4}},
+                      FrameWaitCase{"ZeroFramesIsOne", 0, {kStep, kStep}, {2, 3}}),
+    [](const ::testing::TestParamInfo<FrameWaitCase>& info) { return info.param.name; });
+
+// Looks at another routine's last turn from a routine of its own, every frame.
+class TurnProbe : public Component {
+ public:
+  Routine Look(const RoutineHandle* watched) {
+    for (;;) {
+      if (watched->Valid()) turns.push_back(world().LastTurn(*watched));
+      co_await Wait::NextFrame();
+    }
+  }
+  std::vector<std::uint64_t> turns;
+};
+
+TEST_F(RoutineTest, HurriedFrameWaitResumesAtItsNextTurnAndLastTurnFollowsThePhase) {
+  Stepper& s = Make();
+  auto& before = s.gameObject().AddComponent<TurnProbe>();
+  auto& after = s.gameObject().AddComponent<TurnProbe>();
+  world.Tick(kStep);  // frame 1
+  RoutineHandle sleeping;
+  before.StartRoutine(before.Look(&sleeping));
+  sleeping = s.StartRoutine(s.SleepFrames(100));
+  after.StartRoutine(after.Look(&sleeping));
+  EXPECT_EQ(world.LastTurn(sleeping), 1u) << "frame 1's routines have run";
+  world.Tick(kStep);
+  EXPECT_EQ(world.LastTurn(sleeping), 2u);
+  world.Hurry(sleeping);
+  EXPECT_TRUE(s.woke.empty());
+  world.Tick(kStep);
+  EXPECT_EQ(s.woke, std::vector<std::uint64_t>{3}) << "hurried, it resumes at its next turn";
+  EXPECT_EQ(before.turns, (std::vector<std::uint64_t>{1, 2})) << "a routine ahead of it sees the frame before";
+  EXPECT_EQ(after.turns, (std::vector<std::uint64_t>{1, 2, 3})) << "a routine behind it sees this frame";
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 
 #include "desktop/render/CameraView.h"
 #include "desktop/render/CanvasSizer.h"
 #include "desktop/render/FontBank.h"
 #include "desktop/render/MeshPass.h"
 #include "desktop/render/ModelCatalogue.h"
+#include "desktop/render/RetainedUi.h"
 #include "desktop/render/SceneCollector.h"
 #include "desktop/render/ShownFrame.h"
 #include "desktop/render/SpritePainter.h"
@@ -23,8 +23,6 @@
 #include "engine/World.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace cubiklo::desktop {
@@ -44,19 +42,6 @@ Mat4 CanvasToClip(const engine::Canvas& canvas) {
 }
 
 float ColumnLength(const Mat4& m, int column) { return m.Column(column).Length(); }
-
-// Draws nothing whatever its settings say, until something in its subtree is switched on
-// or added.
-bool IsQuiet(const engine::SceneObject& canvasObject) {
-  if (canvasObject.GetComponent<engine::Image>() != nullptr || canvasObject.GetComponent<engine::Slider>() != nullptr ||
-      canvasObject.GetComponent<engine::Text>() != nullptr) {
-    return false;
-  }
-  for (std::size_t i = 0; i < canvasObject.childCount(); ++i) {
-    if (canvasObject.child(i).activeSelf()) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -92,11 +77,9 @@ struct Renderer::Impl {
   ShownFrame shown;
   bool meshesChangedSinceDrawn = true;
 
-  // World canvases with nothing to show (every child switched off, nothing drawn on the
-  // canvas object itself) stay so until something in their subtree changes, so they are not
-  // walked again until then: by canvas, the tree revision they were found quiet at.
-  std::unordered_map<const engine::Canvas*, std::uint64_t> quiet;
-  std::uint64_t quietWorld = 0;
+  // The UI's triangles, kept between frames; the serial moves whenever they are rebuilt.
+  RetainedUi retained{ui};
+  std::uint64_t uiSerial = 1;
 
   void BuildUi(const engine::World& world, const FrameScene& frame, int height);
   void TrackKept();
@@ -111,39 +94,25 @@ struct Renderer::Impl {
 };
 
 void Renderer::Impl::BuildUi(const engine::World& world, const FrameScene& frame, int height) {
-  ui.Clear();
   worldUi.clear();
   screenUi.clear();
-  if (quietWorld != world.id() || quiet.size() > 2 * frame.worldCanvases.size() + 64) quiet.clear();
-  quietWorld = world.id();
+  retained.Begin(world.id());
   // World UI is laid out once for the top camera's zoom and drawn through every camera.
   const float worldPx = views.empty() ? 100.0f : views.back().PixelsPerUnit();
   for (const WorldCanvasItem& item : frame.worldCanvases) {
-    ui.SetScale(ColumnLength(item.canvasToWorld, 1) * worldPx, false);
-    const std::size_t segment = ui.BeginSegment();
+    const std::size_t segment =
+        retained.AddCanvas(item.canvas->gameObject(), ColumnLength(item.canvasToWorld, 1) * worldPx, false);
     worldUi.push_back({segment, item.canvasToWorld});
-    const engine::SceneObject& object = item.canvas->gameObject();
-    const auto found = quiet.find(item.canvas);
-    if (found != quiet.end() && found->second == object.treeRevision()) continue;
-    ui.AddTree(object);
-    if (IsQuiet(object)) {
-      quiet[item.canvas] = object.treeRevision();
-    } else if (found != quiet.end()) {
-      quiet.erase(found);
-    }
   }
   for (const TextMeshItem& item : frame.textMeshes) {
-    ui.SetScale(ColumnLength(item.localToWorld, 1) * worldPx, false);
-    const std::size_t segment = ui.BeginSegment();
-    ui.AddTextMesh(*item.text);
+    const std::size_t segment = retained.AddText(*item.text, ColumnLength(item.localToWorld, 1) * worldPx);
     worldUi.push_back({segment, item.localToWorld});
   }
   for (const engine::Canvas* canvas : frame.screenCanvases) {
-    ui.SetScale(static_cast<float>(height) / std::max(canvas->size.y, 1e-3f), true);
-    const std::size_t segment = ui.BeginSegment();
-    ui.AddTree(canvas->gameObject());
-    screenUi.emplace_back(canvas, segment);
+    const float px = static_cast<float>(height) / std::max(canvas->size.y, 1e-3f);
+    screenUi.emplace_back(canvas, retained.AddCanvas(canvas->gameObject(), px, true));
   }
+  if (retained.End()) ++uiSerial;
 }
 
 void Renderer::Impl::TrackKept() {
@@ -218,7 +187,7 @@ bool Renderer::Impl::DiffersFromShown() const {
     if (views[i].ViewProjection().m != shown.views[i].m) return true;
   }
   if (!views.empty() && !(frame->cameras[0].camera->background == shown.background)) return true;
-  return !shown.SameUi(ui, worldUi, screenUi);
+  return !shown.SameUi(ui, uiSerial, worldUi, screenUi);
 }
 
 void Renderer::Impl::RememberShown() {
@@ -230,7 +199,7 @@ void Renderer::Impl::RememberShown() {
   shown.views.clear();
   for (const CameraView& view : views) shown.views.push_back(view.ViewProjection());
   if (!views.empty()) shown.background = frame->cameras[0].camera->background;
-  shown.RememberUi(ui, worldUi, screenUi);
+  shown.RememberUi(ui, uiSerial, worldUi, screenUi);
   meshesChangedSinceDrawn = false;
 }
 

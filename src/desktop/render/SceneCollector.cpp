@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "desktop/render/ComponentKinds.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "engine/rendering/Camera.h"
@@ -192,26 +193,31 @@ int SceneCollector::Visit(Segment& segment, const engine::SceneObject& object, i
   added.parent = parent;
 
   bool hasCanvas = false;
+  const engine::MeshRenderer* renderer = nullptr;
   for (const auto& component : object.components()) {
     const engine::Component* c = component.get();
-    if (const auto* a = dynamic_cast<const engine::Animator*>(c); a != nullptr && a->enabled()) {
-      animator = a;
+    const std::uint32_t kinds = KindsOf(*c);
+    if (kinds == 0) continue;
+    if ((kinds & kAnimatorKind) != 0 && c->enabled()) animator = static_cast<const engine::Animator*>(c);
+    if ((kinds & kMeshRendererKind) != 0 && renderer == nullptr && c->Alive()) {
+      renderer = static_cast<const engine::MeshRenderer*>(c);
     }
-  }
-  for (const auto& component : object.components()) {
-    const engine::Component* c = component.get();
-    if (dynamic_cast<const engine::Canvas*>(c) != nullptr) hasCanvas = true;
+    if ((kinds & kCanvasKind) != 0) hasCanvas = true;
     if (!c->enabled()) continue;
-    if (const auto* camera = dynamic_cast<const engine::Camera*>(c)) {
-      segment.cameras.push_back({node, camera});
-    } else if (const auto* canvas = dynamic_cast<const engine::Canvas*>(c)) {
-      if (!insideCanvas) segment.canvases.push_back({node, canvas});
-    } else if (const auto* text = dynamic_cast<const engine::TextMesh*>(c)) {
-      segment.texts.push_back({node, text});
+    if ((kinds & kCameraKind) != 0) {
+      segment.cameras.push_back({node, static_cast<const engine::Camera*>(c)});
+    } else if ((kinds & kCanvasKind) != 0) {
+      if (!insideCanvas) segment.canvases.push_back({node, static_cast<const engine::Canvas*>(c)});
+    } else if ((kinds & kTextMeshKind) != 0) {
+      segment.texts.push_back({node, static_cast<const engine::TextMesh*>(c)});
     }
   }
-  const auto* renderer = object.GetComponent<engine::MeshRenderer>();
-  if (renderer != nullptr && renderer->enabled()) segment.meshes.push_back({node, renderer, animator, {}, -1});
+  if (renderer != nullptr && renderer->enabled()) {
+    MeshItem& item = segment.meshes.emplace_back();
+    item.node = node;
+    item.renderer = renderer;
+    item.animator = animator;
+  }
 
   const bool childrenInCanvas = insideCanvas || hasCanvas;
   for (std::size_t i = 0; i < object.childCount(); ++i) {
@@ -246,11 +252,12 @@ const Mat4& SceneCollector::Placement(Segment& segment, int index) {
   node.localToWorld = parent * Mat4::Trs(t.localPosition(), t.localRotation(), t.localScale());
   node.revision = t.revision();
   node.stale = false;
+  ++node.placements;
   return node.localToWorld;
 }
 
-void SceneCollector::WriteInstance(int batchKey, int model, int part, bool fading, bool animated,
-                                   const InstanceData& data) {
+std::pair<int, std::size_t> SceneCollector::WriteInstance(int batchKey, int model, int part, bool fading, bool animated,
+                                                          const InstanceData& data) {
   int& slot = poolIndex_[static_cast<std::size_t>(batchKey)];
   if (slot < 0) {
     slot = static_cast<int>(pool_.size());
@@ -277,24 +284,64 @@ void SceneCollector::WriteInstance(int batchKey, int model, int part, bool fadin
     batch.instances.push_back(data);
     batch.changed = true;
   }
-  ++n;
+  return {slot, n++};
+}
+
+bool SceneCollector::MeshInputs::Same(const engine::MeshRenderer& renderer, const engine::Animator* animator,
+                                      std::uint32_t placed) const {
+  if (placed != placements || visible != renderer.visible || !(tint == renderer.tint) || part != renderer.part ||
+      hiddenParts != renderer.hiddenParts) {
+    return false;
+  }
+  if (animator == nullptr) return true;
+  return stateTime == animator->stateTime() && previousTime == animator->previousStateTime() &&
+         blend == animator->blend() && state == animator->stateName() && previousState == animator->previousStateName();
+}
+
+void SceneCollector::MeshInputs::Take(const engine::MeshRenderer& renderer, const engine::Animator* animator,
+                                      std::uint32_t placed) {
+  placements = placed;
+  tint = renderer.tint;
+  visible = renderer.visible;
+  part = renderer.part;
+  hiddenParts = renderer.hiddenParts;
+  if (animator == nullptr) return;
+  state = animator->stateName();
+  previousState = animator->previousStateName();
+  stateTime = animator->stateTime();
+  previousTime = animator->previousStateTime();
+  blend = animator->blend();
+}
+
+bool SceneCollector::KeepMesh(MeshItem& item, const engine::Animator* posedBy, std::uint32_t placed) {
+  if (!item.written || !item.inputs.Same(*item.renderer, posedBy, placed)) return false;
+  for (const auto& [slot, index] : item.slots) {
+    if (filled_[static_cast<std::size_t>(slot)] != index) return false;
+  }
+  for (const auto& slot : item.slots) ++filled_[static_cast<std::size_t>(slot.first)];
+  return true;
 }
 
 void SceneCollector::AddMesh(Segment& segment, MeshItem& item) {
   const engine::MeshRenderer& renderer = *item.renderer;
-  if (!renderer.visible) return;
   if (renderer.model != item.model) {
     item.model = renderer.model;
     item.modelIndex = ModelIndex(item.model);
+    item.written = false;
   }
   const int index = item.modelIndex;
-  if (index < 0) return;
+  if (index < 0 || !renderer.visible) {
+    item.written = false;
+    return;
+  }
   const Model& model = *models_[static_cast<size_t>(index)];
   const Mat4& localToWorld = Placement(segment, item.node);
-  const engine::Animator* animator = item.animator;
-
+  const std::uint32_t placed = segment.nodes[static_cast<std::size_t>(item.node)].placements;
   // Only animated models pay for poses; a static model's parts sit where they were built.
+  const engine::Animator* animator = item.animator;
   const bool posed = animator != nullptr && !catalogue_->Clips(model).empty();
+  if (KeepMesh(item, posed ? animator : nullptr, placed)) return;
+
   if (posed) {
     catalogue_->Pose(model, animator->stateName(), animator->stateTime(), pose_);
     const float blend = animator->blend();
@@ -304,13 +351,17 @@ void SceneCollector::AddMesh(Segment& segment, MeshItem& item) {
     }
   }
   const bool fading = renderer.tint.a < 0.999f;
+  item.slots.clear();
   for (std::size_t i = 0; i < model.parts.size(); ++i) {
     const ModelPart& part = model.parts[i];
     if (IsHidden(renderer, part.name)) continue;
     const Mat4 m = posed ? localToWorld * PoseMatrix(part.pivot, pose_[i]) : localToWorld;
     const int part_ = static_cast<int>(i);
-    WriteInstance(BatchKey(index, part_, fading, posed), index, part_, fading, posed, ToInstance(m, renderer.tint));
+    item.slots.push_back(WriteInstance(BatchKey(index, part_, fading, posed), index, part_, fading, posed,
+                                       ToInstance(m, renderer.tint)));
   }
+  item.inputs.Take(renderer, posed ? animator : nullptr, placed);
+  item.written = true;
 }
 
 void SceneCollector::Gather() {

@@ -19,10 +19,12 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "desktop/render/Mat4.h"
 #include "desktop/render/ModelCatalogue.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -113,7 +115,23 @@ class SceneCollector {
     std::uint32_t revision = 0;               // the transform's when last placed
     std::uint64_t moves = ~std::uint64_t{0};  // the object's move revision when last looked at
     bool stale = true;                        // localToWorld is to be made again
+    std::uint32_t placements = 0;             // how many times localToWorld was made
     Mat4 localToWorld;
+  };
+  // What a renderer's copies were last written from, and where they went: while all of it
+  // reads the same and the copies before them in their batches are as many as then, the
+  // copies are still right where they are.
+  struct MeshInputs {
+    std::uint32_t placements = 0;
+    engine::Color tint;
+    bool visible = false;
+    std::string part;
+    std::vector<std::string> hiddenParts;
+    std::string state, previousState;
+    float stateTime = 0, previousTime = 0, blend = 0;
+    [[nodiscard]] bool Same(const engine::MeshRenderer& renderer, const engine::Animator* animator,
+                            std::uint32_t placed) const;
+    void Take(const engine::MeshRenderer& renderer, const engine::Animator* animator, std::uint32_t placed);
   };
   struct MeshItem {
     int node = 0;
@@ -121,6 +139,9 @@ class SceneCollector {
     const engine::Animator* animator = nullptr;
     std::string model;  // the name modelIndex was looked up for
     int modelIndex = -1;
+    bool written = false;  // `inputs` and `slots` say what was written last
+    MeshInputs inputs;
+    std::vector<std::pair<int, std::size_t>> slots;  // pool entry, copy index
   };
   template <class T>
   struct Placed {
@@ -146,7 +167,11 @@ class SceneCollector {
   static void Place(Segment& segment);
   static const Mat4& Placement(Segment& segment, int node);
   void AddMesh(Segment& segment, MeshItem& item);
-  void WriteInstance(int batchKey, int model, int part, bool fading, bool animated, const InstanceData& data);
+  // Counts the item's copies as written when they still stand where it wrote them.
+  bool KeepMesh(MeshItem& item, const engine::Animator* posedBy, std::uint32_t placed);
+  // Where the copy went: its pool entry and index.
+  std::pair<int, std::size_t> WriteInstance(int batchKey, int model, int part, bool fading, bool animated,
+                                            const InstanceData& data);
   void Gather();
 
   const ModelCatalogue* catalogue_;

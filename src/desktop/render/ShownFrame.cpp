@@ -33,23 +33,28 @@ ShownFrame::ScreenCanvas ShownFrame::Of(const ScreenUiItem& item) {
   return {item.first, item.second, item.first->size};
 }
 
-void ShownFrame::RememberUi(const UiGeometry& ui, const std::vector<WorldUiItem>& worldUi,
+void ShownFrame::RememberUi(const UiGeometry& ui, std::uint64_t serial, const std::vector<WorldUiItem>& worldUi,
                             const std::vector<ScreenUiItem>& screenUi) {
-  vertices_ = ui.vertices();
-  indices_ = ui.indices();
-  draws_ = ui.draws();
-  segments_ = ui.segments();
+  if (serial != serial_) {
+    vertices_ = ui.vertices();
+    indices_ = ui.indices();
+    draws_ = ui.draws();
+    segments_ = ui.segments();
+    serial_ = serial;
+  }
   worldUi_ = worldUi;
   screenUi_.clear();
   for (const ScreenUiItem& item : screenUi) screenUi_.push_back(Of(item));
 }
 
-bool ShownFrame::SameUi(const UiGeometry& ui, const std::vector<WorldUiItem>& worldUi,
+bool ShownFrame::SameUi(const UiGeometry& ui, std::uint64_t serial, const std::vector<WorldUiItem>& worldUi,
                         const std::vector<ScreenUiItem>& screenUi) const {
-  if (!SameBits(vertices_, ui.vertices()) || !SameBits(indices_, ui.indices())) return false;
-  if (!std::equal(draws_.begin(), draws_.end(), ui.draws().begin(), ui.draws().end(), SameDraw)) return false;
-  if (!std::equal(segments_.begin(), segments_.end(), ui.segments().begin(), ui.segments().end(), SameSegment)) {
-    return false;
+  if (serial != serial_) {
+    if (!SameBits(vertices_, ui.vertices()) || !SameBits(indices_, ui.indices())) return false;
+    if (!std::equal(draws_.begin(), draws_.end(), ui.draws().begin(), ui.draws().end(), SameDraw)) return false;
+    if (!std::equal(segments_.begin(), segments_.end(), ui.segments().begin(), ui.segments().end(), SameSegment)) {
+      return false;
+    }
   }
   if (!std::equal(worldUi_.begin(), worldUi_.end(), worldUi.begin(), worldUi.end(), SameWorldUi)) return false;
   return std::equal(screenUi_.begin(), screenUi_.end(), screenUi.begin(), screenUi.end(),

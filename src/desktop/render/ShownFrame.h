@@ -37,9 +37,11 @@ class ShownFrame {
   std::vector<Mat4> views;  // view-projections, in drawing order
   engine::Color background;
 
-  void RememberUi(const UiGeometry& ui, const std::vector<WorldUiItem>& worldUi,
+  // `serial` names the geometry's contents: the same serial, the same triangles (they are
+  // then neither copied nor compared again).
+  void RememberUi(const UiGeometry& ui, std::uint64_t serial, const std::vector<WorldUiItem>& worldUi,
                   const std::vector<ScreenUiItem>& screenUi);
-  [[nodiscard]] bool SameUi(const UiGeometry& ui, const std::vector<WorldUiItem>& worldUi,
+  [[nodiscard]] bool SameUi(const UiGeometry& ui, std::uint64_t serial, const std::vector<WorldUiItem>& worldUi,
                             const std::vector<ScreenUiItem>& screenUi) const;
 
  private:
@@ -50,6 +52,7 @@ class ShownFrame {
   };
   [[nodiscard]] static ScreenCanvas Of(const ScreenUiItem& item);
 
+  std::uint64_t serial_ = 0;  // 0: no geometry remembered
   std::vector<UiVertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<UiDraw> draws_;

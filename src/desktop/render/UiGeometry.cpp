@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <type_traits>
 
+#include "desktop/render/ComponentKinds.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -132,6 +134,7 @@ void UiGeometry::Clear() {
 }
 
 std::size_t UiGeometry::BeginSegment() {
+  requests_.clear();
   segments_.push_back({draws_.size(), 0});
   return segments_.size() - 1;
 }
@@ -176,25 +179,248 @@ void UiGeometry::Quad(UiProgram program, const UiVertex& proto, float x0, float 
   draw->vertexCount += 4;
 }
 
-void UiGeometry::AddTree(const engine::SceneObject& root) { AddObject(root); }
+void UiGeometry::AddTree(const engine::SceneObject& root) {
+  ListElements(root, scratchElements_);
+  ElementRects(scratchElements_, scratchRects_);
+  AddElements(scratchElements_, scratchRects_);
+}
 
-void UiGeometry::AddObject(const engine::SceneObject& object) {
-  if (!object.activeInHierarchy()) return;
-  const auto* rectTransform = object.GetComponent<engine::RectTransform>();
-  const auto* canvas = object.GetComponent<engine::Canvas>();
-  if (rectTransform != nullptr || canvas != nullptr) {
-    const Rect rect = canvas != nullptr ? canvas->RootRect() : rectTransform->CanvasRect();
-    if (const auto* image = object.GetComponent<engine::Image>(); image != nullptr && image->enabled()) {
-      AddImage(*image, rect, object.GetComponent<engine::Button>());
+namespace {
+
+template <class T>
+void First(const T*& slot, const engine::Component* c, std::uint32_t kinds, ComponentKind kind) {
+  if (slot == nullptr && (kinds & kind) != 0) slot = static_cast<const T*>(c);
+}
+
+}  // namespace
+
+void UiGeometry::ListElements(const engine::SceneObject& root, std::vector<UiElement>& out) {
+  out.clear();
+  const auto visit = [&out](const auto& self, const engine::SceneObject& object, int parent) -> void {
+    if (!object.activeInHierarchy()) return;
+    const int index = static_cast<int>(out.size());
+    UiElement& e = out.emplace_back();
+    e.object = &object;
+    e.parent = parent;
+    // The first live component of each kind, as GetComponent finds it.
+    for (const auto& component : object.components()) {
+      const engine::Component* c = component.get();
+      const std::uint32_t kinds = c->Alive() ? KindsOf(*c) : 0u;
+      if (kinds == 0) continue;
+      First(e.rectTransform, c, kinds, kRectTransformKind);
+      First(e.canvas, c, kinds, kCanvasKind);
+      First(e.image, c, kinds, kImageKind);
+      First(e.button, c, kinds, kButtonKind);
+      First(e.slider, c, kinds, kSliderKind);
+      First(e.text, c, kinds, kTextKind);
     }
-    if (const auto* slider = object.GetComponent<engine::Slider>(); slider != nullptr && slider->enabled()) {
-      AddSlider(*slider, rect);
-    }
-    if (const auto* text = object.GetComponent<engine::Text>(); text != nullptr && text->enabled()) {
-      AddText(*text, rect);
+    if (e.rectTransform == nullptr && e.canvas == nullptr)
+      e = UiElement{&object, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, parent};
+    if (e.image == nullptr) e.button = nullptr;
+    for (std::size_t i = 0; i < object.childCount(); ++i) self(self, object.child(i), index);
+  };
+  visit(visit, root, -1);
+}
+
+void UiGeometry::ElementRects(const std::vector<UiElement>& elements, std::vector<Rect>& out) {
+  // As RectTransform::CanvasRect: a canvas is its root rect, an element sits in its parent's
+  // rect when the parent has one and in an empty one otherwise. The root may sit in a tree
+  // that goes on above it, so it asks its own.
+  out.assign(elements.size(), Rect{});
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const UiElement& e = elements[i];
+    if (e.canvas != nullptr) {
+      out[i] = e.canvas->RootRect();
+    } else if (e.rectTransform == nullptr) {
+      continue;
+    } else if (e.parent < 0) {
+      out[i] = e.rectTransform->CanvasRect();
+    } else {
+      const auto parent = static_cast<std::size_t>(e.parent);
+      const bool parentHasRect = elements[parent].rectTransform != nullptr;
+      out[i] = e.rectTransform->ComputeRect(parentHasRect ? out[parent] : Rect{0, 0, 0, 0});
     }
   }
-  for (std::size_t i = 0; i < object.childCount(); ++i) AddObject(object.child(i));
+}
+
+namespace {
+
+template <class T>
+void Put(std::vector<unsigned char>& out, const T& value) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+  out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+
+void PutText(std::vector<unsigned char>& out, const std::string& text) {
+  Put(out, text.size());
+  out.insert(out.end(), text.begin(), text.end());
+}
+
+void PutColor(std::vector<unsigned char>& out, Color c) {
+  const float channels[4] = {c.r, c.g, c.b, c.a};
+  Put(out, channels);
+}
+
+}  // namespace
+
+void UiGeometry::RecordInputs(const std::vector<UiElement>& elements, const std::vector<Rect>& rects,
+                              std::vector<unsigned char>& out) const {
+  // Only what draws is recorded, as the Add functions decide it: a panel that is see-through
+  // or empty leaves no bytes, so it may move or change while unseen without a rebuild. The
+  // scale and language come first, once anything draws.
+  out.clear();
+  const auto begin = [&](std::size_t index) {
+    if (out.empty()) {
+      Put(out, pxPerUnit_);
+      Put(out, screenSpace_);
+      Put(out, CurrentLanguage());
+    }
+    Put(out, index);
+  };
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const UiElement& e = elements[i];
+    if (e.rectTransform == nullptr && e.canvas == nullptr) continue;
+    const Rect& r = rects[i];
+    const float box[4] = {r.x, r.y, r.width, r.height};
+    const bool area = r.width > 0.0f && r.height > 0.0f;
+    if (e.image != nullptr && e.image->enabled() && e.image->color.a > 0.002f && area) {
+      begin(i);
+      Put(out, box);
+      PutColor(out, e.image->color);
+      PutText(out, e.image->sprite);
+      Put(out, e.image->fillMethod);
+      Put(out, e.image->fillAmount);
+      Put(out, e.image->cornerRadius);
+      if (e.button != nullptr) {
+        const bool look[4] = {e.button->enabled(), e.button->hovered, e.button->pressed, e.button->interactable};
+        Put(out, look);
+      }
+    }
+    if (e.slider != nullptr && e.slider->enabled() && area) {
+      begin(i);
+      Put(out, box);
+      const bool look[2] = {e.slider->interactable, e.slider->dragging};
+      Put(out, look);
+      Put(out, e.slider->value());
+    }
+    if (e.text != nullptr && e.text->enabled() && !e.text->text.empty() && e.text->color.a > 0.002f) {
+      const engine::Text& t = *e.text;
+      begin(i);
+      Put(out, box);
+      const bool flags[3] = {t.bold, t.wrap, t.bestFit};
+      Put(out, flags);
+      PutText(out, t.text);
+      PutColor(out, t.color);
+      PutColor(out, t.outline);
+      const float sizes[2] = {t.fontSize, t.minFontSize};
+      Put(out, sizes);
+      Put(out, t.alignment);
+    }
+  }
+}
+
+void UiGeometry::RecordInputs(const engine::TextMesh& text, std::vector<unsigned char>& out) const {
+  out.clear();
+  if (text.text.empty() || text.color.a <= 0.002f || text.characterSize <= 0.0f) return;
+  Put(out, pxPerUnit_);
+  Put(out, screenSpace_);
+  Put(out, CurrentLanguage());
+  PutText(out, text.text);
+  PutColor(out, text.color);
+  Put(out, text.characterSize);
+}
+
+void UiGeometry::AddElements(const std::vector<UiElement>& elements, const std::vector<Rect>& rects) {
+  for (std::size_t i = 0; i < elements.size(); ++i) AddElement(elements[i], rects[i]);
+}
+
+void UiGeometry::AddElement(const UiElement& e, const Rect& rect) {
+  if (e.rectTransform == nullptr && e.canvas == nullptr) return;
+  if (e.image != nullptr && e.image->enabled()) AddImage(*e.image, rect, e.button);
+  if (e.slider != nullptr && e.slider->enabled()) AddSlider(*e.slider, rect);
+  if (e.text != nullptr && e.text->enabled()) AddText(*e.text, rect);
+}
+
+void UiGeometry::CopySegment(std::size_t segment, UiSegmentCopy& out) const {
+  const UiSegment& s = segments_.at(segment);
+  out.vertices.clear();
+  out.indices.clear();
+  out.draws.clear();
+  out.opaque.clear();
+  out.atlases = requests_;
+  if (s.drawCount > 0) {
+    const UiDraw& first = draws_[s.firstDraw];
+    const UiDraw& last = draws_[s.firstDraw + s.drawCount - 1];
+    const std::uint32_t vertexBase = first.firstVertex;
+    const std::uint32_t indexBase = first.firstIndex;
+    out.vertices.assign(vertices_.begin() + vertexBase, vertices_.begin() + last.firstVertex + last.vertexCount);
+    out.indices.reserve(last.firstIndex + last.indexCount - indexBase);
+    for (std::uint32_t i = indexBase; i < last.firstIndex + last.indexCount; ++i) {
+      out.indices.push_back(indices_[i] - vertexBase);
+    }
+    for (std::size_t d = s.firstDraw; d < s.firstDraw + s.drawCount; ++d) {
+      UiDraw draw = draws_[d];
+      draw.firstIndex -= indexBase;
+      draw.firstVertex -= vertexBase;
+      out.draws.push_back(draw);
+    }
+  }
+  for (const UiOpaqueRect& o : opaque_) {
+    if (o.segment == segment) out.opaque.push_back(o.rect);
+  }
+}
+
+std::size_t UiGeometry::AppendSegment(const UiSegmentCopy& copy) {
+  const std::size_t segment = BeginSegment();
+  const auto vertexBase = static_cast<std::uint32_t>(vertices_.size());
+  const auto indexBase = static_cast<std::uint32_t>(indices_.size());
+  vertices_.insert(vertices_.end(), copy.vertices.begin(), copy.vertices.end());
+  for (const std::uint32_t i : copy.indices) indices_.push_back(i + vertexBase);
+  for (UiDraw draw : copy.draws) {
+    draw.firstIndex += indexBase;
+    draw.firstVertex += vertexBase;
+    draws_.push_back(draw);
+  }
+  segments_.back().drawCount = copy.draws.size();
+  for (const Rect& r : copy.opaque) opaque_.push_back({segment, r});
+  requests_ = copy.atlases;
+  return segment;
+}
+
+bool UiGeometry::Reacquire(const UiSegmentCopy& copy) {
+  bool same = true;
+  for (const UiAtlasRequest& r : copy.atlases) {
+    AtlasHandle atlas = fonts_->Atlas(r.lang, r.pixelSize, r.exact);
+    if (r.grown) atlas = fonts_->Grown(atlas, r.boldTexels, r.outerTexels, r.spacing, r.margin);
+    same = same && atlas.id == r.id;
+  }
+  return same;
+}
+
+AtlasHandle UiGeometry::GrownFor(const AtlasHandle& atlas, float boldTexels, float outerTexels, float spacing,
+                                 int margin) {
+  const AtlasHandle grown = fonts_->Grown(atlas, boldTexels, outerTexels, spacing, margin);
+  // Kept segments ask for their grown strokes again as for their atlas (see Reacquire).
+  const auto source = std::find_if(requests_.begin(), requests_.end(),
+                                   [&](const UiAtlasRequest& r) { return !r.grown && r.id == atlas.id; });
+  if (grown && source != requests_.end()) {
+    UiAtlasRequest request = *source;
+    request.id = grown.id;
+    request.grown = true;
+    request.boldTexels = boldTexels;
+    request.outerTexels = outerTexels;
+    request.spacing = spacing;
+    request.margin = margin;
+    requests_.push_back(request);
+  }
+  return grown;
+}
+
+AtlasHandle UiGeometry::AtlasFor(Language lang, float pixelSize, bool exact) {
+  const AtlasHandle atlas = fonts_->Atlas(lang, pixelSize, exact);
+  requests_.push_back({lang, pixelSize, exact, atlas.id});
+  return atlas;
 }
 
 void UiGeometry::AddImage(const engine::Image& image, const Rect& rect, const engine::Button* button) {
@@ -306,7 +532,7 @@ void UiGeometry::AddText(const engine::Text& text, const Rect& rect) {
   if (text.text.empty() || text.color.a <= 0.002f) return;
   const Language lang = CurrentLanguage();
   const float px = text.fontSize * pxPerUnit_;
-  AtlasHandle atlas = fonts_->Atlas(lang, px, screenSpace_);
+  AtlasHandle atlas = AtlasFor(lang, px, screenSpace_);
   if (!atlas) return;
 
   LayoutOptions o;
@@ -323,7 +549,7 @@ void UiGeometry::AddText(const engine::Text& text, const Rect& rect) {
 
   // A text that had to shrink a lot looks better from glyphs made at its own size.
   if (layout->fontSize < static_cast<float>(atlas.atlas->PixelSize()) * 0.8f) {
-    const AtlasHandle smaller = fonts_->Atlas(lang, layout->fontSize, screenSpace_);
+    const AtlasHandle smaller = AtlasFor(lang, layout->fontSize, screenSpace_);
     if (smaller && smaller.id != atlas.id) {
       o.fontSize = layout->fontSize;
       o.shrinkToFit = false;
@@ -344,7 +570,7 @@ void UiGeometry::AddText(const engine::Text& text, const Rect& rect) {
 void UiGeometry::AddTextMesh(const engine::TextMesh& text) {
   if (text.text.empty() || text.color.a <= 0.002f || text.characterSize <= 0.0f) return;
   const float px = text.characterSize * pxPerUnit_;
-  const AtlasHandle atlas = fonts_->Atlas(CurrentLanguage(), px, false);
+  const AtlasHandle atlas = AtlasFor(CurrentLanguage(), px, false);
   if (!atlas) return;
   LayoutOptions o;
   o.fontSize = px;
@@ -367,13 +593,14 @@ void UiGeometry::EmitGlyphs(const TextLayoutResult& layout, AtlasHandle atlas, V
   proto.p0[1] = boldPx * texelsPerPx;
   proto.p0[2] = (boldPx + outlinePx) * texelsPerPx;
   const UiProgram program = grow > 0.0f ? UiProgram::TextEffects : UiProgram::Text;
-  // Bold and outlined glyphs are drawn from their strokes grown beforehand, with room for and the reach of a bilinear
-  // sample. the quad's overhang and the reach of a bilinear sample, one stored texel a pixel.
+  // Bold and outlined glyphs are drawn from their strokes grown beforehand, one stored texel
+  // a pixel, with room for the quad's overhang and the reach of a bilinear sample.
   const int margin = static_cast<int>(std::ceil(grow + 1.5f)) + 1;
-  const AtlasHandle grown = program == UiProgram::TextEffects
-                                ? fonts_->Grown(atlas, proto.p0[1], proto.p0[2], texelsPerPx, margin)
-                                : AtlasHandle{};
-  if (program == UiProgram::TextEffects && !grown) return;
+  AtlasHandle grown;
+  if (program == UiProgram::TextEffects) {
+    grown = GrownFor(atlas, proto.p0[1], proto.p0[2], texelsPerPx, margin);
+    if (!grown) return;
+  }
   for (const PlacedGlyph& g : layout.glyphs) {
     const auto& page = atlas.atlas->Page(static_cast<std::size_t>(g.page));
     const float texel = 1.0f / static_cast<float>(page.size);

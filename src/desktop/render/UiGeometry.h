@@ -24,6 +24,7 @@
 
 namespace engine {
 class SceneObject;
+class Canvas;
 class Text;
 class TextMesh;
 class Slider;
@@ -72,6 +73,43 @@ struct UiOpaqueRect {
   engine::Rect rect;  // canvas units
 };
 
+// One object of a UI tree, active when listed, with the parts of it that draw; `parent` is
+// the index of its parent's element (-1 for the tree's root). A tree's list stays right
+// while its tree revision does.
+struct UiElement {
+  const engine::SceneObject* object = nullptr;
+  const engine::RectTransform* rectTransform = nullptr;
+  const engine::Canvas* canvas = nullptr;
+  const engine::Image* image = nullptr;
+  const engine::Button* button = nullptr;
+  const engine::Slider* slider = nullptr;
+  const engine::Text* text = nullptr;
+  int parent = -1;
+};
+
+// A glyph atlas a segment's texts were built with, or the grown strokes of one.
+struct UiAtlasRequest {
+  Language lang = Language::English;
+  float pixelSize = 0.0f;
+  bool exact = false;
+  std::uint64_t id = 0;
+  bool grown = false;  // then FontBank::Grown of that atlas with these:
+  float boldTexels = 0.0f;
+  float outerTexels = 0.0f;
+  float spacing = 1.0f;
+  int margin = 0;
+};
+
+// One segment's triangles, copied out so that a later frame can put them back unchanged
+// (indices, draws and solid rects relative to the segment's start).
+struct UiSegmentCopy {
+  std::vector<UiVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<UiDraw> draws;
+  std::vector<engine::Rect> opaque;
+  std::vector<UiAtlasRequest> atlases;
+};
+
 // How a button's picture reacts to the pointer.
 [[nodiscard]] engine::Color ButtonColor(engine::Color base, bool hovered, bool pressed, bool interactable);
 
@@ -88,6 +126,24 @@ class UiGeometry {
   void SetScale(float pxPerUnit, bool screenSpace);
 
   void AddTree(const engine::SceneObject& root);
+  // The active objects of a tree in drawing order, and each listed object's rectangle in its
+  // canvas (the same as RectTransform::CanvasRect, made from the parents' ones).
+  static void ListElements(const engine::SceneObject& root, std::vector<UiElement>& out);
+  static void ElementRects(const std::vector<UiElement>& elements, std::vector<engine::Rect>& out);
+  // Everything the triangles of these elements (or of a world text) are made from at the
+  // current scale and language, as bytes: the same bytes build the same triangles.
+  void RecordInputs(const std::vector<UiElement>& elements, const std::vector<engine::Rect>& rects,
+                    std::vector<unsigned char>& out) const;
+  void RecordInputs(const engine::TextMesh& text, std::vector<unsigned char>& out) const;
+  // Draws listed elements as AddTree draws their tree.
+  void AddElements(const std::vector<UiElement>& elements, const std::vector<engine::Rect>& rects);
+  // Copies the segment begun last, with the atlases it asked for, and puts such a copy back
+  // as a new segment (returned).
+  void CopySegment(std::size_t segment, UiSegmentCopy& out) const;
+  std::size_t AppendSegment(const UiSegmentCopy& copy);
+  // Asks again for the atlases a copy was built with, which keeps them alive: false when one
+  // is no longer the same atlas (the copy is then to be built afresh).
+  [[nodiscard]] bool Reacquire(const UiSegmentCopy& copy);
   void AddImage(const engine::Image& image, const engine::Rect& rect, const engine::Button* button);
   void AddFrame(const engine::Rect& rect, FrameStyle style, engine::Color color, float radius, engine::FillMethod fill,
                 float amount, bool pressed, engine::Color second = {0, 0, 0, 0});
@@ -124,12 +180,16 @@ class UiGeometry {
     std::uint64_t lastUsed = 0;
   };
 
-  void AddObject(const engine::SceneObject& object);
+  void AddElement(const UiElement& element, const engine::Rect& rect);
+  AtlasHandle AtlasFor(Language lang, float pixelSize, bool exact);
   const TextLayoutResult& Layout(std::string_view text, const LayoutOptions& options, AtlasHandle atlas, int align);
   // Glyph quads of a laid-out text; `origin` is the top-left of the box in output units
   // and `unitsPerPx` converts layout pixels to them.
   void EmitGlyphs(const TextLayoutResult& layout, AtlasHandle atlas, engine::Vec2 origin, float unitsPerPx,
                   engine::Color color, engine::Color outline, float boldPx, float outlinePx);
+  // The grown strokes of an atlas, noted among the segment's requests.
+  [[nodiscard]] AtlasHandle GrownFor(const AtlasHandle& atlas, float boldTexels, float outerTexels, float spacing,
+                                     int margin);
   // One bold or outlined glyph's quad (left, bottom, right, top) over its grown strokes;
   // `du` is the overhang in source uv.
   void EmitGrown(const UiVertex& proto, const AtlasHandle& grown, const AtlasPage& source, const PlacedGlyph& g,
@@ -146,6 +206,9 @@ class UiGeometry {
   std::vector<UiDraw> draws_;
   std::vector<UiSegment> segments_;
   std::vector<UiOpaqueRect> opaque_;
+  std::vector<UiAtlasRequest> requests_;  // of the segment begun last
+  std::vector<UiElement> scratchElements_;
+  std::vector<engine::Rect> scratchRects_;
   std::unordered_map<LayoutKey, CachedLayout, LayoutKeyHash> layouts_;
   std::uint64_t frame_ = 0;
 };

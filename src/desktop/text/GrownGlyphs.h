@@ -27,7 +27,8 @@ namespace cubiklo::desktop {
 
 class GrownGlyphs final : public GlyphPages {
  public:
-  static constexpr int kPageSize = 1024;
+  // Small pages: a zoom makes a set of strokes per step for the few glyphs over heads.
+  static constexpr int kPageSize = 512;
 
   // Radii in source texels; `spacing` source texels a stored texel; `margin` stored texels of
   // room round each glyph (at least the outer radius and the reach of a bilinear sample).

@@ -16,31 +16,56 @@ NavBuildPool::~NavBuildPool() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-void NavBuildPool::Run(std::size_t count, const std::function<void(std::size_t)>& job) {
+void NavBuildPool::Run(std::size_t count, const std::function<void(std::size_t)>& job,
+                       const std::function<void()>& first, const std::function<void(std::size_t)>& then) {
   {
     const std::lock_guard lock(mutex_);
     job_ = &job;
     count_ = count;
     next_ = 0;
+    finished_.assign(count, 0);
     busy_ = static_cast<int>(threads_.size());
     ++round_;
   }
   wake_.notify_all();
-  Drain(job, count);
+  first();
+  for (std::size_t ready = 0; ready < count;) {
+    bool finished = false;
+    {
+      const std::lock_guard lock(mutex_);
+      finished = finished_[ready] != 0;
+    }
+    if (finished) {
+      then(ready++);
+      continue;
+    }
+    if (TakeOne(job, count)) continue;
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return finished_[ready] != 0; });
+  }
   std::unique_lock lock(mutex_);
   done_.wait(lock, [this] { return busy_ == 0; });
   job_ = nullptr;
 }
 
+bool NavBuildPool::TakeOne(const std::function<void(std::size_t)>& job, std::size_t count) {
+  std::size_t index = 0;
+  {
+    const std::lock_guard lock(mutex_);
+    if (next_ >= count) return false;
+    index = next_++;
+  }
+  job(index);
+  {
+    const std::lock_guard lock(mutex_);
+    finished_[index] = 1;
+  }
+  done_.notify_all();
+  return true;
+}
+
 void NavBuildPool::Drain(const std::function<void(std::size_t)>& job, std::size_t count) {
-  for (;;) {
-    std::size_t index = 0;
-    {
-      const std::lock_guard lock(mutex_);
-      if (next_ >= count) return;
-      index = next_++;
-    }
-    job(index);
+  while (TakeOne(job, count)) {
   }
 }
 
@@ -62,7 +87,7 @@ void NavBuildPool::Work() {
       const std::lock_guard lock(mutex_);
       --busy_;
     }
-    done_.notify_one();
+    done_.notify_all();
   }
 }
 

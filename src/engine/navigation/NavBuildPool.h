@@ -1,7 +1,8 @@
 #pragma once
 // A few threads that build the tiles of one commit of the walkable surface. Each tile's build
 // reads the shapes and writes only its own result, so the surface is the same whatever the
-// threads and their order; the caller links the results into Detour alone, in a fixed order.
+// threads and their order; the caller links the results into Detour alone, in a fixed order,
+// while the workers build the rest.
 
 #include <condition_variable>
 #include <cstddef>
@@ -19,14 +20,19 @@ class NavBuildPool {
   NavBuildPool(const NavBuildPool&) = delete;
   NavBuildPool& operator=(const NavBuildPool&) = delete;
 
-  // Calls job(i) for every i in [0, count), on the workers and the calling thread, and
-  // returns once every call has returned.
-  void Run(std::size_t count, const std::function<void(std::size_t)>& job);
+  // Calls job(i) for every i in [0, count), on the workers and the calling thread. On the
+  // calling thread it first calls `first()` once the workers are busy, then then(i) for every
+  // i in order, each as soon as job(i) has returned, taking jobs itself while the next
+  // result is not ready. Returns once every call has returned.
+  void Run(std::size_t count, const std::function<void(std::size_t)>& job, const std::function<void()>& first,
+           const std::function<void(std::size_t)>& then);
 
  private:
   void Work();
   // Takes jobs of the current round until none is left.
   void Drain(const std::function<void(std::size_t)>& job, std::size_t count);
+  // Runs one job not yet taken; false when every job is taken.
+  bool TakeOne(const std::function<void(std::size_t)>& job, std::size_t count);
 
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -34,6 +40,7 @@ class NavBuildPool {
   const std::function<void(std::size_t)>* job_ = nullptr;
   std::size_t count_ = 0;
   std::size_t next_ = 0;
+  std::vector<char> finished_;  // per job of the current round
   unsigned round_ = 0;
   int busy_ = 0;
   bool stop_ = false;

@@ -10,6 +10,9 @@ namespace {
 constexpr float kUnknownDistance = std::numeric_limits<float>::infinity();
 // Moves are made in steps of at most this; walks have been tuned with these steps.
 constexpr float kMaxMoveStep = 0.5f;
+// How near a rebuilt tile a point or a path may come and still keep the agent's plan: a
+// polygon's tile holds the points on it within float error.
+constexpr float kTouchMargin = 0.05f;
 
 float PlanarDistance(Vec3 a, Vec3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
 float PlanarDistanceSquared(Vec3 a, Vec3 b) { return (b.x - a.x) * (b.x - a.x) + (b.z - a.z) * (b.z - a.z); }
@@ -215,17 +218,38 @@ const NavCrowd::Agent* NavCrowd::Find(int id) const {
   return id >= 0 && static_cast<size_t>(id) < agents_.size() ? agents_[static_cast<size_t>(id)].get() : nullptr;
 }
 
-// Polygon references die with the mesh that made them: after a rebuild every agent is put
-// back where it stands and its destination planned again.
+// Polygon references die with the tiles that hold them: after a rebuild the agents that need
+// the new tiles are put back where they stand and their destinations planned again. Walking
+// straight between the corners of a plan keeps to the polygons the plan passed, so a plan
+// that passes no rebuilt tile is still sound.
 void NavCrowd::SyncWithMesh() {
   if (mesh_.Generation() == meshGeneration_) return;
+  const bool known = mesh_.ChangedSince(meshGeneration_, changes_);
   meshGeneration_ = mesh_.Generation();
   for (const std::unique_ptr<Agent>& agent : agents_) {
-    if (!agent) continue;
+    if (!agent || (known && !Touched(*agent))) continue;
     Seat(*agent);
     ForgetPath(*agent);
     agent->pending = agent->hasDestination;
   }
+}
+
+bool NavCrowd::Touched(const Agent& agent) const {
+  // Off the surface, or with no way to its destination: the new tiles may give it one.
+  if (!agent.onMesh || (agent.hasDestination && !agent.pending && !agent.hasPath)) return true;
+  const Vec3 p = agent.position;
+  if (changes_.Touch(p, p, kTouchMargin)) return true;
+  if (!agent.hasPath) return false;
+  Vec3 from = p;
+  for (size_t k = agent.nextCorner; k < agent.corners.size(); ++k) {
+    if (changes_.Touch(from, agent.corners[k].point, kTouchMargin)) return true;
+    from = agent.corners[k].point;
+  }
+  // A destination off the floor ends at the nearest floor, which a rebuilt tile nearer to it
+  // would move.
+  const float reach = PlanarDistance(agent.destination, from) + kTouchMargin;
+  const Vec3 d = agent.destination;
+  return changes_.Touch(NavRect{d.x - reach, d.z - reach, d.x + reach, d.z + reach});
 }
 
 void NavCrowd::Seat(Agent& agent) {

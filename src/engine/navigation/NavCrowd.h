@@ -11,8 +11,9 @@
 // makes agents stick in them (DetourCrowd with avoidance left half of 100 agents short of
 // their seats after a minute, at twenty times the cost per frame).
 //
-// A rebuilt NavMesh is noticed on the next call (or told with OnNavMeshRebuilt): agents
-// are put back on the new mesh where they stand and their destinations are planned again.
+// A rebuilt NavMesh is noticed on the next call (or told with OnNavMeshRebuilt): agents that
+// stand on a tile built again, or whose way ahead crosses one, are put back on the new mesh
+// where they stand and their destinations are planned again; the others walk on as planned.
 // Ids are never reused; calls with an unknown id do nothing.
 
 #include <memory>
@@ -88,6 +89,8 @@ class NavCrowd {
   [[nodiscard]] Agent* Find(int id);
   [[nodiscard]] const Agent* Find(int id) const;
   void SyncWithMesh();
+  // Whether a rebuild of the tiles in `changes_` leaves the agent without a sound plan.
+  [[nodiscard]] bool Touched(const Agent& agent) const;
   void Seat(Agent& agent);
   static void ForgetPath(Agent& agent);
   void Plan(Agent& agent);
@@ -97,6 +100,7 @@ class NavCrowd {
 
   NavMesh& mesh_;
   unsigned meshGeneration_ = 0;
+  NavChanges changes_;
   std::vector<std::unique_ptr<Agent>> agents_;  // by id; null once removed
   // Scratch shared by all agents while planning.
   std::vector<dtPolyRef> polygons_;

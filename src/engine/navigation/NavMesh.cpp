@@ -34,6 +34,9 @@ constexpr int kMinTilePolygonCapacity = 256;
 // Detour's node pool indexes its nodes with 16 bits.
 constexpr int kMaxQueryNodes = 65534;
 constexpr int kMinQueryNodes = 64;
+// Generations whose changes are remembered; an agent looks at every generation since its last
+// frame, which is nearly always one.
+constexpr std::size_t kKeptChanges = 4;
 
 using Point3 = std::array<float, 3>;
 
@@ -98,7 +101,67 @@ void NavMesh::DropTiles() {
   polygonCount_ = 0;
   tileCount_ = 0;
   // Agents must not keep references into the old surface, even if no tile is built again.
+  Advance(true, {});
+}
+
+void NavMesh::Advance(bool everything, std::vector<TileKey> keys) {
   ++generation_;
+  if (changes_.size() == kKeptChanges) changes_.pop_front();
+  changes_.push_back({generation_, everything, std::move(keys)});
+}
+
+bool NavMesh::ChangedSince(unsigned generation, NavChanges& changes) const {
+  changes.keys_.clear();
+  changes.origin_ = Builder().Origin();
+  changes.tileSize_ = Builder().TileSize();
+  const unsigned behind = generation_ - generation;
+  if (behind > changes_.size()) return false;
+  for (auto change = changes_.end() - behind; change != changes_.end(); ++change) {
+    if (change->everything) return false;
+    changes.keys_.insert(changes.keys_.end(), change->keys.begin(), change->keys.end());
+  }
+  std::sort(changes.keys_.begin(), changes.keys_.end());
+  changes.keys_.erase(std::unique(changes.keys_.begin(), changes.keys_.end()), changes.keys_.end());
+  return true;
+}
+
+bool NavChanges::Touch(const NavRect& rect) const {
+  if (keys_.empty()) return false;
+  const int x0 = static_cast<int>(std::floor((rect.minX - origin_) / tileSize_));
+  const int x1 = static_cast<int>(std::floor((rect.maxX - origin_) / tileSize_));
+  const int y0 = static_cast<int>(std::floor((rect.minZ - origin_) / tileSize_));
+  const int y1 = static_cast<int>(std::floor((rect.maxZ - origin_) / tileSize_));
+  // A rectangle over many tiles looks the other way round: which changed tiles lie in it.
+  const auto area = static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1);
+  if (area > keys_.size()) {
+    return std::any_of(keys_.begin(), keys_.end(), [&](std::uint64_t key) {
+      const int x = NavMesh::XOf(key);
+      const int y = NavMesh::YOf(key);
+      return x >= x0 && x <= x1 && y >= y0 && y <= y1;
+    });
+  }
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      if (std::binary_search(keys_.begin(), keys_.end(), NavMesh::KeyOf(x, y))) return true;
+    }
+  }
+  return false;
+}
+
+bool NavChanges::Touch(Vec3 a, Vec3 b, float margin) const {
+  if (keys_.empty()) return false;
+  // In pieces no longer than a tile, so that a long diagonal is not taken for its whole box.
+  const float length = std::hypot(b.x - a.x, b.z - a.z);
+  const int pieces = std::max(1, static_cast<int>(std::ceil(length / tileSize_)));
+  Vec3 from = a;
+  for (int k = 1; k <= pieces; ++k) {
+    const Vec3 to = k == pieces ? b : Vec3::Lerp(a, b, static_cast<float>(k) / static_cast<float>(pieces));
+    const NavRect box{std::min(from.x, to.x) - margin, std::min(from.z, to.z) - margin, std::max(from.x, to.x) + margin,
+                      std::max(from.z, to.z) + margin};
+    if (Touch(box)) return true;
+    from = to;
+  }
+  return false;
 }
 
 bool NavMesh::Build(const NavBuildInput& input) {
@@ -222,31 +285,34 @@ void NavMesh::CountBuilt(const NavTileData& data, int delta) {
   if (count == 0) builtByPolygons_.erase(data.polygonCount);
 }
 
-void NavMesh::ReplaceTile(TileKey key, Tile& tile, NavTileData built) {
+void NavMesh::ReplaceTile(Tile& tile, NavTileData built) {
   tile.dirty = false;
   if (!built.warning.empty()) LogWarning(built.warning);
-  // Detour reads the old bytes until the tile is out.
-  RemoveFromDetour(key, tile);
   CountBuilt(tile.data, -1);
   tile.data = std::move(built);
   CountBuilt(tile.data, 1);
 }
 
-void NavMesh::BuildTiles(const std::vector<TileKey>& keys, std::vector<NavTileData>& built) {
-  built.clear();
-  built.resize(keys.size());
+void NavMesh::BuildTiles(const std::vector<TileKey>& keys, const std::function<void()>& first,
+                         const std::function<void(std::size_t, NavTileData)>& then) {
   std::vector<const Tile*> tiles;
   tiles.reserve(keys.size());
   for (const TileKey key : keys) tiles.push_back(&tiles_.at(key));
+  std::vector<NavTileData> built(keys.size());
   const std::function<void(std::size_t)> build = [&](std::size_t i) {
     if (!tiles[i]->shapes.empty()) built[i] = Builder().Build(InputOf(*tiles[i]), XOf(keys[i]), YOf(keys[i]));
   };
+  const std::function<void(std::size_t)> hand = [&](std::size_t i) { then(i, std::move(built[i])); };
   if (keys.size() >= kTilesWorthThreads && workers_ > 0) {
     if (!pool_) pool_ = std::make_unique<NavBuildPool>(workers_);
-    pool_->Run(keys.size(), build);
+    pool_->Run(keys.size(), build, first, hand);
     return;
   }
-  for (std::size_t i = 0; i < keys.size(); ++i) build(i);
+  first();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    build(i);
+    hand(i);
+  }
 }
 
 void NavMesh::SetBuildWorkers(int workers) {
@@ -263,32 +329,49 @@ bool NavMesh::Commit() {
   // Detour links a tile to the neighbours already in; the same order every time gives the
   // same links whatever the order of the changes.
   std::sort(dirty.begin(), dirty.end());
-  std::vector<NavTileData> data;
-  BuildTiles(dirty, data);
+  // Every old tile goes out before a new one comes in, and the new ones come in in key order
+  // while the rest are still being built. A tile that does not fit Detour's mesh as it is laid
+  // out means the mesh is laid out again below, and then every tile goes in again anyway.
   std::vector<TileKey> built;
-  for (std::size_t i = 0; i < dirty.size(); ++i) {
+  std::size_t streamed = 0;
+  bool fits = mesh_ != nullptr;
+  const auto takeOut = [&] {
+    for (const TileKey key : dirty) RemoveFromDetour(key, tiles_.at(key));
+  };
+  const auto bringIn = [&](std::size_t i, NavTileData data) {
     const auto found = tiles_.find(dirty[i]);
-    ReplaceTile(dirty[i], found->second, std::move(data[i]));
-    if (!found->second.data.Empty()) {
-      built.push_back(dirty[i]);
-    } else if (found->second.shapes.empty()) {
-      tiles_.erase(found);
+    Tile& tile = found->second;
+    ReplaceTile(tile, std::move(data));
+    if (tile.data.Empty()) {
+      if (tile.shapes.empty()) tiles_.erase(found);
+      return;
     }
-  }
+    built.push_back(dirty[i]);
+    fits = fits && tileCount_ < tileCapacity_ && tile.data.polygonCount <= tilePolygonCapacity_;
+    if (!fits) return;
+    AddToDetour(dirty[i], tile);
+    ++streamed;
+  };
+  BuildTiles(dirty, takeOut, bringIn);
   const int largest = builtByPolygons_.empty() ? 0 : builtByPolygons_.rbegin()->first;
   bool relaid = false;
-  if (Reserve(builtTiles_, largest, relaid)) {
-    if (relaid) {
-      built.clear();
-      for (const auto& [key, tile] : tiles_) {
-        if (!tile.data.Empty()) built.push_back(key);
-      }
-      std::sort(built.begin(), built.end());
+  const bool reserved = Reserve(builtTiles_, largest, relaid);
+  if (!reserved) {
+    // The mesh keeps what it had before this commit's tiles, as if none of them had come in.
+    for (const TileKey key : built) RemoveFromDetour(key, tiles_.at(key));
+  } else if (relaid) {
+    built.clear();
+    for (const auto& [key, tile] : tiles_) {
+      if (!tile.data.Empty()) built.push_back(key);
     }
+    std::sort(built.begin(), built.end());
     for (const TileKey key : built) AddToDetour(key, tiles_.at(key));
+  } else {
+    for (std::size_t k = streamed; k < built.size(); ++k) AddToDetour(built[k], tiles_.at(built[k]));
   }
   AfterCommit();
-  ++generation_;
+  // Every reference changes when Detour's mesh is laid out again or could not hold the tiles.
+  Advance(relaid || !reserved, std::move(dirty));
   return !Empty();
 }
 

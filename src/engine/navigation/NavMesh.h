@@ -17,6 +17,8 @@
 #include <DetourNavMeshQuery.h>
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -37,6 +39,23 @@ struct NavTiling {
   // that square is the mesh's only tile; 0 cuts every mesh into tiles of `tileCells`.
   int firstTileCells = 0;
   int firstOriginCells = 0;
+};
+
+// The tiles that one or more commits built again, so that agents elsewhere can keep their
+// plans: polygons of tiles that were not built again keep their references.
+class NavChanges {
+ public:
+  // Whether any changed tile lies within `rect` (a tile's side counts as inside).
+  [[nodiscard]] bool Touch(const NavRect& rect) const;
+  // Whether the floor-plane segment from `a` to `b`, widened by `margin`, passes a changed tile.
+  [[nodiscard]] bool Touch(Vec3 a, Vec3 b, float margin) const;
+  [[nodiscard]] bool Empty() const { return keys_.empty(); }
+
+ private:
+  friend class NavMesh;
+  float origin_ = 0.0f;
+  float tileSize_ = 1.0f;
+  std::vector<std::uint64_t> keys_;  // sorted, no repeats
 };
 
 class NavMesh {
@@ -91,6 +110,10 @@ class NavMesh {
   // Changes on every commit that changes a tile and on Clear, so agents can tell that
   // polygons may be gone.
   [[nodiscard]] unsigned Generation() const { return generation_; }
+  // The tiles built again since `generation` into `changes`; false when the whole surface
+  // may have changed since (a new tile layout, a relaid Detour mesh, a clear, or more
+  // commits than are remembered), when every polygon reference is gone.
+  [[nodiscard]] bool ChangedSince(unsigned generation, NavChanges& changes) const;
 
   // Straight path from the mesh point nearest `from` to the one nearest `to`, both ends
   // included, so a target inside an obstacle ends beside it. False on an empty mesh or when
@@ -131,6 +154,13 @@ class NavMesh {
     bool dirty = false;
   };
   using TileKey = std::uint64_t;
+  // What one generation changed: every tile, or the tiles of `keys`.
+  struct Change {
+    unsigned generation = 0;
+    bool everything = false;
+    std::vector<TileKey> keys;
+  };
+  friend class NavChanges;
   [[nodiscard]] static TileKey KeyOf(int x, int y);
   [[nodiscard]] static int XOf(TileKey key);
   [[nodiscard]] static int YOf(TileKey key);
@@ -146,9 +176,11 @@ class NavMesh {
   // Drops every tile and the built surface, keeping the shapes.
   void DropTiles();
   void MarkDirty(TileKey key, Tile& tile);
-  // Builds the tiles of `keys` from their shapes, on the workers when there are many.
-  void BuildTiles(const std::vector<TileKey>& keys, std::vector<NavTileData>& built);
-  void ReplaceTile(TileKey key, Tile& tile, NavTileData built);
+  // Builds the tiles of `keys` from their shapes, on the workers when there are many; on this
+  // thread calls `first()` while they build, then then(i, tile) for every i in key order.
+  void BuildTiles(const std::vector<TileKey>& keys, const std::function<void()>& first,
+                  const std::function<void(std::size_t, NavTileData)>& then);
+  void ReplaceTile(Tile& tile, NavTileData built);
   [[nodiscard]] NavBuildInput InputOf(const Tile& tile) const;
   // A Detour mesh that holds `tiles` tiles of up to `polygons` polygons; false if no 32-bit
   // polygon reference can address that many. True and `relaid` when every tile must go in again.
@@ -157,6 +189,8 @@ class NavMesh {
   void RemoveFromDetour(TileKey key, Tile& tile);
   void CountBuilt(const NavTileData& data, int delta);
   void AfterCommit();
+  // Starts the next generation, remembering what it changed.
+  void Advance(bool everything, std::vector<TileKey> keys);
   [[nodiscard]] int SearchCorridor(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3 end) const;
   [[nodiscard]] bool Straighten(Vec3 start, Vec3 end, const dtPolyRef* polygons, int polygonCount,
                                 std::vector<Vec3>& corners) const;
@@ -191,6 +225,8 @@ class NavMesh {
   int tileCount_ = 0;
   int rebuiltTiles_ = 0;
   unsigned generation_ = 0;
+  // The latest generations' changes, oldest first.
+  std::deque<Change> changes_;
   // Middle and half size of the tiles' grid squares, for lookups from far off the mesh.
   Vec3 centre_;
   float searchReach_ = 0.0f;

@@ -262,8 +262,9 @@ std::vector<Box> MergeFreeCells(const FreeRegion& region) {
   const int columns = region.grid.Columns();
   std::vector<Box> boxes;
   std::vector<int> openBoxAt(columns, -1);  // box whose run starts at column i and reaches this row
+  std::vector<int> nextOpen(columns, -1);
   for (int j = 0; j < region.grid.Rows(); ++j) {
-    std::vector<int> nextOpen(columns, -1);
+    std::fill(nextOpen.begin(), nextOpen.end(), -1);
     for (int i = 0; i < columns;) {
       if (!region.free[j * columns + i]) {
         ++i;
@@ -478,6 +479,16 @@ class BoxLayout {
     }
     return out;
   }
+  [[nodiscard]] int CountAlongX(int from, int to, int j) const {
+    int count = 0;
+    for (int i = from + 1; i < to; ++i) count += int{IsVertex(i, j)};
+    return count;
+  }
+  [[nodiscard]] int CountAlongZ(int from, int to, int i) const {
+    int count = 0;
+    for (int j = from + 1; j < to; ++j) count += int{IsVertex(i, j)};
+    return count;
+  }
   // Counted without collecting them: every box is checked on every pass.
   [[nodiscard]] int ExtraVertices(const Box& b) const {
     int count = 0;
@@ -577,9 +588,8 @@ class BoxLayout {
   // Cuts a box across its busier pair of sides into pieces of at most two extra vertices.
   void Split(size_t index) {
     const Box box = boxes_[index];
-    const bool cutAcrossX =
-        VerticesAlongX(box.i0, box.i1, box.j0).size() + VerticesAlongX(box.i0, box.i1, box.j1).size() >=
-        VerticesAlongZ(box.j0, box.j1, box.i0).size() + VerticesAlongZ(box.j0, box.j1, box.i1).size();
+    const bool cutAcrossX = CountAlongX(box.i0, box.i1, box.j0) + CountAlongX(box.i0, box.i1, box.j1) >=
+                            CountAlongZ(box.j0, box.j1, box.i0) + CountAlongZ(box.j0, box.j1, box.i1);
     const std::vector<int> cuts = cutAcrossX ? CutsAcrossX(box) : CutsAcrossZ(box);
     CountCorners(box, -1);
     int from = cutAcrossX ? box.i0 : box.j0;
@@ -597,13 +607,11 @@ class BoxLayout {
 
   [[nodiscard]] std::vector<int> CutsAcrossX(const Box& b) const {
     return Cuts(b.i0, b.i1, VerticesAlongX(b.i0, b.i1, b.j0), VerticesAlongX(b.i0, b.i1, b.j1),
-                static_cast<int>(VerticesAlongZ(b.j0, b.j1, b.i0).size()),
-                static_cast<int>(VerticesAlongZ(b.j0, b.j1, b.i1).size()));
+                CountAlongZ(b.j0, b.j1, b.i0), CountAlongZ(b.j0, b.j1, b.i1));
   }
   [[nodiscard]] std::vector<int> CutsAcrossZ(const Box& b) const {
     return Cuts(b.j0, b.j1, VerticesAlongZ(b.j0, b.j1, b.i0), VerticesAlongZ(b.j0, b.j1, b.i1),
-                static_cast<int>(VerticesAlongX(b.i0, b.i1, b.j0).size()),
-                static_cast<int>(VerticesAlongX(b.i0, b.i1, b.j1).size()));
+                CountAlongX(b.i0, b.i1, b.j0), CountAlongX(b.i0, b.i1, b.j1));
   }
 
   // Ends of the pieces along [begin, end]. `sideA`/`sideB` are the vertices on the two long
@@ -668,23 +676,36 @@ struct GridPoint {
   int j = 0;
 };
 
+// The vertices of one box: its four corners and at most kMaxExtraVertices more once the
+// layout's vertices are limited, so they fit in place (a heap list per polygon was a fifth of
+// a tile's allocations).
+struct Outline {
+  std::array<GridPoint, DT_VERTS_PER_POLYGON> points{};
+  int count = 0;
+
+  void Add(GridPoint p) { points[static_cast<size_t>(count++)] = p; }
+  [[nodiscard]] const GridPoint* begin() const { return points.data(); }
+  [[nodiscard]] const GridPoint* end() const { return points.data() + count; }
+  [[nodiscard]] const GridPoint& operator[](int k) const { return points[static_cast<size_t>(k)]; }
+};
+
 // Vertices of a box, clockwise with x drawn to the right and z up. Detour needs that order:
 // it takes an edge's first vertex as the left end of the portal when leaving through it.
-std::vector<GridPoint> Outline(const Box& b, const BoxLayout& layout) {
-  std::vector<GridPoint> points;
+Outline OutlineOf(const Box& b, const BoxLayout& layout) {
+  Outline outline;
   for (int j = b.j0; j < b.j1; ++j) {
-    if (layout.IsVertex(b.i0, j)) points.push_back({b.i0, j});
+    if (layout.IsVertex(b.i0, j)) outline.Add({b.i0, j});
   }
   for (int i = b.i0; i < b.i1; ++i) {
-    if (layout.IsVertex(i, b.j1)) points.push_back({i, b.j1});
+    if (layout.IsVertex(i, b.j1)) outline.Add({i, b.j1});
   }
   for (int j = b.j1; j > b.j0; --j) {
-    if (layout.IsVertex(b.i1, j)) points.push_back({b.i1, j});
+    if (layout.IsVertex(b.i1, j)) outline.Add({b.i1, j});
   }
   for (int i = b.i1; i > b.i0; --i) {
-    if (layout.IsVertex(i, b.j0)) points.push_back({i, b.j0});
+    if (layout.IsVertex(i, b.j0)) outline.Add({i, b.j0});
   }
-  return points;
+  return outline;
 }
 
 class PolyMeshWriter {
@@ -759,8 +780,8 @@ class PolyMeshWriter {
   }
 
   void AddPolygon(const Box& box) {
-    const std::vector<GridPoint> outline = Outline(box, layout_);
-    const int n = static_cast<int>(outline.size());
+    const Outline outline = OutlineOf(box, layout_);
+    const int n = outline.count;
     std::array<unsigned short, 2 * DT_VERTS_PER_POLYGON> poly{};
     poly.fill(kNoIndex);
     for (int k = 0; k < n; ++k) {
@@ -775,8 +796,8 @@ class PolyMeshWriter {
 
   // A fan around the centre: a fan from a corner would make flat triangles along split sides,
   // and Detour's height and nearest-point lookups skip those.
-  void AddDetail(const std::vector<GridPoint>& outline) {
-    const int n = static_cast<int>(outline.size());
+  void AddDetail(const Outline& outline) {
+    const int n = outline.count;
     const unsigned int vertBase = static_cast<unsigned int>(data_.detailVerts.size() / 3);
     const unsigned int triBase = static_cast<unsigned int>(data_.detailTris.size() / 4);
     Point3 centre{0.0f, height_, 0.0f};

@@ -6,6 +6,7 @@
 namespace engine {
 
 Rect RectTransform::ComputeRect(const Rect& parent) const {
+  if (settler_ != nullptr) settler_->SettleRect();
   const float minX = parent.x + parent.width * anchorMin.x;
   const float maxX = parent.x + parent.width * anchorMax.x;
   const float minY = parent.y + parent.height * anchorMin.y;

@@ -22,6 +22,17 @@ struct Rect {
 
 class RectTransform : public Component {
  public:
+  // Something that moves this rectangle over time but writes its position only when it is
+  // read (a tween sleeping through frames nobody looks at): asked to write it before every
+  // computation of the rectangle.
+  class Settler {
+   public:
+    virtual void SettleRect() = 0;
+
+   protected:
+    ~Settler() = default;
+  };
+
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
@@ -51,6 +62,12 @@ class RectTransform : public Component {
   [[nodiscard]] Rect ComputeRect(const Rect& parent) const;
   // The element's rectangle in its canvas, walking up the parent rectangles.
   [[nodiscard]] Rect CanvasRect() const;
+
+  // One at a time; nullptr removes it.
+  void SetSettler(Settler* settler) { settler_ = settler; }
+
+ private:
+  Settler* settler_ = nullptr;
 };
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // clickable however far the camera has zoomed out for a large office: below a least size on
 // screen the panel grows, so that one canvas unit never takes fewer than
 // `minPixelsPerCanvasUnit` window pixels. Close up it keeps its own size. Headless, where
-// nothing is drawn, it does nothing.
+// nothing is drawn, it does nothing. It looks again only when the camera has been drawn at
+// another scale or the panel is switched on: its canvas and least size are set once.
 
 #include "engine/Component.h"
 #include "engine/Object.h"

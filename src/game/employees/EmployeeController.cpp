@@ -87,6 +87,7 @@ void EmployeeController::Wire(OfficeDesk* officeDesk, float happiness) {
 
   if (EmployeeUIController* ui = EmployeeUIController_.Get()) {
     ui->DisableAll();
+    ui->SetOwner(this);
     // The source of an answer is only known to the UI: it tells whether a standing order gave it.
     uiAnswerSubscription_ = ui->OnRequestAnswered.Subscribe([this](bool accepted) {
       const EmployeeUIController* from = EmployeeUIController_.Get();
@@ -118,6 +119,7 @@ void EmployeeController::MakeBubble() {
   if (number_ > 0) made.name = "bubble" + std::to_string(number_);
   EmployeeCanvas2* bubble = employeeCanvas2_.Get();
   if (bubble == nullptr) return engine::ReportMissing(*this, "EmployeeCanvas2", made);
+  bubble->SetOwner(this);
   // No answer may undo a rage: a bubble made after one takes none.
   if (releasing) return;
   bubbleAnswerSubscription_ = bubble->OnRequestAnswered.Subscribe([this](bool accepted) {

@@ -53,6 +53,10 @@ class EmployeeManager {
   // The jumper leaves through the window, just before it is removed.
   engine::Event<EmployeeController*> OnJumped;
   engine::Event<EmployeeController*> OnEmployeeFired;
+  // Controls to answer came up for the employee: a sign or a button over its head, or its
+  // bubble joining the request list (a player who watches for them need not look at
+  // everybody).
+  engine::Event<EmployeeController*> OnControlsShown;
   // After a hire has been charged (`cost`) and OnEmployeeCreated raised.
   engine::Event<EmployeeController*, OfficeDesk*, int /*cost*/> OnHired;
 

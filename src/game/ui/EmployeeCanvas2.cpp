@@ -64,9 +64,13 @@ void EmployeeCanvas2::EnableUI(RequestType requestType, const std::string& text)
 void EmployeeCanvas2::Show() {
   engine::SceneObject* list = showParent();
   if (list == nullptr) return;
+  const bool wasShown = gameObject().activeInHierarchy();
   // A bubble already in the list keeps its place; one that joins goes last.
   if (gameObject().parent() != list) Reparent(gameObject(), *list);
   gameObject().SetActive(true);
+  if (EmployeeManager* roster = GameMetaManager::Roster(); roster != nullptr && owner_ != nullptr && !wasShown) {
+    roster->OnControlsShown.Raise(owner_);
+  }
 }
 
 void EmployeeCanvas2::EnablePayRaise(const std::string& text) {

@@ -22,6 +22,8 @@
 
 namespace cubiklo {
 
+class EmployeeController;
+
 class EmployeeCanvas2 : public engine::Component {
  public:
   static constexpr float kSlotSpacing = 255.0f;
@@ -42,6 +44,8 @@ class EmployeeCanvas2 : public engine::Component {
   [[nodiscard]] engine::SceneObject* hideParent();
   [[nodiscard]] bool InList() const;
   [[nodiscard]] bool AnsweringByStandingOrder() const { return byStandingOrder_; }
+  // The employee that asks, named in the roster's OnControlsShown.
+  void SetOwner(EmployeeController* owner) { owner_ = owner; }
 
   // Every frame while a request waits (office size 5 and more).
   void EnableUI(RequestType requestType, const std::string& text);
@@ -63,6 +67,7 @@ class EmployeeCanvas2 : public engine::Component {
 
   engine::Ref<engine::SceneObject> showParent_;
   engine::Ref<engine::SceneObject> hideParent_;
+  EmployeeController* owner_ = nullptr;
   bool byStandingOrder_ = false;
 };
 

@@ -49,6 +49,9 @@ void EmployeeUIController::ShowSign(engine::SceneObject* sign, bool withAnswers)
   sign->SetActive(true);
   if (withAnswers) SetShown(answerRequest, true);
   activeObject_ = sign;
+  if (EmployeeManager* roster = GameMetaManager::Roster(); roster != nullptr && owner_ != nullptr) {
+    roster->OnControlsShown.Raise(owner_);
+  }
 }
 
 void EmployeeUIController::EnablePayRaise(const std::string& text) {

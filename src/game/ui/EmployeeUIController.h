@@ -25,6 +25,7 @@ namespace cubiklo {
 namespace Utils::UI {
 class Tweener;
 }
+class EmployeeController;
 
 class EmployeeUIController : public engine::Component {
  public:
@@ -53,6 +54,8 @@ class EmployeeUIController : public engine::Component {
   bool requestClicked = false;
 
   [[nodiscard]] engine::SceneObject* activeObject() const { return activeObject_.Get(); }
+  // The employee it floats over, named in the roster's OnControlsShown.
+  void SetOwner(EmployeeController* owner) { owner_ = owner; }
   // True while a standing order is answering (for the roster's observation hook).
   [[nodiscard]] bool AnsweringByStandingOrder() const { return byStandingOrder_; }
 
@@ -87,6 +90,7 @@ class EmployeeUIController : public engine::Component {
   void DisableMoneyChange();
 
   engine::Ref<engine::SceneObject> activeObject_;
+  EmployeeController* owner_ = nullptr;
   bool byStandingOrder_ = false;
 };
 

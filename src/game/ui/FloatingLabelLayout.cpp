@@ -22,7 +22,7 @@ std::size_t Characters(const std::string& text) {
 }
 
 void SetOffset(Utils::UI::AnchoredPositionTweener* tween, Vec2 offset) {
-  if (tween != nullptr && tween->offset != offset) tween->offset = offset;
+  if (tween != nullptr && tween->offset() != offset) tween->SetOffset(offset);
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ bool FloatingLabelLayout::PlaceLabel(FloatingLabel& label, const View& view, Lab
 
   // Where the label would stand without a move: its rectangle less the offset laid on it.
   const Rect r = rect->CanvasRect();
-  const Vec2 own{r.x + r.width * 0.5f - tween->offset.x, r.y + r.height * 0.5f - tween->offset.y};
+  const Vec2 own{r.x + r.width * 0.5f - tween->offset().x, r.y + r.height * 0.5f - tween->offset().y};
   const Vec2 local = own - canvas->size * 0.5f;
   const Vec3 world = frame.TransformPoint(Vec3{local.x, local.y, 0.0f} * canvas->worldUnitsPerPixel);
   const Vec3 fromEye = world - view.position;

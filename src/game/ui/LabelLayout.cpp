@@ -16,14 +16,16 @@ long long CellKey(int cx, int cy) {
   return (static_cast<long long>(cx) << 32) ^ static_cast<long long>(static_cast<unsigned int>(cy));
 }
 
+int CellOf(float v) { return static_cast<int>(std::floor(v / LabelLayout::kCell)); }
+
 template <class F>
 void ForCells(const Rect& r, F visit) {
-  const int x0 = static_cast<int>(std::floor(r.x / LabelLayout::kCell));
-  const int x1 = static_cast<int>(std::floor((r.x + r.width) / LabelLayout::kCell));
-  const int y0 = static_cast<int>(std::floor(r.y / LabelLayout::kCell));
-  const int y1 = static_cast<int>(std::floor((r.y + r.height) / LabelLayout::kCell));
+  const int x0 = CellOf(r.x);
+  const int x1 = CellOf(r.x + r.width);
+  const int y0 = CellOf(r.y);
+  const int y1 = CellOf(r.y + r.height);
   for (int cx = x0; cx <= x1; ++cx) {
-    for (int cy = y0; cy <= y1; ++cy) visit(CellKey(cx, cy));
+    for (int cy = y0; cy <= y1; ++cy) visit(cx, cy);
   }
 }
 
@@ -62,7 +64,31 @@ Rect Clamped(const Rect& r, const Rect& bounds) {
 }  // namespace
 
 LabelLayout::LabelLayout(Rect bounds, std::vector<Rect> obstacles, float gap, int reach)
-    : bounds_(bounds), obstacles_(std::move(obstacles)), gap_(gap), reach_(std::max(0, reach)), steps_(Steps(reach_)) {}
+    : bounds_(bounds), obstacles_(std::move(obstacles)), gap_(gap), reach_(std::max(0, reach)), steps_(Steps(reach_)) {
+  // Every placed label lies inside the bounds, so its grown rectangle stays within the gap
+  // beyond them; bounds too big for a grid of a sensible size keep all their cells in `far_`.
+  const float edge = std::fabs(gap_) + 1.0f;
+  const float x0 = bounds_.x - edge, x1 = bounds_.x + bounds_.width + edge;
+  const float y0 = bounds_.y - edge, y1 = bounds_.y + bounds_.height + edge;
+  constexpr float kMostCells = 4096.0f;
+  if (std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1) && x1 >= x0 && y1 >= y0 &&
+      (std::floor(x1 / kCell) - std::floor(x0 / kCell) + 1.0f) *
+              (std::floor(y1 / kCell) - std::floor(y0 / kCell) + 1.0f) <=
+          kMostCells) {
+    cellX0_ = CellOf(x0);
+    cellY0_ = CellOf(y0);
+    cellsX_ = CellOf(x1) - cellX0_ + 1;
+    cellsY_ = CellOf(y1) - cellY0_ + 1;
+    cellHeads_.assign(static_cast<std::size_t>(cellsX_ * cellsY_), -1);
+  }
+}
+
+int LabelLayout::CellIndex(int cx, int cy) const {
+  const int x = cx - cellX0_;
+  const int y = cy - cellY0_;
+  if (x < 0 || y < 0 || x >= cellsX_ || y >= cellsY_) return -1;
+  return y * cellsX_ + x;
+}
 
 bool LabelLayout::Overlap(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -84,16 +110,20 @@ bool LabelLayout::Free(const Rect& r) const {
     if (Overlap(g, o)) return false;
   }
   bool free = true;
-  ForCells(g, [&](long long key) {
+  const auto overlaps = [&](int label) { return Overlap(g, placed_[static_cast<std::size_t>(label)]); };
+  ForCells(g, [&](int cx, int cy) {
     if (!free) return;
-    const auto it = grid_.find(key);
-    if (it == grid_.end()) return;
-    for (const int i : it->second) {
-      if (Overlap(g, placed_[static_cast<std::size_t>(i)])) {
-        free = false;
-        return;
+    if (const int cell = CellIndex(cx, cy); cell >= 0) {
+      for (int e = cellHeads_[static_cast<std::size_t>(cell)]; e >= 0 && free;) {
+        const CellEntry& entry = cellEntries_[static_cast<std::size_t>(e)];
+        free = !overlaps(entry.label);
+        e = entry.next;
       }
+      return;
     }
+    const auto it = far_.find(CellKey(cx, cy));
+    if (it == far_.end()) return;
+    free = std::none_of(it->second.begin(), it->second.end(), overlaps);
   });
   return free;
 }
@@ -101,7 +131,15 @@ bool LabelLayout::Free(const Rect& r) const {
 void LabelLayout::Keep(const Rect& r) {
   const int index = static_cast<int>(placed_.size());
   placed_.push_back(r);
-  ForCells(Grown(r), [&](long long key) { grid_[key].push_back(index); });
+  ForCells(Grown(r), [&](int cx, int cy) {
+    if (const int cell = CellIndex(cx, cy); cell >= 0) {
+      int& head = cellHeads_[static_cast<std::size_t>(cell)];
+      cellEntries_.push_back({index, head});
+      head = static_cast<int>(cellEntries_.size()) - 1;
+    } else {
+      far_[CellKey(cx, cy)].push_back(index);
+    }
+  });
 }
 
 std::optional<Vec2> LabelLayout::Place(const Rect& wanted, std::optional<Vec2> previous) {

@@ -42,8 +42,19 @@ class LabelLayout {
   float gap_;
   int reach_;
   std::vector<std::pair<int, int>> steps_;  // the moves to try, in half labels, nearest first
+  // The cells of kCell over the bounds (and the gap beyond them, where the grown rectangles of
+  // labels inside reach), each the head of a list through cellEntries_ of the placed labels
+  // touching it; cells further out, which no label inside the bounds touches, in `far_`.
+  struct CellEntry {
+    int label = 0;
+    int next = -1;
+  };
+  [[nodiscard]] int CellIndex(int cx, int cy) const;  // -1 outside the grid
   std::vector<engine::Rect> placed_;
-  std::unordered_map<long long, std::vector<int>> grid_;  // cell -> placed labels touching it
+  int cellX0_ = 0, cellY0_ = 0, cellsX_ = 0, cellsY_ = 0;
+  std::vector<int> cellHeads_;
+  std::vector<CellEntry> cellEntries_;
+  std::unordered_map<long long, std::vector<int>> far_;
 };
 
 }  // namespace cubiklo

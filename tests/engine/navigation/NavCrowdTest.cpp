@@ -149,6 +149,66 @@ TEST_P(RebuildTest, AgentKeepsGoingAcrossARebuild) {
 
 INSTANTIATE_TEST_SUITE_P(ToldOrNoticed, RebuildTest, ::testing::Bool());
 
+// On a surface of many tiles a rebuild changes a few of them: the agent whose way crosses a
+// rebuilt tile plans again around what appeared there, and the one whose way lies elsewhere
+// keeps its plan, corner for corner.
+struct TileChange {
+  std::string name;
+  NavRect cabinet;
+  bool blocksFront;  // across the walk along the front row, else along the left column
+};
+
+class TiledRebuildTest : public ::testing::TestWithParam<TileChange> {};
+
+TEST_P(TiledRebuildTest, OnlyTheAgentWhoseWayCrossesARebuiltTilePlansAgain) {
+  const TileChange change = GetParam();
+  NavMesh mesh(NavMesh::kDefaultTileCells, NavMesh::kDefaultOriginCells);
+  NavBuildInput office = Office(12);
+  ASSERT_TRUE(mesh.Build(office));
+  ASSERT_GT(mesh.TileCount(), 4);
+  NavCrowd crowd(mesh);
+  const Vec3 frontGoal{11.0f, 0.0f, 0.0f};
+  const Vec3 leftGoal{0.0f, 0.0f, 11.0f};
+  const int front = crowd.AddAgent({0.0f, 0.0f, 0.0f}, kSpeed, 0.1f);
+  const int left = crowd.AddAgent({0.0f, 0.0f, 3.0f}, kSpeed, 0.1f);
+  crowd.SetDestination(front, frontGoal);
+  crowd.SetDestination(left, leftGoal);
+  for (int frame = 0; frame < 6; ++frame) crowd.Update(kStep);
+
+  const int blocked = change.blocksFront ? front : left;
+  const int elsewhere = change.blocksFront ? left : front;
+  const std::vector<Vec3> plannedBefore = crowd.State(elsewhere)->corners;
+  const std::vector<Vec3> blockedBefore = crowd.State(blocked)->corners;
+  mesh.AddShape(change.cabinet, false);
+  office.obstacles.push_back(change.cabinet);
+  ASSERT_TRUE(mesh.Commit());
+  ASSERT_LT(mesh.RebuiltTileCount(), mesh.TileCount());
+  crowd.OnNavMeshRebuilt();
+  EXPECT_FALSE(crowd.PathPending(elsewhere)) << change.name;
+  EXPECT_TRUE(crowd.PathPending(blocked)) << change.name;
+  crowd.Update(kStep);
+  EXPECT_EQ(crowd.State(elsewhere)->corners, plannedBefore) << change.name;
+  EXPECT_NE(crowd.State(blocked)->corners, blockedBefore) << change.name;
+
+  for (float t = 0.0f; t < 20.0f && (crowd.RemainingDistance(front) > 0.0f || crowd.RemainingDistance(left) > 0.0f);
+       t += kStep) {
+    crowd.Update(kStep);
+    for (const int id : {front, left}) {
+      for (const NavRect& r : office.obstacles) {
+        const Vec3 p = crowd.Position(id);
+        ASSERT_FALSE(Inside(p, r)) << change.name << ": agent " << id << " inside a footprint at " << p.x << "," << p.z;
+      }
+    }
+  }
+  EXPECT_LE(Planar(crowd.Position(front), frontGoal), kArrival) << change.name;
+  EXPECT_LE(Planar(crowd.Position(left), leftGoal), kArrival) << change.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cabinets, TiledRebuildTest,
+                         ::testing::Values(TileChange{"AcrossTheFrontRow", {6.7f, -0.5f, 7.3f, 0.3f}, true},
+                                           TileChange{"AcrossTheLeftColumn", {-0.5f, 6.6f, 0.1f, 7.0f}, false}),
+                         [](const ::testing::TestParamInfo<TileChange>& info) { return info.param.name; });
+
 TEST_F(NavCrowdTest, AgentStandingWhereADeskAppearsIsMovedOffIt) {
   const int id = crowd_.AddAgent({2.0f, 0.0f, 2.6f}, kSpeed, 0.1f);
   NavBuildInput moved = office_;

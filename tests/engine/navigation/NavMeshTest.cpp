@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <ostream>
@@ -838,6 +839,93 @@ TEST(NavMeshTilesTest, TilesBarelyLengthenTheWalks) {
     }
   }
   EXPECT_LT(tiledTotal, wholeTotal * 1.005);
+}
+
+// What the commits since a generation report as changed: the tiles they built again, which
+// agents elsewhere rely on staying as they were, or nothing known when every polygon
+// reference may be gone.
+struct ChangeCase {
+  std::string name;
+  NavTiling tiling;
+  // Changes the grown office of 12 and commits; returns where the floor changed.
+  std::function<NavRect(NavMesh&)> change;
+  bool known;
+};
+
+TEST(NavMeshTilesTest, ChangesSinceAGenerationNameTheRebuiltTiles) {
+  const NavRect cabinet{6.6f, 6.5f, 7.0f, 6.8f};
+  const NavRect farAway{1.5f, 10.5f, 2.5f, 11.5f};
+  const std::vector<ChangeCase> cases{
+      {"a cabinet in one tile", kSmallTiles,
+       [&](NavMesh& mesh) {
+         mesh.AddShape(cabinet, false);
+         EXPECT_TRUE(mesh.Commit());
+         return cabinet;
+       },
+       true},
+      {"a cabinet over several commits", kSmallTiles,
+       [&](NavMesh& mesh) {
+         const int id = mesh.AddShape(cabinet, false);
+         EXPECT_TRUE(mesh.Commit());
+         mesh.RemoveShape(id);
+         EXPECT_TRUE(mesh.Commit());
+         mesh.AddShape(cabinet, false);
+         EXPECT_TRUE(mesh.Commit());
+         return cabinet;
+       },
+       true},
+      {"a commit with nothing to do", kSmallTiles,
+       [](NavMesh& mesh) {
+         EXPECT_TRUE(mesh.Commit());
+         return NavRect{};
+       },
+       true},
+      {"more commits than are remembered", kSmallTiles,
+       [&](NavMesh& mesh) {
+         for (int k = 0; k < 8; ++k) {
+           const int id = mesh.AddShape(cabinet, false);
+           EXPECT_TRUE(mesh.Commit());
+           mesh.RemoveShape(id);
+         }
+         return cabinet;
+       },
+       false},
+      {"a clear and a new build", kSmallTiles,
+       [](NavMesh& mesh) {
+         mesh.Clear();
+         EXPECT_TRUE(mesh.Build(Office(12)));
+         return NavRect{};
+       },
+       false},
+      {"an office outgrowing the first tile", kGameTiles,
+       [](NavMesh& mesh) {
+         AddRing(mesh, 11, nullptr);
+         EXPECT_TRUE(mesh.Commit());
+         return NavRect{};
+       },
+       false},
+  };
+  for (const ChangeCase& c : cases) {
+    NavMesh mesh(c.tiling);
+    if (c.tiling.firstTileCells > 0) {
+      GrownOffice(mesh, 10);
+    } else {
+      GrownOffice(mesh, 12);
+    }
+    const unsigned before = mesh.Generation();
+    const NavRect changed = c.change(mesh);
+    NavChanges changes;
+    ASSERT_EQ(mesh.ChangedSince(before, changes), c.known) << c.name;
+    if (!c.known) continue;
+    const bool anything = changed.maxX > changed.minX;
+    EXPECT_EQ(changes.Touch(changed), anything) << c.name;
+    EXPECT_EQ(changes.Touch(Vec3{6.8f, 0, 0}, Vec3{6.8f, 0, 11}, 0.05f), anything) << c.name;
+    EXPECT_FALSE(changes.Touch(farAway)) << c.name;
+    EXPECT_FALSE(changes.Touch(Vec3{0, 0, 11}, Vec3{2.5f, 0, 11}, 0.05f)) << c.name;
+    // Up to date: nothing changed since now.
+    ASSERT_TRUE(mesh.ChangedSince(mesh.Generation(), changes)) << c.name;
+    EXPECT_TRUE(changes.Empty()) << c.name;
+  }
 }
 
 // One Detour tile holds at most 32,767 polygons, about the game's office of 105; tiles have no such limit.

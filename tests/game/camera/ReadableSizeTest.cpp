@@ -49,5 +49,27 @@ TEST_F(ReadableSizeInGame, HeadPanelsGrowWhenTheOfficeIsDrawnSmall) {
   EXPECT_FLOAT_EQ(canvas->transform.localScale().x, 1.0f);
 }
 
+// A panel looks again only when the view is drawn at another scale; one switched off
+// meanwhile takes the new scale when it shows again.
+TEST_F(ReadableSizeInGame, APanelHiddenWhileTheViewChangedCatchesUpWhenShown) {
+  StartGame({"GameStats.InitialMoney=100000"});
+  AdvanceSeconds(3.0);
+  ASSERT_TRUE(GameMetaManager::Employee().TryCreateNewEmployee(0, 1.0f));
+  AdvanceFrames(2);
+  engine::SceneObject* canvas = world->FindObject("employeeUI1", true)->Find("canvas");
+  ASSERT_NE(canvas, nullptr);
+  auto* camera = world->FindWithTag("MainCamera")->GetComponent<engine::Camera>();
+  camera->drawnPixelsPerUnit = 40.0f;
+  AdvanceFrames(3);
+  ASSERT_FLOAT_EQ(canvas->transform.localScale().x, 0.5f / (40.0f * 0.004f));
+  canvas->SetActive(false);
+  camera->drawnPixelsPerUnit = 50.0f;
+  AdvanceFrames(2);
+  EXPECT_FLOAT_EQ(canvas->transform.localScale().x, 0.5f / (40.0f * 0.004f)) << "hidden, it waits";
+  canvas->SetActive(true);
+  AdvanceFrames(1);
+  EXPECT_FLOAT_EQ(canvas->transform.localScale().x, 0.5f / (50.0f * 0.004f));
+}
+
 }  // namespace
 }  // namespace cubiklo

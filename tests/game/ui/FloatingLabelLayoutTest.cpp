@@ -174,7 +174,7 @@ TEST(FloatingLabelLayoutHeadless, WithoutADrawnViewNothingMoves) {
   for (int i = 0; i < 3; ++i) scene.world.Tick(kFrame);
   EXPECT_TRUE(scene.Layout().placed().empty());
   for (FloatingLabel* label : {&a, &b}) {
-    EXPECT_EQ(label->gameObject().GetComponent<Utils::UI::AnchoredPositionTweener>()->offset, (Vec2{0, 0}));
+    EXPECT_EQ(label->gameObject().GetComponent<Utils::UI::AnchoredPositionTweener>()->offset(), (Vec2{0, 0}));
   }
 }
 

@@ -17,8 +17,18 @@
 //
 // Evaluations are not exclusive: a second PlayTweener runs beside the first, both drive
 // the target and both advance the one shared currentTime.
+//
+// A target that can be written when it is read (CanSleep, and the subclass calls Settle
+// before every read) is not written every frame: a lone evaluation past its first frame
+// sleeps until the frame its pass ends, and a read replays the frames it slept through,
+// adding up the same frame times in the same order, so every value read and the frame of
+// every end are those of a pass run frame by frame. A change of frame time (a pause, a
+// host's varying frame) wakes it to plan again; a second evaluation, a reset and switching
+// off settle it first. The curve, duration and end points must not change during a pass.
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/AnimationCurve.h"
 #include "engine/Component.h"
@@ -50,17 +60,57 @@ class Tweener : public engine::Component {
   virtual void UpdateTransform(float curveValue) = 0;
 
   // Seconds into the current pass.
-  [[nodiscard]] float CurrentTime() const { return currentTime; }
+  [[nodiscard]] float CurrentTime() {
+    Settle();
+    return currentTime;
+  }
 
  protected:
   void OnEnable() override;
+  void OnDisable() override;
+
+  // Whether the target is read through Settle, so that a lone evaluation may sleep.
+  [[nodiscard]] virtual bool CanSleep() const { return false; }
+  // Told when an evaluation falls asleep and when it wakes: the time to hook the reads.
+  virtual void Sleeping(bool /*asleep*/) {}
+  // Writes the value the target would hold now had the pass run frame by frame.
+  void Settle();
 
  private:
+  struct Running {
+    std::uint64_t ticket = 0;
+    engine::RoutineHandle handle;
+  };
+  // Leaves the list of running evaluations with its routine, however that ends.
+  struct Ticket {
+    engine::Ref<Tweener> owner;
+    std::uint64_t id = 0;
+    Ticket(Tweener& tweener, std::uint64_t ticket) : owner(tweener), id(ticket) {}
+    Ticket(const Ticket&) = delete;
+    Ticket& operator=(const Ticket&) = delete;
+    ~Ticket();
+  };
+
   static void DoNothing() {}
-  engine::Routine Evaluate();
+  engine::Routine Evaluate(std::uint64_t ticket);
+  // Frames to sleep after this frame's step, 0 to run the next frame.
+  [[nodiscard]] std::uint64_t FramesToSleep(std::uint64_t ticket) const;
+  void FallAsleep();
+  void WakeUp();
+  // Settles and wakes the sleeper at its next turn: the frames go on one by one.
+  void Rouse();
 
   float currentTime = 0.0f;
   std::function<void()> onFinishedCallback;
+  std::uint64_t nextTicket_ = 0;
+  std::vector<Running> running_;
+  // While an evaluation sleeps: its routine, the last frame accounted for, the frame time
+  // every slept frame adds, and the time of the value shown (before that frame's addition).
+  bool asleep_ = false;
+  engine::RoutineHandle sleeper_;
+  std::uint64_t accountedThrough_ = 0;
+  float sleepStep_ = 0.0f;
+  float shownTime_ = 0.0f;
 };
 
 }  // namespace cubiklo::Utils::UI
