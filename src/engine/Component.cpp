@@ -26,6 +26,7 @@ bool Component::isActiveAndEnabled() const { return running_; }
 RoutineHandle Component::StartRoutine(Routine routine) { return world().StartRoutine(*this, std::move(routine)); }
 void Component::StopRoutine(RoutineHandle handle) { world().StopRoutine(handle); }
 void Component::SleepUpdates() { world().SleepUpdates(*this); }
+void Component::SleepUpdatesUntilNewStep() { world().SleepUpdatesUntilNewStep(*this); }
 void Component::WakeUpdates() { world().WakeUpdates(*this); }
 void Component::StopAllRoutines() { world().StopRoutinesOf(*this); }
 
@@ -36,7 +37,8 @@ void Component::CancelInvoke(InvokeHandle handle) { world().CancelInvoke(handle)
 bool Component::IsInvokePending(InvokeHandle handle) const { return world().IsInvokePending(handle); }
 
 void Component::OnMessage(std::string name, std::function<void(std::string_view)> handler) {
-  messageHandlers_.emplace_back(std::move(name), std::move(handler));
+  if (!messageHandlers_) messageHandlers_ = std::make_unique<MessageHandlers>();
+  messageHandlers_->emplace_back(std::move(name), std::move(handler));
 }
 
 }  // namespace engine

@@ -132,8 +132,12 @@ void EmployeeController::Update() {
   EmployeeUIController* ui = EmployeeUIController_.Get();
   // Its UI is destroyed only at the end of the frame: a removed employee stops at once.
   if (ui == nullptr || removed_) return;
-  // The world-space UI follows the employee.
-  ui->transform().SetLocalPosition(transform().localPosition());
+  // The world-space UI follows the employee. Nothing else moves it, so while the employee
+  // stands still its UI is not even looked at.
+  if (const std::uint32_t moved = transform().revision(); moved != followedRevision_) {
+    followedRevision_ = moved;
+    ui->transform().SetLocalPosition(transform().localPosition());
+  }
   if (holidayEnd != 0 || EmployeeStateController_ == nullptr) return;
   EmployeeStateController_->UpdateState(*this);
   EmployeeStateController_->LastActionTime += time().deltaTime;

@@ -9,6 +9,7 @@
 // routine checks the current state's transitions once a second, both only while
 // `holidayEnd` is 0 and the employee is still on the roster (a fired employee is inert).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,8 @@ class EmployeeController : public engine::Component {
   engine::Ref<EmployeeCanvas2> employeeCanvas2_;                      // under "hideUnified" or "showUnified"
 
   float timeSinceLastGeneration = 0.0f;
+  // The employee's transform revision its UI was last put at; none yet.
+  std::uint32_t followedRevision_ = static_cast<std::uint32_t>(-1);
   bool releasing = false;
   bool raging = false;
   bool fired_ = false;

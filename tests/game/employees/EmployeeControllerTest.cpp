@@ -246,3 +246,28 @@ TEST_F(RageTest, WithoutAWindowARageSmashes) {
 
 }  // namespace
 }  // namespace cubiklo::testing
+
+namespace cubiklo::testing {
+namespace {
+
+class EmployeeUiFollowing : public EmployeeFixture {};
+
+// Each frame the head UI is put where its employee stood when the frame began: on the walk
+// to the desk, seated, and when the employee was put somewhere else between frames.
+TEST_F(EmployeeUiFollowing, TheHeadUiTakesTheEmployeesPlaceEveryFrame) {
+  StartQuiet();
+  EmployeeController* e = Hire();
+  engine::Transform& ui = e->GetEmployeeUIController()->transform();
+  const auto step = [&](const char* what, int frame) {
+    const engine::Vec3 stood = e->transform().localPosition();
+    AdvanceFrames(1);
+    ASSERT_EQ(ui.localPosition(), stood) << what << ", frame " << frame;
+  };
+  for (int frame = 0; frame < 400; ++frame) step("walking, then seated", frame);
+  e->transform().SetLocalPosition(e->transform().localPosition() + engine::Vec3{0.5f, 0.0f, 0.0f});
+  step("put elsewhere", 0);
+  step("put back by its walk", 1);
+}
+
+}  // namespace
+}  // namespace cubiklo::testing
