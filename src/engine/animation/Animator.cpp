@@ -78,7 +78,8 @@ void Animator::Update() {
   Advance(time().deltaTime);
   // A state with moments is looked at every frame; a new frame time first shows whether it
   // stays (a host's varying frames would wake it every frame).
-  if (currentIndex_ >= states().size() || !states()[currentIndex_].moments.empty() || world().FrameTimeChanged()) return;
+  if (currentIndex_ >= states().size() || !states()[currentIndex_].moments.empty() || world().FrameTimeChanged())
+    return;
   asleep_ = true;
   through_ = time().frameCount;
   sleepDt_ = time().deltaTime;
