@@ -1,6 +1,7 @@
 #include "desktop/render/FontBank.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -73,17 +74,41 @@ AtlasHandle FontBank::Atlas(Language lang, float pixelSize, bool exact) {
     }
   }
   slot.lastUsed = frame_;
-  return {slot.atlas.get(), slot.id};
+  return {slot.atlas.get(), slot.id, slot.atlas.get()};
+}
+
+AtlasHandle FontBank::Grown(const AtlasHandle& atlas, float boldTexels, float outerTexels, float spacing, int margin) {
+  if (!atlas) return {};
+  const auto key =
+      std::make_tuple(atlas.id, std::bit_cast<std::uint32_t>(boldTexels), std::bit_cast<std::uint32_t>(outerTexels),
+                      std::bit_cast<std::uint32_t>(spacing), margin);
+  auto [it, added] = grown_.try_emplace(key);
+  GrownSlot& slot = it->second;
+  if (added) {
+    slot.glyphs = std::make_unique<GrownGlyphs>(boldTexels, outerTexels, spacing, margin);
+    slot.id = nextId_++;
+  }
+  slot.lastUsed = frame_;
+  return {atlas.atlas, slot.id, slot.glyphs.get()};
 }
 
 bool FontBank::Has(std::uint64_t id) const {
-  return std::any_of(atlases_.begin(), atlases_.end(), [&](const auto& entry) { return entry.second.id == id; });
+  return std::any_of(atlases_.begin(), atlases_.end(), [&](const auto& entry) { return entry.second.id == id; }) ||
+         std::any_of(grown_.begin(), grown_.end(), [&](const auto& entry) { return entry.second.id == id; });
 }
 
 void FontBank::EndFrame(int keepFrames) {
   ++frame_;
   std::erase_if(atlases_, [&](const auto& entry) {
     return frame_ - entry.second.lastUsed > static_cast<std::uint64_t>(keepFrames);
+  });
+  // Grown strokes are cheap to make again and a zoom leaves a trail of them.
+  const auto keepGrown = static_cast<std::uint64_t>(std::min(keepFrames, kKeepGrownFrames));
+  std::erase_if(grown_, [&](const auto& entry) {
+    const std::uint64_t atlas = std::get<0>(entry.first);
+    const bool atlasGone =
+        std::none_of(atlases_.begin(), atlases_.end(), [&](const auto& a) { return a.second.id == atlas; });
+    return atlasGone || frame_ - entry.second.lastUsed > keepGrown;
   });
 }
 

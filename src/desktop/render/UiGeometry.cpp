@@ -1,6 +1,7 @@
 #include "desktop/render/UiGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <type_traits>
@@ -390,10 +391,30 @@ std::size_t UiGeometry::AppendSegment(const UiSegmentCopy& copy) {
 bool UiGeometry::Reacquire(const UiSegmentCopy& copy) {
   bool same = true;
   for (const UiAtlasRequest& r : copy.atlases) {
-    const AtlasHandle atlas = fonts_->Atlas(r.lang, r.pixelSize, r.exact);
+    AtlasHandle atlas = fonts_->Atlas(r.lang, r.pixelSize, r.exact);
+    if (r.grown) atlas = fonts_->Grown(atlas, r.boldTexels, r.outerTexels, r.spacing, r.margin);
     same = same && atlas.id == r.id;
   }
   return same;
+}
+
+AtlasHandle UiGeometry::GrownFor(const AtlasHandle& atlas, float boldTexels, float outerTexels, float spacing,
+                                 int margin) {
+  const AtlasHandle grown = fonts_->Grown(atlas, boldTexels, outerTexels, spacing, margin);
+  // Kept segments ask for their grown strokes again as for their atlas (see Reacquire).
+  const auto source = std::find_if(requests_.begin(), requests_.end(),
+                                   [&](const UiAtlasRequest& r) { return !r.grown && r.id == atlas.id; });
+  if (grown && source != requests_.end()) {
+    UiAtlasRequest request = *source;
+    request.id = grown.id;
+    request.grown = true;
+    request.boldTexels = boldTexels;
+    request.outerTexels = outerTexels;
+    request.spacing = spacing;
+    request.margin = margin;
+    requests_.push_back(request);
+  }
+  return grown;
 }
 
 AtlasHandle UiGeometry::AtlasFor(Language lang, float pixelSize, bool exact) {
@@ -572,6 +593,14 @@ void UiGeometry::EmitGlyphs(const TextLayoutResult& layout, AtlasHandle atlas, V
   proto.p0[1] = boldPx * texelsPerPx;
   proto.p0[2] = (boldPx + outlinePx) * texelsPerPx;
   const UiProgram program = grow > 0.0f ? UiProgram::TextEffects : UiProgram::Text;
+  // Bold and outlined glyphs are drawn from their strokes grown beforehand, one stored texel
+  // a pixel, with room for the quad's overhang and the reach of a bilinear sample.
+  const int margin = static_cast<int>(std::ceil(grow + 1.5f)) + 1;
+  AtlasHandle grown;
+  if (program == UiProgram::TextEffects) {
+    grown = GrownFor(atlas, proto.p0[1], proto.p0[2], texelsPerPx, margin);
+    if (!grown) return;
+  }
   for (const PlacedGlyph& g : layout.glyphs) {
     const auto& page = atlas.atlas->Page(static_cast<std::size_t>(g.page));
     const float texel = 1.0f / static_cast<float>(page.size);
@@ -592,9 +621,38 @@ void UiGeometry::EmitGlyphs(const TextLayoutResult& layout, AtlasHandle atlas, V
     const float x1 = origin.x + (gx + g.w + grow) * unitsPerPx;
     const float yTop = origin.y - (gy - grow) * unitsPerPx;
     const float yBottom = origin.y - (gy + g.h + grow) * unitsPerPx;
+    if (program == UiProgram::TextEffects) {
+      EmitGrown(proto, grown, page, g, du, {x0, yBottom, x1, yTop});
+      continue;
+    }
     Quad(program, proto, x0, yBottom, x1, yTop, g.u0 - du, g.v1 + du, g.u1 + du, g.v0 - du, Rect{x0, yBottom, 1, 1},
          atlas, g.page);
   }
+}
+
+void UiGeometry::EmitGrown(const UiVertex& proto, const AtlasHandle& grown, const AtlasPage& source,
+                           const PlacedGlyph& g, float du, const std::array<float, 4>& quad) {
+  auto& glyphs = static_cast<GrownGlyphs&>(*grown.pages);
+  const float size = static_cast<float>(source.size);
+  const int x = static_cast<int>(std::lround(g.u0 * size));
+  const int y = static_cast<int>(std::lround(g.v0 * size));
+  const AtlasRect rect{x, y, static_cast<int>(std::lround(g.u1 * size)) - x,
+                       static_cast<int>(std::lround(g.v1 * size)) - y};
+  const GrownGlyphs::Placement at = glyphs.Get(source, g.page, rect);
+  const auto& page = glyphs.Page(static_cast<std::size_t>(at.page));
+  const float side = static_cast<float>(page.size);
+  // The same point of the glyph in the grown page: source texels from the glyph's corner,
+  // in stored texels, from the slot's corner.
+  const float spacing = glyphs.spacing();
+  const auto margin = static_cast<float>(glyphs.margin());
+  auto u = [&](float sourceU) {
+    return ((sourceU * size - static_cast<float>(x)) / spacing + margin + static_cast<float>(at.x)) / side;
+  };
+  auto v = [&](float sourceV) {
+    return ((sourceV * size - static_cast<float>(y)) / spacing + margin + static_cast<float>(at.y)) / side;
+  };
+  Quad(UiProgram::TextEffects, proto, quad[0], quad[1], quad[2], quad[3], u(g.u0 - du), v(g.v1 + du), u(g.u1 + du),
+       v(g.v0 - du), Rect{quad[0], quad[1], 1, 1}, grown, at.page);
 }
 
 }  // namespace cubiklo::desktop

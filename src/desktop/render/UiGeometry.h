@@ -8,6 +8,7 @@
 // ones); on one object the Image goes first, then a Slider, then the Text. Inactive
 // objects and disabled graphics are skipped.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -86,12 +87,17 @@ struct UiElement {
   int parent = -1;
 };
 
-// A glyph atlas a segment's texts were built with.
+// A glyph atlas a segment's texts were built with, or the grown strokes of one.
 struct UiAtlasRequest {
   Language lang = Language::English;
   float pixelSize = 0.0f;
   bool exact = false;
   std::uint64_t id = 0;
+  bool grown = false;  // then FontBank::Grown of that atlas with these:
+  float boldTexels = 0.0f;
+  float outerTexels = 0.0f;
+  float spacing = 1.0f;
+  int margin = 0;
 };
 
 // One segment's triangles, copied out so that a later frame can put them back unchanged
@@ -181,6 +187,13 @@ class UiGeometry {
   // and `unitsPerPx` converts layout pixels to them.
   void EmitGlyphs(const TextLayoutResult& layout, AtlasHandle atlas, engine::Vec2 origin, float unitsPerPx,
                   engine::Color color, engine::Color outline, float boldPx, float outlinePx);
+  // The grown strokes of an atlas, noted among the segment's requests.
+  [[nodiscard]] AtlasHandle GrownFor(const AtlasHandle& atlas, float boldTexels, float outerTexels, float spacing,
+                                     int margin);
+  // One bold or outlined glyph's quad (left, bottom, right, top) over its grown strokes;
+  // `du` is the overhang in source uv.
+  void EmitGrown(const UiVertex& proto, const AtlasHandle& grown, const AtlasPage& source, const PlacedGlyph& g,
+                 float du, const std::array<float, 4>& quad);
   void Quad(UiProgram program, const UiVertex& proto, float x0, float y0, float x1, float y1, float u0, float v0,
             float u1, float v1, const engine::Rect& fillRect, AtlasHandle atlas = {}, int page = 0);
 

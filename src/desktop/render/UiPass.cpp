@@ -242,19 +242,6 @@ vec4 shadeFrame(vec2 p, float aa) {
 
 float glyphAt(vec2 uv) { return texture(uGlyphs, clamp(uv, vP1.xy, vP1.zw) * uGlyphScale).r; }
 
-// Coverage grown by `radius` texels: bold strokes and outlines from the regular glyphs.
-float grown(vec2 uv, float radius) {
-  float c = glyphAt(uv);
-  vec2 texel = vec2(vP0.w) * radius;
-  for (int i = 0; i < 8; ++i) {
-    float a = float(i) * (kPi / 4.0);
-    vec2 dir = vec2(cos(a), sin(a));
-    c = max(c, glyphAt(uv + dir * texel));
-    c = max(c, glyphAt(uv + dir * texel * 0.5));
-  }
-  return c;
-}
-
 float fillMask(vec2 fw, bool frame) {
   float method = vFillMode.x;
   float amount = vFillMode.y;
@@ -282,8 +269,10 @@ void main() {
 #elif UI_PROGRAM == 6
   fragColor = premul(vColor.rgb, vColor.a * glyphAt(vLocal));
 #else
-  vec4 text = premul(vColor.rgb, vColor.a * grown(vLocal, vP0.y));
-  fragColor = over(text, premul(vColor2.rgb, vColor2.a * grown(vLocal, vP0.z)));
+  // Bold stroke and outline, grown beforehand (GrownGlyphs): red and green.
+  vec2 grown = texture(uGlyphs, vLocal * uGlyphScale).rg;
+  vec4 text = premul(vColor.rgb, vColor.a * grown.r);
+  fragColor = over(text, premul(vColor2.rgb, vColor2.a * grown.g));
 #endif
 }
 )";
@@ -298,6 +287,8 @@ void Stream(GLenum target, std::size_t bytes, const void* data, std::size_t& cap
   glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
   if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
+
+GLenum FormatOf(const AtlasPage& page) { return page.channels == 2 ? GL_RG : GL_RED; }
 
 void Attribute(GLuint index, GLint size, std::size_t offsetFloats) {
   glEnableVertexAttribArray(index);
@@ -368,8 +359,8 @@ bool UiPass::Init(const SpritePainter& sprites, std::string& error) {
 
 void UiPass::UploadAtlas(const AtlasHandle& atlas) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  for (std::size_t i = 0; i < atlas.atlas->PageCount(); ++i) {
-    const AtlasPage& page = atlas.atlas->Page(i);
+  for (std::size_t i = 0; i < atlas.pages->PageCount(); ++i) {
+    const AtlasPage& page = atlas.pages->Page(i);
     if (page.rows <= 0) continue;
     auto [it, added] = pages_.try_emplace({atlas.id, static_cast<int>(i)});
     PageTexture& texture = it->second;
@@ -382,19 +373,20 @@ void UiPass::UploadAtlas(const AtlasHandle& atlas) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       }
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, page.size, page.rows, 0, GL_RED, GL_UNSIGNED_BYTE, page.texels.data());
+      glTexImage2D(GL_TEXTURE_2D, 0, page.channels == 2 ? GL_RG8 : GL_R8, page.size, page.rows, 0, FormatOf(page),
+                   GL_UNSIGNED_BYTE, page.texels.data());
       texture.size = page.size;
       texture.rows = page.rows;
-      (void)atlas.atlas->TakeDirtyRect(i);
+      (void)atlas.pages->TakeDirtyRect(i);
       continue;
     }
-    const std::optional<AtlasRect> dirty = atlas.atlas->TakeDirtyRect(i);
+    const std::optional<AtlasRect> dirty = atlas.pages->TakeDirtyRect(i);
     if (!dirty) continue;
     glBindTexture(GL_TEXTURE_2D, texture.texture.id());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, page.size);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, dirty->x);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, dirty->y);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, dirty->x, dirty->y, dirty->w, dirty->h, GL_RED, GL_UNSIGNED_BYTE,
+    glTexSubImage2D(GL_TEXTURE_2D, 0, dirty->x, dirty->y, dirty->w, dirty->h, FormatOf(page), GL_UNSIGNED_BYTE,
                     page.texels.data());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
@@ -409,7 +401,7 @@ void UiPass::Upload(const UiGeometry& geometry, const FontBank& fonts) {
   std::erase_if(pages_, [&](const auto& entry) { return !fonts.Has(entry.first.first); });
   std::uint64_t lastAtlas = 0;
   for (const UiDraw& draw : geometry.draws()) {
-    if (!draw.atlas || draw.atlas.id == lastAtlas) continue;
+    if (!draw.atlas || draw.atlas.pages == nullptr || draw.atlas.id == lastAtlas) continue;
     lastAtlas = draw.atlas.id;
     UploadAtlas(draw.atlas);
   }

@@ -3,7 +3,8 @@
 // transform (screen canvases map canvas units to the window, world canvases and texts go
 // through a camera). Frames and icons are shaded from signed distances in the fragment
 // shader (the icon layers sit in a small float texture), glyphs come from the atlas pages,
-// uploaded here as they change (a page that grew taller is made anew). One fragment
+// uploaded here as they change (a page that grew taller is made anew); bold and outlined
+// glyphs come from their grown pages (GrownGlyphs), one sample a pixel. One fragment
 // source is built into a program per kind of quad (see UiProgram). Blending is
 // premultiplied alpha.
 

@@ -114,7 +114,9 @@ void WorldTarget::FinishKept() const {
 
 void WorldTarget::BeginFromKept() {
   fromKeptThisFrame_ = true;
-  Copy(keptCopy_, plain_, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, width_, height_);
+  // Stencil too, though nothing uses it: a whole depth-stencil copy is a plain memory copy
+  // on software GL, where depth alone is drawn texel by texel.
+  Copy(keptCopy_, plain_, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, width_, height_);
   Bind(plain_);
 }
 

@@ -46,11 +46,22 @@ struct AtlasRect {
 struct AtlasPage {
   int size = 0;                      // width, and the height uvs are measured against
   int rows = 0;                      // rows stored so far, up to size
-  std::vector<std::uint8_t> texels;  // size * rows, row-major, row 0 at the top
+  int channels = 1;                  // bytes per texel
+  std::vector<std::uint8_t> texels;  // size * rows * channels, row-major, row 0 at the top
   std::optional<AtlasRect> dirty;    // changed since the last upload; a new or grown page is dirty whole
 };
 
-class GlyphAtlas final : public GlyphMetricsSource {
+// Pages of glyph pictures for the renderer to upload.
+class GlyphPages {
+ public:
+  virtual ~GlyphPages() = default;
+  [[nodiscard]] virtual std::size_t PageCount() const = 0;
+  [[nodiscard]] virtual const AtlasPage& Page(std::size_t index) const = 0;
+  // The region of a page to upload, forgotten once taken; empty when the page is current.
+  [[nodiscard]] virtual std::optional<AtlasRect> TakeDirtyRect(std::size_t page) = 0;
+};
+
+class GlyphAtlas final : public GlyphMetricsSource, public GlyphPages {
  public:
   static constexpr int kDefaultPageSize = 2048;
 
@@ -76,14 +87,13 @@ class GlyphAtlas final : public GlyphMetricsSource {
   // The faces that opened, in the order they are tried for a character.
   [[nodiscard]] const std::vector<FontFace>& Faces() const { return faces_; }
   [[nodiscard]] std::size_t GlyphCount() const { return glyphs_.size(); }
-  [[nodiscard]] std::size_t PageCount() const { return pages_.size(); }
-  [[nodiscard]] const AtlasPage& Page(std::size_t index) const { return pages_.at(index).page; }
+  [[nodiscard]] std::size_t PageCount() const override { return pages_.size(); }
+  [[nodiscard]] const AtlasPage& Page(std::size_t index) const override { return pages_.at(index).page; }
   // Texels of a glyph already rasterised; empty for blanks and unknown characters.
   [[nodiscard]] std::optional<AtlasRect> PixelRect(char32_t codepoint) const;
 
   [[nodiscard]] bool IsDirty() const;
-  // The region of a page to upload, forgotten once taken; empty when the page is current.
-  [[nodiscard]] std::optional<AtlasRect> TakeDirtyRect(std::size_t page);
+  [[nodiscard]] std::optional<AtlasRect> TakeDirtyRect(std::size_t page) override;
 
  private:
   struct Shelf {
