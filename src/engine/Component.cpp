@@ -26,6 +26,7 @@ bool Component::isActiveAndEnabled() const { return running_; }
 RoutineHandle Component::StartRoutine(Routine routine) { return world().StartRoutine(*this, std::move(routine)); }
 void Component::StopRoutine(RoutineHandle handle) { world().StopRoutine(handle); }
 void Component::SleepUpdates() { world().SleepUpdates(*this); }
+void Component::SleepUpdatesUntilNewStep() { world().SleepUpdatesUntilNewStep(*this); }
 void Component::WakeUpdates() { world().WakeUpdates(*this); }
 void Component::StopAllRoutines() { world().StopRoutinesOf(*this); }
 

@@ -75,6 +75,8 @@ class Component : public Object {
   // Per-frame work that can wait: no Update until WakeUpdates, or until the component is
   // switched off and on again (waking early costs one Update and must be harmless).
   void SleepUpdates();
+  // The same, and woken on the first frame whose frame time differs from this one's.
+  void SleepUpdatesUntilNewStep();
 
  private:
   friend class SceneObject;

@@ -78,6 +78,13 @@ void World::Tick(float dt) {
     lastDeltaTime_ = time.deltaTime;
   }
 
+  if (FrameTimeChanged() && !stepSleepers_.empty()) {
+    const std::vector<Ref<Component>> waking = std::move(stepSleepers_);
+    stepSleepers_.clear();
+    for (const Ref<Component>& c : waking) {
+      if (Component* alive = c.Get()) WakeUpdates(*alive);
+    }
+  }
   for (std::size_t i = 0; i < frameStarts_.size(); ++i) {
     if (frameStarts_[i].step) frameStarts_[i].step(time.deltaTime);
   }
@@ -134,12 +141,23 @@ void World::SleepUpdates(Component& c) {
   if (c.updateSlot_ < updateOrder_.size()) SetReadyBit(c.updateSlot_, false);
 }
 
+void World::SleepUpdatesUntilNewStep(Component& c) {
+  SleepUpdates(c);
+  stepSleepers_.emplace_back(c);
+}
+
 void World::WakeUpdates(Component& c) { SetReady(c, c.running_ && c.started_); }
+
+std::uint64_t World::UpdatedThrough(const Component& c) const {
+  const bool passed = updatePhaseFrame_ == time.frameCount && c.updateSlot_ <= updateCursor_;
+  return passed ? time.frameCount : time.frameCount - 1;
+}
 
 void World::RunUpdates() {
   // Components listed during this phase wait for the next frame.
   const std::size_t count = updateOrder_.size();
   const std::size_t words = (count + 63) / 64;
+  updatePhaseFrame_ = time.frameCount;
   for (std::size_t w = 0; w < words; ++w) {
     const std::uint64_t inRange =
         w + 1 < words || count % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (count % 64)) - 1;
@@ -148,6 +166,7 @@ void World::RunUpdates() {
     while (pending != 0) {
       const int bit = std::countr_zero(pending);
       const std::size_t i = w * 64 + static_cast<std::size_t>(bit);
+      updateCursor_ = i;
       Component* c = updateOrder_[i];
       if (c != nullptr && c->running_ && c->started_) {
         c->Update();
@@ -163,6 +182,7 @@ void World::RunUpdates() {
       pending = readyBits_[w] & inRange & later;
     }
   }
+  updateCursor_ = static_cast<std::size_t>(-1);
 }
 
 void World::RunRoutines() {

@@ -181,6 +181,12 @@ class World {
   [[nodiscard]] std::uint64_t LastTurn(RoutineHandle handle) const;
   // Ends a `Wait::FramesOrNewStep` of this routine early: it resumes at its next turn.
   void Hurry(RoutineHandle handle);
+  // The last frame whose update phase has reached this component's place in the update
+  // list (whether it ran or slept there): this frame once the phase has passed it, else the
+  // frame before. A component that sleeps through frames it could replay replays up to here.
+  [[nodiscard]] std::uint64_t UpdatedThrough(const Component& c) const;
+  // Whether this frame's scaled frame time differs from the last one's.
+  [[nodiscard]] bool FrameTimeChanged() const { return stepChangedFrame_ == time.frameCount; }
 
   [[nodiscard]] std::size_t RoutineCount() const;
   [[nodiscard]] std::size_t ComponentCount() const { return liveComponents_; }
@@ -280,6 +286,7 @@ class World {
   std::vector<std::uint64_t> readyBits_;
   void SetReady(Component& c, bool ready);
   void SleepUpdates(Component& c);
+  void SleepUpdatesUntilNewStep(Component& c);
   void WakeUpdates(Component& c);
   void SetReadyBit(std::size_t slot, bool ready);
   [[nodiscard]] bool ReadyBit(std::size_t slot) const { return (readyBits_[slot / 64] >> (slot % 64) & 1U) != 0; }
@@ -314,6 +321,11 @@ class World {
   // The slot of the routine running right now (the innermost one), none outside a step.
   static constexpr std::size_t kNoneRunning = static_cast<std::size_t>(-1);
   std::size_t runningSlot_ = kNoneRunning;
+  // The frame of the update phase running or last run, and the slot being updated (the
+  // largest once the phase is over); what sleeps until the frame time changes.
+  std::uint64_t updatePhaseFrame_ = 0;
+  std::size_t updateCursor_ = 0;
+  std::vector<Ref<Component>> stepSleepers_;
   bool routinesDirty_ = false;
   bool invokesDirty_ = false;
 };

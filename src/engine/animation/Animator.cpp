@@ -4,6 +4,7 @@
 
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ const Animator::States kNoStates;
 }  // namespace
 
 Animator& Animator::AddState(AnimationState state) {
+  Wake();
   States grown = states();
   if (current_.empty()) {
     current_ = state.name;
@@ -23,6 +25,7 @@ Animator& Animator::AddState(AnimationState state) {
 }
 
 void Animator::ShareStates(std::shared_ptr<const States> states) {
+  Wake();
   states_ = std::move(states);
   if (current_.empty() && !this->states().empty()) {
     current_ = this->states().front().name;
@@ -46,9 +49,16 @@ std::size_t Animator::IndexOf(std::string_view name) const {
   return states().size();
 }
 
+void Animator::SetSpeed(float speed) {
+  if (speed == speed_) return;
+  Wake();
+  speed_ = speed;
+}
+
 void Animator::CrossFade(std::string_view name, float transition) {
   const std::size_t index = IndexOf(name);
   if (index >= states().size()) return;
+  Wake();
   currentIndex_ = index;
   previous_ = current_;
   previousTime_ = time_;
@@ -59,15 +69,54 @@ void Animator::CrossFade(std::string_view name, float transition) {
   ++enterCount_;
 }
 
-void Animator::Update() { Advance(time().deltaTime); }
+void Animator::Update() {
+  if (asleep_) {
+    // Woken: the frames before this one were slept with the old frame time.
+    SettleThrough(time().frameCount - 1);
+    asleep_ = false;
+  }
+  Advance(time().deltaTime);
+  // A state with moments is looked at every frame; a new frame time first shows whether it
+  // stays (a host's varying frames would wake it every frame).
+  if (currentIndex_ >= states().size() || !states()[currentIndex_].moments.empty() || world().FrameTimeChanged())
+    return;
+  asleep_ = true;
+  through_ = time().frameCount;
+  sleepDt_ = time().deltaTime;
+  SleepUpdatesUntilNewStep();
+}
+
+void Animator::OnDisable() {
+  // Switched off it stands still.
+  if (!asleep_) return;
+  Settle();
+  asleep_ = false;
+}
+
+void Animator::Settle() const {
+  if (asleep_) SettleThrough(world().UpdatedThrough(*this));
+}
+
+void Animator::SettleThrough(std::uint64_t through) const {
+  for (; through_ < through; ++through_) const_cast<Animator*>(this)->Step(sleepDt_);
+}
+
+void Animator::Wake() {
+  if (!asleep_) return;
+  Settle();
+  asleep_ = false;
+  WakeUpdates();
+}
 
 Animator::Pose Animator::pose() const {
+  Settle();
   return {current_, time_, previous_, previousTime_, fadeTime_, fadeLength_, enterCount_};
 }
 
 void Animator::SetPose(const Pose& pose) {
   const std::size_t index = IndexOf(pose.state);
   if (!pose.state.empty() && index >= states().size()) return;
+  Wake();
   currentIndex_ = pose.state.empty() ? states().size() : index;
   current_ = pose.state;
   time_ = pose.time;
@@ -78,12 +127,25 @@ void Animator::SetPose(const Pose& pose) {
   enterCount_ = pose.entered;
 }
 
+void Animator::Step(float dt) {
+  // A sleeping state has no moments: the clocks alone, as Advance moves them.
+  const bool loop = states()[currentIndex_].loop;
+  const float length = std::max(1e-4f, states()[currentIndex_].length);
+  const float step = dt * speed_;
+  float after = time_ + step;
+  fadeTime_ += dt;
+  previousTime_ += step;
+  if (!loop) after = std::min(after, length);
+  time_ = after;
+}
+
 void Animator::Advance(float dt) {
+  Settle();
   if (currentIndex_ >= states().size()) return;
   // Read by index each time: a message handler may add states and move the list.
   const bool loop = states()[currentIndex_].loop;
   const float length = std::max(1e-4f, states()[currentIndex_].length);
-  const float step = dt * speed;
+  const float step = dt * speed_;
   const float before = time_;
   float after = before + step;
   fadeTime_ += dt;

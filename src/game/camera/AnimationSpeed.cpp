@@ -18,7 +18,7 @@ void AnimationSpeed::Awake() { animator = engine::RequireComponent<engine::Anima
 
 void AnimationSpeed::Update() {
   if (animator == nullptr || GameMetaManager::Instance() == nullptr) return;
-  animator->speed = SpeedFor(GameMetaManager::Money().CurrentMoney(), GameMetaManager::Office().GetExpandTarget());
+  animator->SetSpeed(SpeedFor(GameMetaManager::Money().CurrentMoney(), GameMetaManager::Office().GetExpandTarget()));
 }
 
 }  // namespace cubiklo
