@@ -63,11 +63,11 @@ std::vector<int> AddRing(engine::NavMesh& mesh, int step) {
 // given size: the outer band is taken away untimed, and the timed commit puts it back. The
 // cost depends on where the band falls in its tiles (how much older floor shares them), so
 // four sizes in a row cover every case of the 4 m tiles. The second argument is the number
-// of build threads besides the caller's (-1: the mesh's own choice).
+// of build threads besides the caller's, used for every commit (-1: the mesh's own choice).
 void BM_RingRebuild(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   engine::NavMesh mesh;
-  if (state.range(1) >= 0) mesh.SetBuildWorkers(static_cast<int>(state.range(1)));
+  if (state.range(1) >= 0) mesh.SetBuildWorkers(static_cast<int>(state.range(1)), 1);
   mesh.SetAgent(0.1f, 0.0f);
   for (int step = 1; step < size; ++step) AddRing(mesh, step);
   if (!mesh.Commit()) {
@@ -89,6 +89,8 @@ BENCHMARK(BM_RingRebuild)
     ->ArgsProduct({{100, 101, 102, 103, 300, 301, 302, 303}, {-1}})
     ->Args({300, 0})
     ->Args({302, 0})
+    ->Args({300, 3})
+    ->Args({302, 3})
     ->Unit(benchmark::kMillisecond);
 
 void BM_BuildOffice(benchmark::State& state) {

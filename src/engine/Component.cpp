@@ -37,7 +37,8 @@ void Component::CancelInvoke(InvokeHandle handle) { world().CancelInvoke(handle)
 bool Component::IsInvokePending(InvokeHandle handle) const { return world().IsInvokePending(handle); }
 
 void Component::OnMessage(std::string name, std::function<void(std::string_view)> handler) {
-  messageHandlers_.emplace_back(std::move(name), std::move(handler));
+  if (!messageHandlers_) messageHandlers_ = std::make_unique<MessageHandlers>();
+  messageHandlers_->emplace_back(std::move(name), std::move(handler));
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -81,22 +82,26 @@ class Component : public Object {
   friend class SceneObject;
   friend class World;
 
-  SceneObject* owner_ = nullptr;
-  std::uint64_t order_ = 0;     // creation order, the order of Update
-  std::size_t updateSlot_ = 0;  // index in the world's update list
-  bool updates_ = true;         // false once it is known not to need Update
+  using MessageHandlers = std::vector<std::pair<std::string, std::function<void(std::string_view)>>>;
+
+  // The flags come first, where they fill the end of the base: an employee alone carries
+  // some fifty components.
+  bool updates_ = true;  // false once it is known not to need Update
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
   bool running_ = false;  // enabled, active and awoken: OnEnable has fired without OnDisable
   bool destroyed_ = false;
+  std::uint32_t updateSlot_ = 0;  // index in the world's update list, in creation order
+  SceneObject* owner_ = nullptr;
   // Routines and delayed calls of this component still pending in the world: stopping or
   // cancelling those of a component that has none costs nothing (switching panels off and
   // tearing a scene down do it for every component).
   std::uint32_t liveRoutines_ = 0;
   std::uint32_t pendingInvokes_ = 0;
-  std::vector<std::pair<std::string, std::function<void(std::string_view)>>> messageHandlers_;
+  // Made by the first handler: few components take messages.
+  std::unique_ptr<MessageHandlers> messageHandlers_;
 };
 
 }  // namespace engine

@@ -22,10 +22,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -87,21 +87,26 @@ class Event {
   Event& operator=(Event&&) noexcept = default;
 
   [[nodiscard]] Subscription Subscribe(Handler handler, std::uint64_t scope = 0) {
+    if (!state_) state_ = std::make_shared<State>();
     const std::uint64_t id = state_->nextId++;
-    state_->handlers.push_back({id, scope, std::move(handler), 0});
+    state_->handlers.push_back({id, scope, std::make_unique<Handler>(std::move(handler)), 0});
     return Subscription(state_, id);
   }
 
   void Raise(Args... args) {
+    if (!state_) return;
     // Keep the state alive even if a handler destroys the object that owns this event.
     const std::shared_ptr<State> state = state_;
     const std::size_t count = state->handlers.size();
     const std::uint64_t serial = ++state->lastRaise;
     ++state->raising;
     for (std::size_t i = 0; i < count; ++i) {
-      // A deque keeps references stable while handlers subscribe more handlers.
-      auto& entry = state->handlers[i];
-      if (entry.removedAt == 0 || entry.removedAt >= serial) entry.fn(args...);
+      // A handler that subscribes more may move the entries; the handler itself stays put.
+      const Entry& entry = state->handlers[i];
+      if (entry.removedAt == 0 || entry.removedAt >= serial) {
+        Handler& fn = *entry.fn;
+        fn(args...);
+      }
     }
     --state->raising;
     if (state->raising == 0) state->Compact();
@@ -109,7 +114,7 @@ class Event {
 
   // Removes every handler subscribed with `scope` (not 0), under the same rule as a removal.
   void DropScope(std::uint64_t scope) {
-    if (scope == 0) return;
+    if (scope == 0 || !state_) return;
     for (auto& h : state_->handlers) {
       if (h.scope == scope) state_->MarkRemoved(h);
     }
@@ -118,6 +123,7 @@ class Event {
 
   [[nodiscard]] bool HasSubscribers() const { return SubscriberCount() > 0; }
   [[nodiscard]] std::size_t SubscriberCount() const {
+    if (!state_) return 0;
     std::size_t n = 0;
     for (const auto& h : state_->handlers) n += h.removedAt != 0 ? 0 : 1;
     return n;
@@ -127,13 +133,14 @@ class Event {
   struct Entry {
     std::uint64_t id;
     std::uint64_t scope;
-    Handler fn;
+    // On a block of its own: it runs while handlers it calls may subscribe more.
+    std::unique_ptr<Handler> fn;
     // 0 while subscribed; once removed, the latest raise begun by then. Raises begun up to
     // that one still call it, later ones do not.
     std::uint64_t removedAt;
   };
   struct State final : detail::EventStateBase {
-    std::deque<Entry> handlers;
+    std::vector<Entry> handlers;
     std::uint64_t nextId = 1;
     std::uint64_t lastRaise = 0;
     int raising = 0;
@@ -161,7 +168,8 @@ class Event {
       dirty = false;
     }
   };
-  std::shared_ptr<State> state_ = std::make_shared<State>();
+  // Made by the first subscription: most events of a scene never get one.
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace engine

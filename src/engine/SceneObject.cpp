@@ -1,6 +1,8 @@
 #include "engine/SceneObject.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "engine/World.h"
 
@@ -18,8 +20,12 @@ void SceneObject::SetActive(bool active) {
   RefreshActive(parent_ == nullptr || parent_->activeInHierarchy_);
 }
 
+// Kept in the transforms, next to the values the move wrote: a root's move touches nothing else.
 void SceneObject::NoteMove() {
-  for (SceneObject* o = this; o != nullptr; o = o->parent_) ++o->moveRevision_;
+  for (Transform* t = &transform;; t = &t->owner_->parent_->transform) {
+    ++t->moveRevision_;
+    if (t->root_) return;
+  }
 }
 
 void SceneObject::NoteTreeChange() {
@@ -93,12 +99,18 @@ SceneObject* SceneObject::Find(std::string_view path) const {
   return const_cast<SceneObject*>(current);
 }
 
+SceneObject& SceneObject::child(std::size_t index) const {
+  if (index >= children_.size()) throw std::out_of_range("no child " + std::to_string(index) + " of " + name);
+  return *children_[index];
+}
+
 std::string SceneObject::Path() const { return parent_ != nullptr ? parent_->Path() + "/" + name : name; }
 
 SceneObject& SceneObject::CreateChild(std::string childName) {
   auto child = std::make_unique<SceneObject>(*world_, scene_, std::move(childName));
   SceneObject& ref = *child;
   ref.parent_ = this;
+  ref.transform.root_ = false;
   ref.activeInHierarchy_ = activeInHierarchy_;
   ref.live_ = live_;
   children_.push_back(std::move(child));
@@ -109,8 +121,7 @@ SceneObject& SceneObject::CreateChild(std::string childName) {
 std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
   const auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
   if (it == children_.end()) return nullptr;
-  std::unique_ptr<SceneObject> owned = std::move(*it);
-  children_.erase(it);
+  std::unique_ptr<SceneObject> owned = children_.erase(it);
   NoteTreeChange();
   owned->parent_ = nullptr;
   owned->transform.ParentChanged();
@@ -158,10 +169,10 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
 void SceneObject::SendMessage(std::string_view message, std::string_view argument) {
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
-    if (c.destroyed_) continue;
-    for (std::size_t h = 0; h < c.messageHandlers_.size(); ++h) {
-      if (c.messageHandlers_[h].first == message) {
-        auto handler = c.messageHandlers_[h].second;  // the handler may register more
+    if (c.destroyed_ || !c.messageHandlers_) continue;
+    for (std::size_t h = 0; h < c.messageHandlers_->size(); ++h) {
+      if ((*c.messageHandlers_)[h].first == message) {
+        auto handler = (*c.messageHandlers_)[h].second;  // the handler may register more
         handler(argument);
       }
     }

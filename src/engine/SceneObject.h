@@ -11,6 +11,8 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/OwnedList.h"
+#include "engine/Tag.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -19,12 +21,20 @@ class Scene;
 class World;
 
 class SceneObject final : public Object {
+  // The flags come first, where they fill the end of the base: a full office is a few
+  // hundred thousand objects.
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool live_ = false;  // the tree has been handed to the world; lifecycle hooks run
+  bool destroyQueued_ = false;
+  bool tornDown_ = false;
+
  public:
   SceneObject(World& world, Scene* scene, std::string name);
   ~SceneObject() override;
 
   std::string name;
-  std::string tag;
+  Tag tag;
   Transform transform{*this};
 
   [[nodiscard]] World& world() const { return *world_; }
@@ -82,12 +92,12 @@ class SceneObject final : public Object {
     return nullptr;
   }
 
-  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  [[nodiscard]] const OwnedList<Component>& components() const { return components_; }
 
   // Hierarchy.
   [[nodiscard]] SceneObject* parent() const { return parent_; }
   [[nodiscard]] std::size_t childCount() const { return children_.size(); }
-  [[nodiscard]] SceneObject& child(std::size_t index) const { return *children_.at(index); }
+  [[nodiscard]] SceneObject& child(std::size_t index) const;
   // Path of child names separated by '/', relative to this object ("bg/bg2/Text");
   // inactive children are found too. nullptr when any step is missing.
   [[nodiscard]] SceneObject* Find(std::string_view path) const;
@@ -103,7 +113,7 @@ class SceneObject final : public Object {
   [[nodiscard]] std::uint64_t treeRevision() const { return treeRevision_; }
   // Changes whenever a transform in this subtree (this one's included) changes a local value
   // or its parent: a host that keeps placements skips subtrees where it stayed the same.
-  [[nodiscard]] std::uint64_t moveRevision() const { return moveRevision_; }
+  [[nodiscard]] std::uint64_t moveRevision() const { return transform.moveRevision(); }
 
   // Fills this object from `content` the first time it is switched on (live and active in
   // the hierarchy), right before its components wake, as if `content` had run when it was
@@ -132,16 +142,10 @@ class SceneObject final : public Object {
   World* world_;
   Scene* scene_;
   SceneObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<SceneObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  OwnedList<SceneObject> children_;
+  OwnedList<Component> components_;
   std::unique_ptr<std::function<void(SceneObject&)>> pendingContent_;
   std::uint64_t treeRevision_ = 0;
-  std::uint64_t moveRevision_ = 0;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
-  bool live_ = false;  // the tree has been handed to the world; lifecycle hooks run
-  bool destroyQueued_ = false;
-  bool tornDown_ = false;
 };
 
 }  // namespace engine

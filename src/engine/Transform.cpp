@@ -9,6 +9,46 @@ Transform* Transform::parent() const {
   return p != nullptr ? &p->transform : nullptr;
 }
 
+bool Transform::IsRoot() const { return root_; }
+
+// A root's world values are its local ones, bit for bit: nothing to compute.
+Vec3 Transform::position() const { return IsRoot() ? localPosition_ : World().origin; }
+
+Quat Transform::rotation() const {
+  if (IsRoot() && facing_ == nullptr) return localRotation_;
+  return World().rotation;
+}
+
+const Quat& Transform::FacedRotation() const {
+  if (stale_) static_cast<void>(World());
+  return localRotation_;
+}
+
+void Transform::Face(const FacingPoint* facing) {
+  if (facing == facing_) return;
+  // The rotation derived last stays when facing stops.
+  if (facing == nullptr) static_cast<void>(FacedRotation());
+  facing_ = facing;
+  if (facing_ != nullptr) FacingPointMoved();
+}
+
+void Transform::FacingPointMoved() {
+  ++revision_;
+  owner_->NoteMove();
+  MarkStale();
+}
+
+// What a panel turned towards the point every frame would hold: the world rotation looking
+// at the point from where the object stands, then the turn, made local to the parent as
+// SetRotation does. Where the object stands does not depend on its own rotation.
+void Transform::TurnToFacingPoint(const WorldPlacement* up) const {
+  const Vec3 here = up != nullptr ? up->Apply(localPosition_) : localPosition_;
+  const Vec3 toPoint = facing_->point - here;
+  if (toPoint.Length() < 1e-6f) return;
+  const Quat world = Quat::LookRotation(toPoint) * facing_->turn;
+  localRotation_ = up != nullptr ? (up->rotation.Inverse() * world).Normalized() : world;
+}
+
 void Transform::SetLocalPosition(Vec3 position) {
   if (localPosition_ == position) return;  // followers set the same value every frame
   localPosition_ = position;
@@ -18,7 +58,7 @@ void Transform::SetLocalPosition(Vec3 position) {
 }
 
 void Transform::SetLocalRotation(Quat rotation) {
-  if (localRotation_ == rotation) return;  // followers set the same value every frame
+  if (localRotation() == rotation) return;  // followers set the same value every frame
   localRotation_ = rotation;
   ++revision_;
   owner_->NoteMove();
@@ -43,6 +83,7 @@ void Transform::MarkStale() {
 }
 
 void Transform::ParentChanged() {
+  root_ = owner_->parent_ == nullptr;
   ++revision_;
   owner_->NoteMove();
   stale_ = false;
@@ -52,18 +93,20 @@ void Transform::ParentChanged() {
 
 const Transform::WorldPlacement& Transform::World() const {
   if (!stale_) return world_;
+  const Transform* p = parent();
+  const WorldPlacement* up = p != nullptr ? &p->World() : nullptr;
+  if (facing_ != nullptr) TurnToFacingPoint(up);
   const Vec3 x = localRotation_ * Vec3{localScale_.x, 0, 0};
   const Vec3 y = localRotation_ * Vec3{0, localScale_.y, 0};
   const Vec3 z = localRotation_ * Vec3{0, 0, localScale_.z};
-  if (const Transform* p = parent()) {
-    const WorldPlacement& up = p->World();
+  if (up != nullptr) {
     p->freshChild_ = true;
-    world_.axisX = up.axisX * x.x + up.axisY * x.y + up.axisZ * x.z;
-    world_.axisY = up.axisX * y.x + up.axisY * y.y + up.axisZ * y.z;
-    world_.axisZ = up.axisX * z.x + up.axisY * z.y + up.axisZ * z.z;
-    world_.origin = up.Apply(localPosition_);
-    world_.rotation = (up.rotation * localRotation_).Normalized();
-    world_.scale = up.scale.Scaled(localScale_);
+    world_.axisX = up->axisX * x.x + up->axisY * x.y + up->axisZ * x.z;
+    world_.axisY = up->axisX * y.x + up->axisY * y.y + up->axisZ * y.z;
+    world_.axisZ = up->axisX * z.x + up->axisY * z.y + up->axisZ * z.z;
+    world_.origin = up->Apply(localPosition_);
+    world_.rotation = (up->rotation * localRotation_).Normalized();
+    world_.scale = up->scale.Scaled(localScale_);
   } else {
     world_ = {x, y, z, localPosition_, localRotation_, localScale_};
   }
@@ -73,7 +116,7 @@ const Transform::WorldPlacement& Transform::World() const {
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   const Vec3 inParent = parent() != nullptr ? parent()->InverseTransformPoint(world) : world;
-  const Vec3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);
+  const Vec3 unrotated = localRotation().Inverse() * (inParent - localPosition_);
   auto safeDiv = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
   return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
           safeDiv(unrotated.z, localScale_.z)};
@@ -89,7 +132,7 @@ void Transform::SetRotation(Quat world) {
 
 Vec3 Transform::localEulerAngles() const {
   // Decompose as yaw (y), pitch (x), roll (z), the inverse of Quat::Euler.
-  const Quat& q = localRotation_;
+  const Quat& q = localRotation();
   const float sinPitch = 2.0f * (q.w * q.x - q.y * q.z);
   const float pitch = std::asin(std::clamp(sinPitch, -1.0f, 1.0f));
   const float yaw = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));

@@ -13,7 +13,7 @@ namespace {
 
 // Frame times are floats; sums of them may fall a hair short of a wait's end.
 constexpr double kTimeTolerance = 1e-5;
-constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
 
 std::uint64_t NextWorldId() {
   static std::atomic<std::uint64_t> next{1};
@@ -247,7 +247,7 @@ void World::RunDestroys() {
       SceneObject& owner = c->gameObject();
       TearDownComponent(*c);
       owner.NoteTreeChange();
-      std::erase_if(owner.components_, [c](const auto& owned) { return owned.get() == c; });
+      owner.components_.EraseIf([c](const auto& owned) { return owned.get() == c; });
     }
 
     std::vector<Ref<SceneObject>> batch;
@@ -280,7 +280,7 @@ void World::RunDestroys() {
     readyBits_.assign((updateOrder_.size() + 63) / 64, 0);
     for (std::size_t i = 0; i < updateOrder_.size(); ++i) {
       Component* c = updateOrder_[i];
-      c->updateSlot_ = i;
+      c->updateSlot_ = static_cast<std::uint32_t>(i);
       SetReadyBit(i, c->running_ && c->started_ && c->updates_);
     }
     nullUpdateEntries_ = 0;
@@ -291,8 +291,7 @@ void World::RunDestroys() {
 // Lifecycle
 
 void World::Register(Component& c) {
-  c.order_ = nextComponentOrder_++;
-  c.updateSlot_ = updateOrder_.size();
+  c.updateSlot_ = static_cast<std::uint32_t>(updateOrder_.size());
   updateOrder_.push_back(&c);
   if (updateOrder_.size() > readyBits_.size() * 64) readyBits_.push_back(0);
   ++liveComponents_;
@@ -353,7 +352,7 @@ void World::TearDownComponent(Component& c) {
   if (c.awoken_) c.OnDestroy();
   c.destroyed_ = true;
   c.MarkTornDown();
-  c.messageHandlers_.clear();
+  c.messageHandlers_.reset();
   if (c.updateSlot_ != kNoSlot) {
     updateOrder_[c.updateSlot_] = nullptr;
     SetReadyBit(c.updateSlot_, false);

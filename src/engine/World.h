@@ -305,7 +305,6 @@ class World {
   std::vector<std::pair<std::string, Ref<SceneObject>>> keptByNameAny_;
   std::uint64_t structureRevision_ = 0;
   std::uint64_t id_;
-  std::uint64_t nextComponentOrder_ = 1;
   std::uint64_t nextRoutineId_ = 1;
   std::uint64_t nextInvokeId_ = 1;
   std::uint64_t nextSystemId_ = 1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,36 @@ TEST(AnimatorTest, OneShotStateStopsAtItsEnd) {
   f.Advance(3.0f, 30);
   EXPECT_FLOAT_EQ(f.animator->stateTime(), 0.5f);
   EXPECT_EQ(f.listener->heard, std::vector<std::string>{"End"});
+}
+
+TEST(AnimatorTest, AnimatorsSharingOneTablePlayOnTheirOwn) {
+  World world;
+  const auto table = std::make_shared<const Animator::States>(
+      Animator::States{{"Idle", 1.0f, true, {}}, {"Jump", 1.0f, false, {{0.5f, "Mid"}}}});
+  Animator* a = nullptr;
+  Animator* b = nullptr;
+  Listener* heardByB = nullptr;
+  world.Instantiate([&](SceneObject& root) {
+    a = &root.AddComponent<Animator>();
+    a->ShareStates(table);
+  });
+  world.Instantiate([&](SceneObject& root) {
+    b = &root.AddComponent<Animator>();
+    heardByB = &root.AddComponent<Listener>();
+    b->ShareStates(table);
+  });
+  EXPECT_EQ(a->stateName(), "Idle") << "the table's first state is where both start";
+  EXPECT_EQ(b->stateName(), "Idle");
+  b->Play("Jump");
+  b->Advance(0.6f);
+  EXPECT_EQ(a->stateName(), "Idle");
+  EXPECT_EQ(b->stateName(), "Jump");
+  EXPECT_EQ(heardByB->heard, (std::vector<std::string>{"Mid"}));
+  // A state added to one of them is its own.
+  a->AddState({"Walk", 1.0f, true, {}});
+  EXPECT_TRUE(a->HasState("Walk"));
+  EXPECT_FALSE(b->HasState("Walk"));
+  EXPECT_EQ(table->size(), 2u);
 }
 
 }  // namespace

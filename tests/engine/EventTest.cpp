@@ -136,5 +136,21 @@ TEST(EventTest, MovedSubscriptionKeepsTheHandler) {
   EXPECT_EQ(calls, 1);
 }
 
+TEST(EventTest, AMovedEventKeepsItsHandlersAndTheOldOneTakesNewOnes) {
+  Event<> first;
+  std::vector<int> calls;
+  first.DropScope(5);  // nothing subscribed yet
+  Subscription a = first.Subscribe([&] { calls.push_back(1); }, 5);
+  Event<> second = std::move(first);
+  Subscription b = first.Subscribe([&] { calls.push_back(2); });  // NOLINT(bugprone-use-after-move)
+  second.Raise();
+  first.Raise();
+  EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+  second.DropScope(5);
+  EXPECT_FALSE(a.Active());
+  EXPECT_EQ(second.SubscriberCount(), 0u);
+  EXPECT_EQ(first.SubscriberCount(), 1u);
+}
+
 }  // namespace
 }  // namespace engine

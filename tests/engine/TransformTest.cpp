@@ -152,5 +152,114 @@ INSTANTIATE_TEST_SUITE_P(Changes, TransformCacheTest, ::testing::ValuesIn(kChang
   return name;
 });
 
+// A child of the family kept facing a point: after every change its rotation is, bit for
+// bit, what turning it with SetRotation(LookRotation(point - position()) * turn) gives.
+struct FacingCase {
+  const char* name;
+  std::function<void(Family&, FacingPoint&)> change;
+};
+
+class TransformFacingTest : public ::testing::TestWithParam<FacingCase> {};
+
+Quat FacedLocal(const Transform& t, const FacingPoint& f) {
+  const Quat world = Quat::LookRotation(f.point - t.position()) * f.turn;
+  return (t.parent()->rotation().Inverse() * world).Normalized();
+}
+
+void ExpectBitwise(Quat a, Quat b, const std::string& what) {
+  EXPECT_EQ(a.x, b.x) << what;
+  EXPECT_EQ(a.y, b.y) << what;
+  EXPECT_EQ(a.z, b.z) << what;
+  EXPECT_EQ(a.w, b.w) << what;
+}
+
+TEST_P(TransformFacingTest, RotationIsDerivedFromWhereTheObjectStandsWhenRead) {
+  Family f;
+  FacingPoint point{{-6, 8, -6}, Quat::Euler(0, 180, 0)};
+  Transform& t = f.child->transform;
+  t.Face(&point);
+  ExpectBitwise(t.localRotation(), FacedLocal(t, point), "before");
+  const std::uint64_t movesBefore[] = {f.grandparent->moveRevision(), f.other->moveRevision()};
+  GetParam().change(f, point);
+  const std::string what = GetParam().name;
+  ExpectBitwise(t.localRotation(), FacedLocal(t, point), what);
+  ExpectSameRotation(t.rotation(), ReferenceRotation(t), what + ": world rotation");
+  ExpectNear(t.InverseTransformPoint(t.TransformPoint({1, 1, 1})), {1, 1, 1}, what + " round trip");
+  // A host that keeps placements sees that something under the child's root moved.
+  const SceneObject* root = f.child;
+  while (root->parent() != nullptr) root = root->parent();
+  const std::uint64_t moves = movesBefore[root == f.grandparent ? 0 : 1];
+  if (what != "nothing changed") {
+    EXPECT_NE(root->moveRevision(), moves) << what;
+  }
+}
+
+const FacingCase kFacingChanges[] = {
+    {"nothing changed", [](Family&, FacingPoint&) {}},
+    {"the point moved",
+     [](Family& f, FacingPoint& p) {
+       p.point = {3, 5, 9};
+       f.child->transform.FacingPointMoved();
+     }},
+    {"the grandparent walked",
+     [](Family& f, FacingPoint&) {
+       f.grandparent->transform.SetLocalPosition({4, 0, 1});
+     }},
+    {"the grandparent turned",
+     [](Family& f, FacingPoint&) { f.grandparent->transform.SetLocalRotation(Quat::Euler(0, 75, 0)); }},
+    {"the object itself moved",
+     [](Family& f, FacingPoint&) {
+       f.child->transform.SetLocalPosition({0, 3, 0});
+     }},
+    {"the object was turned by hand",
+     [](Family& f, FacingPoint&) { f.child->transform.SetLocalRotation(Quat::Euler(40, 0, 0)); }},
+    {"walked twice, read between",
+     [](Family& f, FacingPoint&) {
+       f.grandparent->transform.SetLocalPosition({1, 0, 0});
+       (void)f.child->transform.rotation();
+       f.grandparent->transform.SetLocalPosition({-2, 0, 3});
+     }},
+    {"moved under another root", [](Family& f, FacingPoint&) { f.child->SetParent(f.other, false); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, TransformFacingTest, ::testing::ValuesIn(kFacingChanges), [](const auto& info) {
+  std::string name;
+  for (const char* c = info.param.name; *c != '\0'; ++c)
+    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+});
+
+TEST(TransformFacingTest, StoppingKeepsTheLastRotationAndStandingOnThePointKeepsIt) {
+  Family f;
+  FacingPoint point{{-6, 8, -6}, {}};
+  Transform& t = f.child->transform;
+  t.Face(&point);
+  const Quat faced = t.localRotation();
+  // On the point there is no direction to look in: the rotation stays.
+  point.point = t.position();
+  t.FacingPointMoved();
+  ExpectBitwise(t.localRotation(), faced, "standing on the point");
+  point.point = {5, 5, 5};
+  t.FacingPointMoved();
+  const Quat last = t.localRotation();
+  t.Face(nullptr);
+  EXPECT_FALSE(t.facing());
+  f.grandparent->transform.SetLocalPosition({-8, 0, 0});
+  ExpectBitwise(t.localRotation(), last, "after stopping");
+}
+
+TEST(TransformFacingTest, ARootReadsItsOwnValues) {
+  World world;
+  SceneObject& root = world.Instantiate([](SceneObject&) {}, nullptr, "root");
+  root.transform.SetLocalPosition({1.5f, 2, -3});
+  root.transform.SetLocalRotation(Quat::Euler(10, 20, 30));
+  EXPECT_EQ(root.transform.position(), root.transform.localPosition());
+  ExpectBitwise(root.transform.rotation(), root.transform.localRotation(), "root");
+  FacingPoint point{{9, 0, 9}, {}};
+  root.transform.Face(&point);
+  ExpectBitwise(root.transform.rotation(),
+                Quat::LookRotation(point.point - root.transform.localPosition()) * point.turn, "facing root");
+}
+
 }  // namespace
 }  // namespace engine

@@ -62,8 +62,22 @@ Mat4 LocalToWorld(const engine::SceneObject& object) {
 }
 
 Mat4 PoseMatrix(Vec3 pivot, const PartPose& pose) {
-  return Mat4::Translation(pivot + pose.translation) * Mat4::Trs({}, pose.rotation, pose.scale) *
-         Mat4::Translation(-pivot);
+  // T(pivot + translation) * R * S * T(-pivot) without the two full products: the same sums
+  // in the same order (the products' other terms are exact zeros and ones), so the numbers
+  // are those of the three matrices multiplied out.
+  Mat4 m = Mat4::Trs({}, pose.rotation, pose.scale);
+  const Vec3 to = pivot + pose.translation;
+  const Vec3 from = -pivot;
+  const float shift[3] = {to.x, to.y, to.z};
+  for (int row = 0; row < 3; ++row) {
+    float sum = 0.0f;
+    sum += m.at(row, 0) * from.x;
+    sum += m.at(row, 1) * from.y;
+    sum += m.at(row, 2) * from.z;
+    sum += shift[row];
+    m.at(row, 3) = sum;
+  }
+  return m;
 }
 
 SceneCollector::SceneCollector(const ModelCatalogue& catalogue) : catalogue_(&catalogue) {

@@ -8,28 +8,45 @@
 
 namespace engine {
 
+namespace {
+const Animator::States kNoStates;
+}  // namespace
+
 Animator& Animator::AddState(AnimationState state) {
   Wake();
+  States grown = states();
   if (current_.empty()) {
     current_ = state.name;
-    currentIndex_ = states_.size();
+    currentIndex_ = grown.size();
   }
-  states_.push_back(std::move(state));
+  grown.push_back(std::move(state));
+  states_ = std::make_shared<const States>(std::move(grown));
   return *this;
 }
+
+void Animator::ShareStates(std::shared_ptr<const States> states) {
+  Wake();
+  states_ = std::move(states);
+  if (current_.empty() && !this->states().empty()) {
+    current_ = this->states().front().name;
+    currentIndex_ = 0;
+  }
+}
+
+const Animator::States& Animator::states() const { return states_ != nullptr ? *states_ : kNoStates; }
 
 bool Animator::HasState(std::string_view name) const { return Find(name) != nullptr; }
 
 const AnimationState* Animator::Find(std::string_view name) const {
   const std::size_t index = IndexOf(name);
-  return index < states_.size() ? &states_[index] : nullptr;
+  return index < states().size() ? &states()[index] : nullptr;
 }
 
 std::size_t Animator::IndexOf(std::string_view name) const {
-  for (std::size_t i = 0; i < states_.size(); ++i) {
-    if (states_[i].name == name) return i;
+  for (std::size_t i = 0; i < states().size(); ++i) {
+    if (states()[i].name == name) return i;
   }
-  return states_.size();
+  return states().size();
 }
 
 void Animator::SetSpeed(float speed) {
@@ -40,7 +57,7 @@ void Animator::SetSpeed(float speed) {
 
 void Animator::CrossFade(std::string_view name, float transition) {
   const std::size_t index = IndexOf(name);
-  if (index >= states_.size()) return;
+  if (index >= states().size()) return;
   Wake();
   currentIndex_ = index;
   previous_ = current_;
@@ -61,7 +78,8 @@ void Animator::Update() {
   Advance(time().deltaTime);
   // A state with moments is looked at every frame; a new frame time first shows whether it
   // stays (a host's varying frames would wake it every frame).
-  if (currentIndex_ >= states_.size() || !states_[currentIndex_].moments.empty() || world().FrameTimeChanged()) return;
+  if (currentIndex_ >= states().size() || !states()[currentIndex_].moments.empty() || world().FrameTimeChanged())
+    return;
   asleep_ = true;
   through_ = time().frameCount;
   sleepDt_ = time().deltaTime;
@@ -97,9 +115,9 @@ Animator::Pose Animator::pose() const {
 
 void Animator::SetPose(const Pose& pose) {
   const std::size_t index = IndexOf(pose.state);
-  if (!pose.state.empty() && index >= states_.size()) return;
+  if (!pose.state.empty() && index >= states().size()) return;
   Wake();
-  currentIndex_ = pose.state.empty() ? states_.size() : index;
+  currentIndex_ = pose.state.empty() ? states().size() : index;
   current_ = pose.state;
   time_ = pose.time;
   previous_ = pose.previous;
@@ -111,8 +129,8 @@ void Animator::SetPose(const Pose& pose) {
 
 void Animator::Step(float dt) {
   // A sleeping state has no moments: the clocks alone, as Advance moves them.
-  const bool loop = states_[currentIndex_].loop;
-  const float length = std::max(1e-4f, states_[currentIndex_].length);
+  const bool loop = states()[currentIndex_].loop;
+  const float length = std::max(1e-4f, states()[currentIndex_].length);
   const float step = dt * speed_;
   float after = time_ + step;
   fadeTime_ += dt;
@@ -123,10 +141,10 @@ void Animator::Step(float dt) {
 
 void Animator::Advance(float dt) {
   Settle();
-  if (currentIndex_ >= states_.size()) return;
+  if (currentIndex_ >= states().size()) return;
   // Read by index each time: a message handler may add states and move the list.
-  const bool loop = states_[currentIndex_].loop;
-  const float length = std::max(1e-4f, states_[currentIndex_].length);
+  const bool loop = states()[currentIndex_].loop;
+  const float length = std::max(1e-4f, states()[currentIndex_].length);
   const float step = dt * speed_;
   const float before = time_;
   float after = before + step;
@@ -137,8 +155,8 @@ void Animator::Advance(float dt) {
   // Moments fire when the state's time (wrapped for loops) passes them.
   const std::size_t playing = currentIndex_;
   const int enters = enterCount_;
-  for (std::size_t i = 0; i < states_[playing].moments.size(); ++i) {
-    const AnimationMoment& m = states_[playing].moments[i];
+  for (std::size_t i = 0; i < states()[playing].moments.size(); ++i) {
+    const AnimationMoment& m = states()[playing].moments[i];
     bool crossed = false;
     if (loop) {
       const float start = std::fmod(before, length);

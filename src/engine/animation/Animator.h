@@ -9,6 +9,7 @@
 // order as frame by frame. A new frame time, a switch of state, a pose, a new speed or being
 // switched off ends the sleep.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,12 @@ class Animator : public Component {
   [[nodiscard]] float speed() const { return speed_; }
   void SetSpeed(float speed);
 
+  using States = std::vector<AnimationState>;
+
   Animator& AddState(AnimationState state);
+  // Takes a table of states made once for every copy of a template (states never change
+  // once an animator plays); the first state is where it starts, as with AddState.
+  void ShareStates(std::shared_ptr<const States> states);
   [[nodiscard]] bool HasState(std::string_view name) const;
 
   // Switches to `name`, blending from the current pose over `transition` seconds
@@ -92,8 +98,10 @@ class Animator : public Component {
 
   [[nodiscard]] const AnimationState* Find(std::string_view name) const;
   [[nodiscard]] std::size_t IndexOf(std::string_view name) const;  // states_.size() when missing
-  std::vector<AnimationState> states_;
-  std::size_t currentIndex_ = 0;  // of current_ in states_; states_.size() or more: none yet
+  [[nodiscard]] const States& states() const;
+
+  std::shared_ptr<const States> states_;  // none: no state
+  std::size_t currentIndex_ = 0;          // of current_ in states_; states_.size() or more: none yet
   std::string current_;
   std::string previous_;
   float speed_ = 1.0f;

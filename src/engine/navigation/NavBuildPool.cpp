@@ -24,70 +24,48 @@ void NavBuildPool::Run(std::size_t count, const std::function<void(std::size_t)>
     count_ = count;
     next_ = 0;
     finished_.assign(count, 0);
-    busy_ = static_cast<int>(threads_.size());
     ++round_;
   }
   wake_.notify_all();
   first();
-  for (std::size_t ready = 0; ready < count;) {
-    bool finished = false;
-    {
-      const std::lock_guard lock(mutex_);
-      finished = finished_[ready] != 0;
-    }
-    if (finished) {
-      then(ready++);
-      continue;
-    }
-    if (TakeOne(job, count)) continue;
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return finished_[ready] != 0; });
-  }
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return busy_ == 0; });
+  for (std::size_t ready = 0; ready < count;) {
+    if (finished_[ready] != 0) {
+      lock.unlock();
+      then(ready++);
+      lock.lock();
+    } else if (next_ < count_) {
+      const std::size_t index = next_++;
+      lock.unlock();
+      job(index);
+      lock.lock();
+      finished_[index] = 1;
+    } else {
+      done_.wait(lock, [&] { return finished_[ready] != 0; });
+    }
+  }
+  // Every job has returned: a worker that wakes only now finds nothing to take, and the
+  // round ends without waiting for it (on a busy machine a worker may wake late).
   job_ = nullptr;
-}
-
-bool NavBuildPool::TakeOne(const std::function<void(std::size_t)>& job, std::size_t count) {
-  std::size_t index = 0;
-  {
-    const std::lock_guard lock(mutex_);
-    if (next_ >= count) return false;
-    index = next_++;
-  }
-  job(index);
-  {
-    const std::lock_guard lock(mutex_);
-    finished_[index] = 1;
-  }
-  done_.notify_all();
-  return true;
-}
-
-void NavBuildPool::Drain(const std::function<void(std::size_t)>& job, std::size_t count) {
-  while (TakeOne(job, count)) {
-  }
+  count_ = 0;
 }
 
 void NavBuildPool::Work() {
   unsigned seen = 0;
+  std::unique_lock lock(mutex_);
   for (;;) {
-    const std::function<void(std::size_t)>* job = nullptr;
-    std::size_t count = 0;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stop_ || round_ != seen; });
-      if (stop_) return;
-      seen = round_;
-      job = job_;
-      count = count_;
+    wake_.wait(lock, [&] { return stop_ || round_ != seen; });
+    if (stop_) return;
+    seen = round_;
+    while (job_ != nullptr && next_ < count_ && round_ == seen) {
+      const std::size_t index = next_++;
+      const std::function<void(std::size_t)>* job = job_;
+      lock.unlock();
+      (*job)(index);
+      lock.lock();
+      finished_[index] = 1;
+      done_.notify_one();
     }
-    Drain(*job, count);
-    {
-      const std::lock_guard lock(mutex_);
-      --busy_;
-    }
-    done_.notify_all();
   }
 }
 

@@ -23,16 +23,14 @@ class NavBuildPool {
   // Calls job(i) for every i in [0, count), on the workers and the calling thread. On the
   // calling thread it first calls `first()` once the workers are busy, then then(i) for every
   // i in order, each as soon as job(i) has returned, taking jobs itself while the next
-  // result is not ready. Returns once every call has returned.
+  // result is not ready. Returns once every call has returned, without waiting for workers
+  // that took no job.
   void Run(std::size_t count, const std::function<void(std::size_t)>& job, const std::function<void()>& first,
            const std::function<void(std::size_t)>& then);
 
  private:
+  // Takes jobs of each round until none is left.
   void Work();
-  // Takes jobs of the current round until none is left.
-  void Drain(const std::function<void(std::size_t)>& job, std::size_t count);
-  // Runs one job not yet taken; false when every job is taken.
-  bool TakeOne(const std::function<void(std::size_t)>& job, std::size_t count);
 
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -42,7 +40,6 @@ class NavBuildPool {
   std::size_t next_ = 0;
   std::vector<char> finished_;  // per job of the current round
   unsigned round_ = 0;
-  int busy_ = 0;
   bool stop_ = false;
   std::vector<std::thread> threads_;
 };

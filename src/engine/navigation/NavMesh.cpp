@@ -15,8 +15,6 @@ namespace engine {
 namespace {
 
 constexpr float kSearchCost = 0.6f;
-// Fewer tiles than this are built on the calling thread: waking the workers costs more.
-constexpr std::size_t kTilesWorthThreads = 8;
 // The commit waits for its builds, so a few workers are enough, and more would only crowd the
 // machine's other work.
 constexpr unsigned kMostWorkers = 3;
@@ -127,10 +125,15 @@ bool NavMesh::ChangedSince(unsigned generation, NavChanges& changes) const {
 
 bool NavChanges::Touch(const NavRect& rect) const {
   if (keys_.empty()) return false;
-  const int x0 = static_cast<int>(std::floor((rect.minX - origin_) / tileSize_));
-  const int x1 = static_cast<int>(std::floor((rect.maxX - origin_) / tileSize_));
-  const int y0 = static_cast<int>(std::floor((rect.minZ - origin_) / tileSize_));
-  const int y1 = static_cast<int>(std::floor((rect.maxZ - origin_) / tileSize_));
+  // Held to a range of tiles far beyond any office, so that a point far off stays countable.
+  constexpr float kFarthestTile = 1e6f;
+  const auto tileOf = [&](float v) {
+    return static_cast<int>(std::clamp(std::floor((v - origin_) / tileSize_), -kFarthestTile, kFarthestTile));
+  };
+  const int x0 = tileOf(rect.minX);
+  const int x1 = tileOf(rect.maxX);
+  const int y0 = tileOf(rect.minZ);
+  const int y1 = tileOf(rect.maxZ);
   // A rectangle over many tiles looks the other way round: which changed tiles lie in it.
   const auto area = static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1);
   if (area > keys_.size()) {
@@ -303,7 +306,7 @@ void NavMesh::BuildTiles(const std::vector<TileKey>& keys, const std::function<v
     if (!tiles[i]->shapes.empty()) built[i] = Builder().Build(InputOf(*tiles[i]), XOf(keys[i]), YOf(keys[i]));
   };
   const std::function<void(std::size_t)> hand = [&](std::size_t i) { then(i, std::move(built[i])); };
-  if (keys.size() >= kTilesWorthThreads && workers_ > 0) {
+  if (keys.size() >= fewestTilesForWorkers_ && workers_ > 0) {
     if (!pool_) pool_ = std::make_unique<NavBuildPool>(workers_);
     pool_->Run(keys.size(), build, first, hand);
     return;
@@ -315,8 +318,9 @@ void NavMesh::BuildTiles(const std::vector<TileKey>& keys, const std::function<v
   }
 }
 
-void NavMesh::SetBuildWorkers(int workers) {
+void NavMesh::SetBuildWorkers(int workers, std::size_t fewestTiles) {
   workers_ = std::max(0, workers);
+  fewestTilesForWorkers_ = fewestTiles;
   pool_.reset();
 }
 

@@ -100,9 +100,15 @@ class NavMesh {
   [[nodiscard]] bool Empty() const { return polygonCount_ == 0 || !query_; }
   [[nodiscard]] int PolygonCount() const { return Empty() ? 0 : polygonCount_; }
   [[nodiscard]] int TileCount() const { return tileCount_; }
-  // Threads besides the caller's that build the tiles of a large commit; 0 builds them all
-  // on the caller's. The surface is the same either way.
-  void SetBuildWorkers(int workers);
+  // Commits of fewer tiles than this are built on the caller's thread. Tiles of shapes met
+  // before cost little to build, and the caller links every tile into Detour itself in key
+  // order: on a busy machine a worker that is late with the next tile holds up the linking,
+  // and a growth step of a few hundred tiles took longer with three workers than without
+  // (1.1 - 1.5 ms against 0.9 - 1.1 ms for the office of 300, at a load of 25 on 15 cores).
+  static constexpr std::size_t kTilesWorthWorkers = 1024;
+  // Threads besides the caller's that build the tiles of a commit of at least `fewestTiles`;
+  // 0 builds them all on the caller's. The surface is the same either way.
+  void SetBuildWorkers(int workers, std::size_t fewestTiles = kTilesWorthWorkers);
   // Tiles the last commit built again (or dropped).
   [[nodiscard]] int RebuiltTileCount() const { return rebuiltTiles_; }
   // Side of the tiles the mesh is cut into now.
@@ -202,6 +208,7 @@ class NavMesh {
   bool oneTile_ = false;
   int beyondFirstTile_ = 0;
   int workers_ = 0;
+  std::size_t fewestTilesForWorkers_ = kTilesWorthWorkers;
   std::unique_ptr<NavBuildPool> pool_;
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;

@@ -8,7 +8,11 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +25,9 @@ constexpr float kSnapTolerance = 1e-3f;
 constexpr int kMaxExtraVertices = DT_VERTS_PER_POLYGON - 4;
 // Neighbour indices share 16 bits with Detour's "border edge" bit.
 constexpr int kMaxPolygons = 0x7fff;
+// A lookup walks the polygons of a tile without a bounding-volume tree one by one; building
+// the tree sorts them again and again, most of the cost of making a small tile's data.
+constexpr int kMostPolygonsWithoutTree = 64;
 constexpr unsigned short kNoIndex = 0xffff;
 constexpr unsigned short kWalkableFlag = NavTileBuilder::kWalkableFlag;
 constexpr unsigned char kFloorArea = NavTileBuilder::kFloorArea;
@@ -182,16 +189,11 @@ std::vector<int> EndsAcross(const std::vector<CellRect>& around, const CellRect&
 
 // Only the part inside `tile` is kept; the floor and obstacles around it still count, so the
 // region stops at the tile's sides exactly where its neighbours' regions start.
-FreeRegion WalkableRegion(const NavBuildInput& input, const Snapper& snap, const CellRect& tile) {
-  std::vector<CellRect> floor;
-  for (const NavRect& r : input.walkable) {
-    const CellRect c = snap.Inward(r);
-    if (!c.Empty()) floor.push_back(c);
-  }
+FreeRegion WalkableRegion(const std::vector<CellRect>& floor, const std::vector<CellRect>& obstacles, int radius,
+                          const CellRect& tile) {
   if (floor.empty()) return {};
 
   // Shrinking the floor by the radius is growing everything that is not floor by it.
-  const int radius = std::max(0, snap.Up(input.agentRadius));
   const CellRect floorReach = BoundsOf(floor).Grown(-radius);
   const CellRect reachable = floorReach.ClippedTo(tile);
   if (reachable.Empty()) return {};
@@ -201,10 +203,7 @@ FreeRegion WalkableRegion(const NavBuildInput& input, const Snapper& snap, const
     if (!c.Empty()) around.push_back(c);
   };
   for (const CellRect& hole : FloorHoles(floor)) block(hole);
-  for (const NavRect& r : input.obstacles) {
-    const CellRect c = snap.Outward(r);
-    if (!c.Empty()) block(c);
-  }
+  for (const CellRect& c : obstacles) block(c);
   std::vector<CellRect> blocked{reachable};
   for (const CellRect& r : around) {
     const CellRect c = r.ClippedTo(reachable);
@@ -665,7 +664,6 @@ struct PolyMeshData {
   std::vector<unsigned short> flags;
   std::vector<unsigned char> areas;
   std::vector<unsigned int> detailMeshes;
-  std::vector<float> detailVerts;
   std::vector<unsigned char> detailTris;
   int vertexCount = 0;
   int polygonCount = 0;
@@ -710,12 +708,11 @@ Outline OutlineOf(const Box& b, const BoxLayout& layout) {
 
 class PolyMeshWriter {
  public:
-  PolyMeshWriter(const FreeRegion& region, const BoxLayout& layout, const CellRect& tile, float height)
+  PolyMeshWriter(const FreeRegion& region, const BoxLayout& layout, const CellRect& tile)
       : region_(region),
         layout_(layout),
         owners_(layout.Owners()),
         tile_(tile),
-        height_(height),
         vertexIds_(static_cast<size_t>(region.grid.Columns() + 1) * (region.grid.Rows() + 1), -1) {}
 
   PolyMeshData Write() {
@@ -726,7 +723,6 @@ class PolyMeshWriter {
     data_.flags.reserve(polygons);
     data_.areas.reserve(polygons);
     data_.detailMeshes.reserve(polygons * 4);
-    data_.detailVerts.reserve(polygons * 3 * (DT_VERTS_PER_POLYGON + 1));
     data_.detailTris.reserve(polygons * 4 * DT_VERTS_PER_POLYGON);
     for (const Box& box : layout_.Boxes()) AddPolygon(box);
     data_.polygonCount = static_cast<int>(layout_.Boxes().size());
@@ -771,14 +767,6 @@ class PolyMeshWriter {
     return owner >= 0 ? static_cast<unsigned short>(owner) : kNoIndex;
   }
 
-  [[nodiscard]] Point3 WorldOf(GridPoint p) const {
-    // Same arithmetic as Detour's own unpacking, so detail and polygon vertices agree.
-    const float originX = static_cast<float>(region_.grid.xs.front()) * kCellSize;
-    const float originZ = static_cast<float>(region_.grid.zs.front()) * kCellSize;
-    return {originX + static_cast<float>(region_.grid.xs[p.i] - region_.grid.xs.front()) * kCellSize, height_,
-            originZ + static_cast<float>(region_.grid.zs[p.j] - region_.grid.zs.front()) * kCellSize};
-  }
-
   void AddPolygon(const Box& box) {
     const Outline outline = OutlineOf(box, layout_);
     const int n = outline.count;
@@ -796,18 +784,12 @@ class PolyMeshWriter {
 
   // A fan around the centre: a fan from a corner would make flat triangles along split sides,
   // and Detour's height and nearest-point lookups skip those.
+  // The vertices themselves are where the tile lies: DetailVertices adds them.
   void AddDetail(const Outline& outline) {
     const int n = outline.count;
-    const unsigned int vertBase = static_cast<unsigned int>(data_.detailVerts.size() / 3);
+    const unsigned int vertBase = detailVertices_;
+    detailVertices_ += static_cast<unsigned int>(n + 1);
     const unsigned int triBase = static_cast<unsigned int>(data_.detailTris.size() / 4);
-    Point3 centre{0.0f, height_, 0.0f};
-    for (const GridPoint& p : outline) {
-      const Point3 w = WorldOf(p);
-      data_.detailVerts.insert(data_.detailVerts.end(), w.begin(), w.end());
-      centre[0] += w[0] / static_cast<float>(n);
-      centre[2] += w[2] / static_cast<float>(n);
-    }
-    data_.detailVerts.insert(data_.detailVerts.end(), centre.begin(), centre.end());
     for (int k = 0; k < n; ++k) {
       data_.detailTris.insert(data_.detailTris.end(),
                               {static_cast<unsigned char>(k), static_cast<unsigned char>((k + 1) % n),
@@ -821,28 +803,155 @@ class PolyMeshWriter {
   const BoxLayout& layout_;
   std::vector<int> owners_;
   CellRect tile_;
-  float height_ = 0.0f;
   std::vector<int> vertexIds_;
+  unsigned int detailVertices_ = 0;
   PolyMeshData data_;
 };
+
+// Each polygon's detail mesh is its own vertices and its centre, in world units from the
+// corner of the tile's region, (originX, originZ); the same arithmetic as Detour's own
+// unpacking of the polygon vertices, so the two agree.
+std::vector<float> DetailVertices(const PolyMeshData& poly, float originX, float originZ, float height) {
+  std::vector<float> detail;
+  detail.reserve(static_cast<size_t>(poly.polygonCount) * 3 * (DT_VERTS_PER_POLYGON + 1));
+  for (int p = 0; p < poly.polygonCount; ++p) {
+    const unsigned short* corners = &poly.polys[static_cast<size_t>(p) * 2 * DT_VERTS_PER_POLYGON];
+    int n = 0;
+    while (n < DT_VERTS_PER_POLYGON && corners[n] != kNoIndex) ++n;
+    Point3 centre{0.0f, height, 0.0f};
+    for (int k = 0; k < n; ++k) {
+      const unsigned short* v = &poly.verts[static_cast<size_t>(corners[k]) * 3];
+      const Point3 w{originX + static_cast<float>(v[0]) * kCellSize, height,
+                     originZ + static_cast<float>(v[2]) * kCellSize};
+      detail.insert(detail.end(), w.begin(), w.end());
+      centre[0] += w[0] / static_cast<float>(n);
+      centre[2] += w[2] / static_cast<float>(n);
+    }
+    detail.insert(detail.end(), centre.begin(), centre.end());
+  }
+  return detail;
+}
 
 }  // namespace
 
 void NavTileData::Free::operator()(unsigned char* data) const { dtFree(data); }
 
-NavTileData NavTileBuilder::Build(const NavBuildInput& input, int x, int y) const {
-  const Snapper snap{kCellSize};
-  const CellRect tile{originCells_ + x * tileCells_, originCells_ + y * tileCells_, originCells_ + (x + 1) * tileCells_,
-                      originCells_ + (y + 1) * tileCells_};
-  const FreeRegion region = WalkableRegion(input, snap, tile);
+namespace {
+
+// A tile's polygons as the footprints around it decide them, measured from the tile's corner:
+// everything of the tile but where it lies. Tiles along a growing office's side hold the same
+// desks, floor and walls, so most of a growth step's tiles are laid out once.
+struct TileLayout {
+  PolyMeshData poly;
+  CellRect extent;  // the free region's grid, from the tile's corner
+};
+
+// The footprints of one tile snapped to the vertex grid, from the tile's corner, in an order
+// of their own: the whole of what its layout depends on.
+struct TileShapes {
+  std::vector<CellRect> floor;
+  std::vector<CellRect> obstacles;
+  int radius = 0;
+  std::vector<int> key;
+};
+
+bool Before(const CellRect& a, const CellRect& b) {
+  return std::tie(a.minX, a.minZ, a.maxX, a.maxZ) < std::tie(b.minX, b.minZ, b.maxX, b.maxZ);
+}
+
+TileShapes ShapesOf(const NavBuildInput& input, const Snapper& snap, int cornerX, int cornerZ, int tileCells) {
+  TileShapes shapes;
+  auto relative = [&](const CellRect& c) {
+    return CellRect{c.minX - cornerX, c.minZ - cornerZ, c.maxX - cornerX, c.maxZ - cornerZ};
+  };
+  for (const NavRect& r : input.walkable) {
+    const CellRect c = snap.Inward(r);
+    if (!c.Empty()) shapes.floor.push_back(relative(c));
+  }
+  for (const NavRect& r : input.obstacles) {
+    const CellRect c = snap.Outward(r);
+    if (!c.Empty()) shapes.obstacles.push_back(relative(c));
+  }
+  shapes.radius = std::max(0, snap.Up(input.agentRadius));
+  // The layout does not depend on the footprints' order.
+  std::sort(shapes.floor.begin(), shapes.floor.end(), Before);
+  std::sort(shapes.obstacles.begin(), shapes.obstacles.end(), Before);
+  shapes.key.reserve(3 + 4 * (shapes.floor.size() + shapes.obstacles.size()));
+  shapes.key.insert(shapes.key.end(), {tileCells, shapes.radius, static_cast<int>(shapes.floor.size())});
+  for (const std::vector<CellRect>* list : {&shapes.floor, &shapes.obstacles}) {
+    for (const CellRect& c : *list) shapes.key.insert(shapes.key.end(), {c.minX, c.minZ, c.maxX, c.maxZ});
+  }
+  return shapes;
+}
+
+// Null when the tile has no free floor.
+std::shared_ptr<const TileLayout> LayOut(const TileShapes& shapes, int tileCells) {
+  const CellRect tile{0, 0, tileCells, tileCells};
+  const FreeRegion region = WalkableRegion(shapes.floor, shapes.obstacles, shapes.radius, tile);
   if (region.free.empty() || std::none_of(region.free.begin(), region.free.end(), [](bool f) { return f; })) {
-    return {};
+    return nullptr;
   }
   BoxLayout layout(region.grid.Columns(), region.grid.Rows(), BoxJoiner(region.grid, MergeFreeCells(region)).Joined());
   layout.AddVertices(region.marks);
   layout.LimitVertices();
   layout.AlternateCrossings();
-  PolyMeshData poly = PolyMeshWriter(region, layout, tile, input.height).Write();
+  auto laidOut = std::make_shared<TileLayout>();
+  laidOut->poly = PolyMeshWriter(region, layout, tile).Write();
+  laidOut->extent = {region.grid.xs.front(), region.grid.zs.front(), region.grid.xs.back(), region.grid.zs.back()};
+  return laidOut;
+}
+
+struct KeyHash {
+  std::size_t operator()(const std::vector<int>& key) const {
+    std::size_t h = key.size();
+    for (const int v : key) h = h * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(v));
+    return h;
+  }
+};
+
+}  // namespace
+
+// Layouts by their shapes. A layout is a function of its shapes alone, so what is found here
+// is what building it again would give, on any thread and in any order.
+class NavTileBuilder::Layouts {
+ public:
+  [[nodiscard]] std::shared_ptr<const TileLayout> Find(const std::vector<int>& key, bool& found) const {
+    const std::lock_guard lock(mutex_);
+    const auto at = layouts_.find(key);
+    found = at != layouts_.end();
+    return found ? at->second : nullptr;
+  }
+  void Keep(const std::vector<int>& key, std::shared_ptr<const TileLayout> layout) {
+    const std::lock_guard lock(mutex_);
+    // Offices hold a few kinds of tile; a bound keeps an office rebuilt in many shapes small.
+    if (layouts_.size() >= kMostLayouts) layouts_.clear();
+    layouts_.emplace(key, std::move(layout));
+  }
+
+ private:
+  static constexpr std::size_t kMostLayouts = 1024;
+  mutable std::mutex mutex_;
+  std::unordered_map<std::vector<int>, std::shared_ptr<const TileLayout>, KeyHash> layouts_;
+};
+
+NavTileBuilder::NavTileBuilder(int tileCells, int originCells)
+    : tileCells_(tileCells), originCells_(originCells), layouts_(std::make_unique<Layouts>()) {}
+
+NavTileBuilder::~NavTileBuilder() = default;
+
+NavTileData NavTileBuilder::Build(const NavBuildInput& input, int x, int y) const {
+  const Snapper snap{kCellSize};
+  const int cornerX = originCells_ + x * tileCells_;
+  const int cornerZ = originCells_ + y * tileCells_;
+  const TileShapes shapes = ShapesOf(input, snap, cornerX, cornerZ, tileCells_);
+  bool found = false;
+  std::shared_ptr<const TileLayout> layout = layouts_->Find(shapes.key, found);
+  if (!found) {
+    layout = LayOut(shapes, tileCells_);
+    layouts_->Keep(shapes.key, layout);
+  }
+  if (!layout) return {};
+  const PolyMeshData& poly = layout->poly;
   if (poly.polygonCount > kMaxPolygons || poly.vertexCount >= kNoIndex) {
     NavTileData refused;
     refused.warning = "navigation: a tile of the walkable area needs " + std::to_string(poly.polygonCount) +
@@ -851,6 +960,14 @@ NavTileData NavTileBuilder::Build(const NavBuildInput& input, int x, int y) cons
   }
 
   dtNavMeshCreateParams params{};
+  // The tile's own bounds are those of its polygons; its place in the grid is (x, y).
+  params.bmin[0] = static_cast<float>(cornerX + layout->extent.minX) * kCellSize;
+  params.bmin[1] = input.height;
+  params.bmin[2] = static_cast<float>(cornerZ + layout->extent.minZ) * kCellSize;
+  params.bmax[0] = params.bmin[0] + static_cast<float>(layout->extent.maxX - layout->extent.minX) * kCellSize;
+  params.bmax[1] = input.height + 1.0f;
+  params.bmax[2] = params.bmin[2] + static_cast<float>(layout->extent.maxZ - layout->extent.minZ) * kCellSize;
+  const std::vector<float> detailVerts = DetailVertices(poly, params.bmin[0], params.bmin[2], input.height);
   params.verts = poly.verts.data();
   params.vertCount = poly.vertexCount;
   params.polys = poly.polys.data();
@@ -859,29 +976,24 @@ NavTileData NavTileBuilder::Build(const NavBuildInput& input, int x, int y) cons
   params.polyCount = poly.polygonCount;
   params.nvp = DT_VERTS_PER_POLYGON;
   params.detailMeshes = poly.detailMeshes.data();
-  params.detailVerts = poly.detailVerts.data();
-  params.detailVertsCount = static_cast<int>(poly.detailVerts.size() / 3);
+  params.detailVerts = detailVerts.data();
+  params.detailVertsCount = static_cast<int>(detailVerts.size() / 3);
   params.detailTris = poly.detailTris.data();
   params.detailTriCount = static_cast<int>(poly.detailTris.size() / 4);
   params.tileX = x;
   params.tileY = y;
-  // The tile's own bounds are those of its polygons; its place in the grid is (x, y).
-  params.bmin[0] = static_cast<float>(region.grid.xs.front()) * kCellSize;
-  params.bmin[1] = input.height;
-  params.bmin[2] = static_cast<float>(region.grid.zs.front()) * kCellSize;
-  params.bmax[0] = params.bmin[0] + static_cast<float>(region.grid.xs.back() - region.grid.xs.front()) * kCellSize;
-  params.bmax[1] = input.height + 1.0f;
-  params.bmax[2] = params.bmin[2] + static_cast<float>(region.grid.zs.back() - region.grid.zs.front()) * kCellSize;
   params.walkableHeight = 1.0f;
   params.walkableRadius = input.agentRadius;
   params.walkableClimb = 0.0f;
   params.cs = kCellSize;
   params.ch = kCellSize;
-  // Without the tree every nearest-polygon lookup walks all polygons of the tile.
-  params.buildBvTree = true;
+  // Without the tree a nearest-polygon lookup walks every polygon of the tile: cheaper than
+  // the tree's sorting on a small tile, far dearer on a large one.
+  params.buildBvTree = poly.polygonCount > kMostPolygonsWithoutTree;
 
   unsigned char* data = nullptr;
   int size = 0;
+  // Detour only reads the polygons: the kept layout is shared with the other tiles of its shape.
   if (!dtCreateNavMeshData(&params, &data, &size)) {
     NavTileData refused;
     refused.warning = "navigation: Detour refused the polygon mesh of a tile";

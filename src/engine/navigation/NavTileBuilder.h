@@ -40,7 +40,10 @@ class NavTileBuilder {
 
   // Tiles are squares of `tileCells` vertex-grid cells, tile (0, 0) starting at
   // (originCells, originCells).
-  NavTileBuilder(int tileCells, int originCells) : tileCells_(tileCells), originCells_(originCells) {}
+  NavTileBuilder(int tileCells, int originCells);
+  ~NavTileBuilder();
+  NavTileBuilder(const NavTileBuilder&) = delete;
+  NavTileBuilder& operator=(const NavTileBuilder&) = delete;
 
   [[nodiscard]] int TileCells() const { return tileCells_; }
   [[nodiscard]] float TileSize() const { return static_cast<float>(tileCells_) * kCellSize; }
@@ -49,12 +52,16 @@ class NavTileBuilder {
   // Tile (x, y) of the grid (y runs along world z) from footprints that include every one
   // within the agent radius of the tile; others are ignored. Empty when no free floor is
   // left in the tile or Detour cannot hold it (then with a warning). Safe to call from
-  // several threads at once.
+  // several threads at once. The polygons of footprints met before, in the same place
+  // relative to a tile, are taken from then: only their vertices are placed again.
   [[nodiscard]] NavTileData Build(const NavBuildInput& input, int x, int y) const;
 
  private:
+  class Layouts;
+
   int tileCells_;
   int originCells_;
+  std::unique_ptr<Layouts> layouts_;
 };
 
 }  // namespace engine

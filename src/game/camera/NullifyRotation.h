@@ -1,25 +1,35 @@
 #pragma once
-// Turns a world-space panel every frame so that its readable face looks at the camera.
+// Keeps a world-space panel's readable face turned to the main camera. The turn is worked
+// out when the panel's rotation is read (by the renderer, or a layout), not every frame:
+// see CameraFacing.
+
+#include <cstddef>
+#include <limits>
 
 #include "engine/Component.h"
-#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/SceneObject.h"
 
 namespace cubiklo {
 
+class CameraFacing;
+
 class NullifyRotation : public engine::Component {
  protected:
   void Awake() override;
-  void Update() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  friend class CameraFacing;
+  void Join();
+  // No longer facing: the panel keeps the rotation last derived.
+  void Detached();
+
   engine::Ref<engine::SceneObject> transformCamera;
-  // Where the camera and the panel were when the panel was last turned.
-  bool facing_ = false;
-  engine::Vec3 lastCamera_{};
-  engine::Vec3 lastPosition_{};
-  engine::Quat lastRotation_{};
+  bool started_ = false;
+  std::size_t facingIndex_ = std::numeric_limits<std::size_t>::max();
 };
 
 }  // namespace cubiklo

@@ -24,9 +24,16 @@ engine::SceneObject* EmployeeMovementController::DeskNode() const {
   return desk != nullptr ? &desk->Transform().gameObject() : nullptr;
 }
 
+// A desk keeps its seat node for its whole life, so the target is the desk's node exactly
+// while it was set to that node, it still lives, and the employee still has that desk.
 bool EmployeeMovementController::TargetIsDesk() const {
+  return targetDesk_ != nullptr && Target_.Get() != nullptr && personalOfficeDesk.Get() == targetDesk_;
+}
+
+void EmployeeMovementController::SetTarget(engine::SceneObject* target) {
+  Target_ = target;
   const engine::SceneObject* desk = DeskNode();
-  return desk != nullptr && Target_.Get() == desk;
+  targetDesk_ = target != nullptr && target == desk ? personalOfficeDesk.Get() : nullptr;
 }
 
 void EmployeeMovementController::navigate(void (EmployeeMovementController::*arrival)()) {
@@ -42,14 +49,16 @@ bool EmployeeMovementController::selectNewTarget() {
   if (GameMetaManager::Instance() == nullptr) return false;
   IdlePoint* idle = GameMetaManager::Office().GetRandomIdle();
   if (idle == nullptr) return false;
-  Target_ = &idle->gameObject();
+  SetTarget(&idle->gameObject());
   return true;
 }
 
 void EmployeeMovementController::MoveToDesk() {
+  // Asked every frame while the employee works: there already, or on the way.
+  if (TargetIsDesk()) return;
   engine::SceneObject* desk = DeskNode();
-  if (desk == nullptr || Target_.Get() == desk) return;
-  Target_ = desk;
+  if (desk == nullptr) return;
+  SetTarget(desk);
   navigate(&EmployeeMovementController::Work);
 }
 
@@ -72,7 +81,7 @@ void EmployeeMovementController::GoToWindow() {
   WindowPoint* window = GameMetaManager::Office().GetRandomWindow();
   if (window == nullptr) return;
   windowPoint_ = window;
-  Target_ = &window->gameObject();
+  SetTarget(&window->gameObject());
   if (EmployeeManager* roster = GameMetaManager::Roster()) roster->OnEmployeeWindow.Raise(window);
   if (OfficeDesk* desk = personalOfficeDesk.Get()) desk->Filled = false;
   navigate(&EmployeeMovementController::JumpAnim);
@@ -86,7 +95,7 @@ void EmployeeMovementController::GoToDestroy() {
   if (EmployeeManager* roster = GameMetaManager::Roster()) roster->OnRageDestroy.Raise();
   navigate(&EmployeeMovementController::DestroyAnim);
   // Only Target moves on; further rage moves must find it off the desk.
-  if (!selectNewTarget()) Target_.Reset();
+  if (!selectNewTarget()) SetTarget(nullptr);
 }
 
 void EmployeeMovementController::Fire() {
@@ -96,7 +105,7 @@ void EmployeeMovementController::Fire() {
     Destroy();
     return;
   }
-  Target_ = out;
+  SetTarget(out);
   navigate(&EmployeeMovementController::Destroy);
 }
 
@@ -106,7 +115,7 @@ void EmployeeMovementController::Holidays() {
     Disable();
     return;
   }
-  Target_ = out;
+  SetTarget(out);
   navigate(&EmployeeMovementController::Disable);
 }
 

@@ -53,6 +53,10 @@ class EmployeeMovementController : public engine::Component {
   void Destroy();
 
   void navigate(void (EmployeeMovementController::*arrival)());
+  // Every change of Target goes through here: it remembers whether the new target is the
+  // desk, so that the behaviour's checks every frame ("still heading for the desk?") read
+  // one flag instead of following the desk and target handles.
+  void SetTarget(engine::SceneObject* target);
   // Target := a random idle spot; false when the office has none (Target unchanged).
   bool selectNewTarget();
   [[nodiscard]] engine::SceneObject* DeskNode() const;
@@ -63,6 +67,8 @@ class EmployeeMovementController : public engine::Component {
   using Arrival = void (EmployeeMovementController::*)();
 
   engine::Ref<engine::SceneObject> Target_;
+  // The desk Target_ was that desk's node for when it was set; null when it was something else.
+  const OfficeDesk* targetDesk_ = nullptr;
   Arrival arrival_ = nullptr;     // what the last navigation does on arrival
   engine::InvokeHandle ahhCall_;  // the scream bubble on its way
   engine::Ref<WindowPoint> windowPoint_;

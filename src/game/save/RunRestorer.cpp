@@ -255,7 +255,7 @@ void RunRestorer::RestoreBody(EmployeeController& employee, const SavedEmployee&
       target = world().FindObject("out");
       break;
   }
-  movement->Target_ = target;
+  movement->SetTarget(target);
   movement->windowPoint_ = At(office.WindowList(), saved.window);
   movement->jumpStarted_ = saved.jumpStarted;
   movement->Speed = saved.walkSpeed;

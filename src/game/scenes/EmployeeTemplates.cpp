@@ -34,16 +34,19 @@ namespace palette = ui::palette;
 // ---------------------------------------------------------------------------------------
 // The employee
 
-void AddAnimationStates(engine::Animator& animator) {
+// One table for every employee: the states never change once built.
+std::shared_ptr<const engine::Animator::States> AnimationStates() {
   // The first state is where a new employee starts: it walks in from the door.
-  animator.AddState({"Walking", 0.8f, true, {}});
-  animator.AddState({"Working", 0.6f, true, {}});
-  animator.AddState({"Idle", 2.4f, true, {}});
-  animator.AddState({"Idle2", 3.0f, true, {}});
-  animator.AddState({"Idle3", 4.0f, true, {}});
-  animator.AddState({"Jump", kJumpLength, false, {{kJumpScreamAt, "InitScream"}, {kJumpEndAt, "DestroyMe"}}});
-  animator.AddState({"Destroy", 0.5f, true, {}});
-  animator.AddState({"Run", 0.45f, true, {}});
+  return std::make_shared<const engine::Animator::States>(engine::Animator::States{
+      {"Walking", 0.8f, true, {}},
+      {"Working", 0.6f, true, {}},
+      {"Idle", 2.4f, true, {}},
+      {"Idle2", 3.0f, true, {}},
+      {"Idle3", 4.0f, true, {}},
+      {"Jump", kJumpLength, false, {{kJumpScreamAt, "InitScream"}, {kJumpEndAt, "DestroyMe"}}},
+      {"Destroy", 0.5f, true, {}},
+      {"Run", 0.45f, true, {}},
+  });
 }
 
 // A burst of `count` tinted quads around the effect's object.
@@ -126,19 +129,22 @@ SceneObject& HeadButton(SceneObject& canvas, const char* name, Color color, cons
   return button;
 }
 
-// A face that pops up after an answer and goes away by itself.
-Utils::UI::Tweener& Face(SceneObject& canvas, const char* name, const char* sprite) {
+// A face that pops up after an answer and goes away by itself. Filled the first time it
+// shows: a face shows only after an answer given over the head.
+SceneObject& Face(SceneObject& canvas, const char* name, const char* sprite) {
   SceneObject& face = ui::Element(canvas, name, kCentre, {0.0f, 40.0f}, {72.0f, 72.0f});
-  ui::AddImage(face, palette::kWhite, sprite);
-  auto& pop = face.AddComponent<Utils::UI::LocalScaleTweener>();
-  pop.initialLocalScale = {0.2f, 0.2f, 0.2f};
-  pop.finalLocalScale = Vec3::One();
-  pop.tweenerCurve = engine::AnimationCurve({{0.0f, 0.0f}, {0.2f, 1.15f}, {0.35f, 1.0f}, {1.0f, 1.0f}});
-  pop.duration = 1.2f;
-  pop.playOnStart = true;
-  pop.disableOnFinished = true;
   face.SetActive(false);
-  return pop;
+  face.FillWhenShown([sprite](SceneObject& f) {
+    ui::AddImage(f, palette::kWhite, sprite);
+    auto& pop = f.AddComponent<Utils::UI::LocalScaleTweener>();
+    pop.initialLocalScale = {0.2f, 0.2f, 0.2f};
+    pop.finalLocalScale = Vec3::One();
+    pop.tweenerCurve = engine::AnimationCurve({{0.0f, 0.0f}, {0.2f, 1.15f}, {0.35f, 1.0f}, {1.0f, 1.0f}});
+    pop.duration = 1.2f;
+    pop.playOnStart = true;
+    pop.disableOnFinished = true;
+  });
+  return face;
 }
 
 // A floating text that rises over the employee.
@@ -164,7 +170,7 @@ Utils::UI::AnchoredPositionTweener& Floating(SceneObject& canvas, const char* na
 
 engine::Template Employee(const char* model, const std::shared_ptr<const EmployeeStateGraph>& stateGraph,
                           const EmployeeAIStats& aiStats) {
-  return [model, stateGraph, aiStats](SceneObject& root) {
+  return [model, stateGraph, aiStats, states = AnimationStates()](SceneObject& root) {
     root.name = "employee";
     // Update order within a frame: behaviour first, then navigation sees its new target.
     auto& controller = root.AddComponent<EmployeeController>();
@@ -180,7 +186,7 @@ engine::Template Employee(const char* model, const std::shared_ptr<const Employe
     auto& particles = root.AddComponent<EmployeeParticlesController>();
     root.AddComponent<Destroyable>();
     root.AddComponent<engine::NavMeshAgent>().radius = 0.1f;
-    AddAnimationStates(root.AddComponent<engine::Animator>());
+    root.AddComponent<engine::Animator>().ShareStates(states);
 
     // The model comes first: holidays hide the first renderer among the children.
     root.CreateChild("model").AddComponent<engine::MeshRenderer>().model = model;

@@ -47,8 +47,9 @@ class EmployeeUIController : public engine::Component {
   engine::Ref<engine::Text> payRaiseFeedback;  // hidden again by its own animation
   engine::Color greenColor{0.40f, 0.72f, 0.42f, 1.0f};
   engine::Color redColor{0.91f, 0.44f, 0.37f, 1.0f};
-  engine::Ref<Utils::UI::Tweener> happyFace;
-  engine::Ref<Utils::UI::Tweener> angryFace;
+  // The faces that pop up after an answer (their pop is filled when first shown).
+  engine::Ref<engine::SceneObject> happyFace;
+  engine::Ref<engine::SceneObject> angryFace;
 
   // Cleared by CloseRequest and by the employee when it takes an answer.
   bool requestClicked = false;

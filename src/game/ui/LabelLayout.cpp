@@ -81,6 +81,34 @@ LabelLayout::LabelLayout(Rect bounds, std::vector<Rect> obstacles, float gap, in
     cellsY_ = CellOf(y1) - cellY0_ + 1;
     cellHeads_.assign(static_cast<std::size_t>(cellsX_ * cellsY_), -1);
   }
+  // The panels go in the grid too, as labels numbered below zero, so that a label is tested
+  // against those near it only. One with no area, or not finite, is looked at the slow way
+  // (a label is then tested against every panel).
+  for (const Rect& o : obstacles_) {
+    const bool plain = std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.width) && std::isfinite(o.height) &&
+                       o.width > 0.0f && o.height > 0.0f;
+    if (!plain) cellHeads_.clear();
+  }
+  if (cellHeads_.empty()) cellsX_ = cellsY_ = 0;
+  const float gridX0 = static_cast<float>(cellX0_) * kCell, gridY0 = static_cast<float>(cellY0_) * kCell;
+  const float gridX1 = static_cast<float>(cellX0_ + cellsX_) * kCell - 1.0f;
+  const float gridY1 = static_cast<float>(cellY0_ + cellsY_) * kCell - 1.0f;
+  for (std::size_t i = 0; i < obstacles_.size() && !cellHeads_.empty(); ++i) {
+    const Rect& o = obstacles_[i];
+    const int x0 = CellOf(std::max(o.x, gridX0)), x1 = CellOf(std::min(o.x + o.width, gridX1));
+    const int y0 = CellOf(std::max(o.y, gridY0)), y1 = CellOf(std::min(o.y + o.height, gridY1));
+    for (int cx = x0; cx <= x1; ++cx) {
+      for (int cy = y0; cy <= y1; ++cy) {
+        if (const int cell = CellIndex(cx, cy); cell >= 0) Link(cell, -1 - static_cast<int>(i));
+      }
+    }
+  }
+}
+
+void LabelLayout::Link(int cell, int label) {
+  int& head = cellHeads_[static_cast<std::size_t>(cell)];
+  cellEntries_.push_back({label, head});
+  head = static_cast<int>(cellEntries_.size()) - 1;
 }
 
 int LabelLayout::CellIndex(int cx, int cy) const {
@@ -106,6 +134,23 @@ bool LabelLayout::Inside(const Rect& r) const {
 
 bool LabelLayout::Free(const Rect& r) const {
   const Rect g = Grown(r);
+  // Two rectangles that overlap share a point, so they share the cell of that point.
+  const int x0 = CellOf(g.x) - cellX0_, x1 = CellOf(g.x + g.width) - cellX0_;
+  const int y0 = CellOf(g.y) - cellY0_, y1 = CellOf(g.y + g.height) - cellY0_;
+  if (x0 >= 0 && y0 >= 0 && x1 < cellsX_ && y1 < cellsY_) {
+    for (int x = x0; x <= x1; ++x) {
+      for (int y = y0; y <= y1; ++y) {
+        for (int e = cellHeads_[static_cast<std::size_t>(y * cellsX_ + x)]; e >= 0;) {
+          const CellEntry& entry = cellEntries_[static_cast<std::size_t>(e)];
+          const Rect& other = entry.label >= 0 ? placed_[static_cast<std::size_t>(entry.label)]
+                                               : obstacles_[static_cast<std::size_t>(-1 - entry.label)];
+          if (Overlap(g, other)) return false;
+          e = entry.next;
+        }
+      }
+    }
+    return true;
+  }
   for (const Rect& o : obstacles_) {
     if (Overlap(g, o)) return false;
   }
@@ -116,7 +161,7 @@ bool LabelLayout::Free(const Rect& r) const {
     if (const int cell = CellIndex(cx, cy); cell >= 0) {
       for (int e = cellHeads_[static_cast<std::size_t>(cell)]; e >= 0 && free;) {
         const CellEntry& entry = cellEntries_[static_cast<std::size_t>(e)];
-        free = !overlaps(entry.label);
+        free = entry.label < 0 || !overlaps(entry.label);
         e = entry.next;
       }
       return;
@@ -133,9 +178,7 @@ void LabelLayout::Keep(const Rect& r) {
   placed_.push_back(r);
   ForCells(Grown(r), [&](int cx, int cy) {
     if (const int cell = CellIndex(cx, cy); cell >= 0) {
-      int& head = cellHeads_[static_cast<std::size_t>(cell)];
-      cellEntries_.push_back({index, head});
-      head = static_cast<int>(cellEntries_.size()) - 1;
+      Link(cell, index);
     } else {
       far_[CellKey(cx, cy)].push_back(index);
     }

@@ -44,12 +44,14 @@ class LabelLayout {
   std::vector<std::pair<int, int>> steps_;  // the moves to try, in half labels, nearest first
   // The cells of kCell over the bounds (and the gap beyond them, where the grown rectangles of
   // labels inside reach), each the head of a list through cellEntries_ of the placed labels
-  // touching it; cells further out, which no label inside the bounds touches, in `far_`.
+  // and obstacles touching it; placed labels' cells further out, which no label inside the
+  // bounds touches, in `far_`.
   struct CellEntry {
     int label = 0;
     int next = -1;
   };
   [[nodiscard]] int CellIndex(int cx, int cy) const;  // -1 outside the grid
+  void Link(int cell, int label);                     // label < 0: obstacle -1 - label
   std::vector<engine::Rect> placed_;
   int cellX0_ = 0, cellY0_ = 0, cellsX_ = 0, cellsY_ = 0;
   std::vector<int> cellHeads_;

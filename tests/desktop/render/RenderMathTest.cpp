@@ -70,6 +70,32 @@ TEST(Mat4Test, PoseMatrixTurnsAboutThePivot) {
   }
 }
 
+// Posing is done for every part of every walker each frame, so it skips the products with
+// the two translations; its numbers must still be those of the product, to the bit (a zero's
+// sign aside), or the kept picture would drift from a fresh one.
+TEST(Mat4Test, PoseMatrixIsTheProductOfItsThreeMatrices) {
+  struct Case {
+    Vec3 pivot;
+    PartPose pose;
+  };
+  const std::vector<Case> cases = {
+      {{0, 0, 0}, {{0, 0, 0}, Quat::Euler(0, 0, 0), {1, 1, 1}}},
+      {{0, 0.5f, 0.1f}, {{0.1f, 0, 0}, Quat::Euler(30, 0, 0), {1, 1.2f, 1}}},
+      {{-0.23f, 1.37f, 0.011f}, {{0.003f, -0.02f, 0.4f}, Quat::Euler(-71.3f, 12.9f, 178.0f), {0.97f, 1.03f, 0.5f}}},
+      {{12.5f, -3.25f, 7.125f}, {{-1, 2, -3}, Quat::Euler(89.9f, -45.5f, 3.3f), {2, 2, 2}}},
+  };
+  for (const Case& c : cases) {
+    const Mat4 product = Mat4::Translation(c.pivot + c.pose.translation) *
+                         Mat4::Trs({}, c.pose.rotation, c.pose.scale) * Mat4::Translation(-c.pivot);
+    const Mat4 posed = PoseMatrix(c.pivot, c.pose);
+    for (int row = 0; row < 4; ++row) {
+      for (int column = 0; column < 4; ++column) {
+        EXPECT_EQ(posed.at(row, column), product.at(row, column)) << "row " << row << ", column " << column;
+      }
+    }
+  }
+}
+
 // The camera of the test scenes: pitched 50, turned 45, orthographic.
 CameraView AngledView(int width = 800, int height = 600) {
   const Quat r = Quat::Euler(50, 45, 0);

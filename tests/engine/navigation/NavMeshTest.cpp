@@ -772,7 +772,7 @@ TEST(NavMeshTilesTest, AnOfficeOutgrowingTheFirstTileIsCutIntoSmallTiles) {
 TEST(NavMeshTilesTest, BuildingOnSeveralThreadsGivesTheSameSurface) {
   for (const int workers : {1, 3}) {
     NavMesh threaded(kSmallTiles);
-    threaded.SetBuildWorkers(workers);
+    threaded.SetBuildWorkers(workers, 8);
     NavMesh single(kSmallTiles);
     single.SetBuildWorkers(0);
     for (NavMesh* mesh : {&threaded, &single}) mesh->SetAgent(kRadius, 0.0f);
@@ -786,6 +786,44 @@ TEST(NavMeshTilesTest, BuildingOnSeveralThreadsGivesTheSameSurface) {
       EXPECT_EQ(PolygonsByTile(threaded), PolygonsByTile(single)) << workers << " workers, step " << step;
     }
     EXPECT_EQ(MismatchedLink(threaded), "");
+  }
+}
+
+// Detour's bytes of every tile, by the tile's place.
+std::map<std::pair<int, int>, std::vector<unsigned char>> TileBytes(const NavMesh& mesh) {
+  std::map<std::pair<int, int>, std::vector<unsigned char>> bytes;
+  const dtNavMesh* detour = mesh.Detour();
+  for (int i = 0; detour != nullptr && i < detour->getMaxTiles(); ++i) {
+    const dtMeshTile* tile = detour->getTile(i);
+    if (tile->header == nullptr) continue;
+    bytes[{tile->header->x, tile->header->y}].assign(tile->data, tile->data + tile->dataSize);
+  }
+  return bytes;
+}
+
+NavBuildInput Shifted(NavBuildInput input, float by) {
+  for (std::vector<NavRect>* list : {&input.walkable, &input.obstacles}) {
+    for (NavRect& r : *list) r = {r.minX + by, r.minZ + by, r.maxX + by, r.maxZ + by};
+  }
+  return input;
+}
+
+// A tile whose footprints sit where they sat in a tile built before takes its polygons from
+// that one; its bytes must be those of a tile built afresh, byte for byte, wherever the
+// earlier one lay.
+TEST(NavMeshTilesTest, TilesOfShapesMetBeforeAreTheTilesBuiltAfresh) {
+  const NavBuildInput office = Office(20);
+  NavMesh fresh(kSmallTiles);
+  ASSERT_TRUE(fresh.Build(office));
+  const auto expected = TileBytes(fresh);
+  for (const float shift : {4.0f, 8.0f, 1.0f, 0.0f}) {
+    NavMesh reused(kSmallTiles);
+    ASSERT_TRUE(reused.Build(Shifted(office, shift)));
+    ASSERT_TRUE(reused.Build(office));
+    EXPECT_EQ(TileBytes(reused), expected) << "shifted by " << shift;
+    std::vector<Vec3> path;
+    ASSERT_TRUE(reused.FindPath(kDoor, SeatOf(19, 19), path));
+    EXPECT_EQ(TooClose(path, office.obstacles), "");
   }
 }
 

@@ -70,5 +70,24 @@ TEST(NullifyRotationTest, PanelFacesTheCameraAfterEveryMove) {
   }
 }
 
+TEST(NullifyRotationTest, ASwitchedOffPanelKeepsItsRotationUntilSwitchedOnAgain) {
+  PanelScene scene;
+  NullifyRotation* facing = scene.panel->GetComponent<NullifyRotation>();
+  ASSERT_NE(facing, nullptr);
+  const Quat before = scene.panel->transform.rotation();
+  facing->SetEnabled(false);
+  scene.camera->transform.SetLocalPosition({8, 12, 3});
+  scene.employee->transform.SetLocalPosition({-2, 0, 4});
+  scene.world.Tick(1.0f / 60.0f);
+  const Quat after = scene.panel->transform.rotation();
+  EXPECT_EQ(after.x, before.x);
+  EXPECT_EQ(after.y, before.y);
+  EXPECT_EQ(after.z, before.z);
+  EXPECT_EQ(after.w, before.w);
+  facing->SetEnabled(true);
+  scene.world.Tick(1.0f / 60.0f);
+  scene.ExpectFacingCamera("switched on again");
+}
+
 }  // namespace
 }  // namespace cubiklo

@@ -261,13 +261,13 @@ TEST_F(WorldUITest, AnAnswerShowsItsFaceAndAPaidRaiseItsNoticeThatGoAwayByThemse
   Click("employeeUI1/canvas/answerRequest/accept");
   EXPECT_EQ(yays, 1);
   EXPECT_EQ(Money(), -30);
-  EXPECT_TRUE(ui->happyFace->gameObject().activeSelf());
+  EXPECT_TRUE(ui->happyFace->activeSelf());
   EXPECT_EQ(ui->payRaiseFeedback->text, "-30 $");
   EXPECT_TRUE(ui->payRaiseFeedback->gameObject().activeSelf());
   EXPECT_EQ(ui->activeObject(), nullptr) << "the employee closed the request";
   EXPECT_FALSE(ui->requestClicked);
   AdvanceSeconds(2.0);
-  EXPECT_FALSE(ui->happyFace->gameObject().activeSelf());
+  EXPECT_FALSE(ui->happyFace->activeSelf());
   EXPECT_FALSE(ui->payRaiseFeedback->gameObject().activeSelf());
 }
 

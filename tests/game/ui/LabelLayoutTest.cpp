@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -126,6 +127,43 @@ TEST(LabelLayoutStability, APreviousPlaceIsKeptWhileFree) {
   const std::optional<Vec2> elsewhere = blocked.Place(Label(640, 360), moved);
   ASSERT_TRUE(elsewhere);
   EXPECT_FALSE(LabelLayout::Overlap(Rect{600 + elsewhere->x, 343 + elsewhere->y, kW, kH}, panel));
+}
+
+// A full office's crowd over a screen with panels of every kind (inside, across the edge,
+// beyond it, one with no area): no placed label covers a panel or an older label, and each
+// stays on the screen, however the labels and panels fall across the layout's cells.
+TEST(LabelLayoutCrowd, NothingOverlapsInABigCrowd) {
+  const std::vector<Rect> panels = {kStar,
+                                    kCalendar,
+                                    Rect{-40, 200, 120, 300},
+                                    Rect{1200, -30, 200, 90},
+                                    Rect{-500, -500, 100, 100},
+                                    Rect{500, 500, 0, 40},
+                                    Rect{300, 64, 64, 64}};
+  LabelLayout layout(kScreen, panels);
+  std::vector<Rect> taken;
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](float range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * range;
+  };
+  int placed = 0;
+  for (int i = 0; i < 600; ++i) {
+    const Rect wanted = Label(next(1400.0f) - 60.0f, next(800.0f) - 40.0f);
+    const std::optional<Vec2> move = layout.Place(wanted);
+    if (!move) continue;
+    ++placed;
+    const Rect r{wanted.x + move->x, wanted.y + move->y, wanted.width, wanted.height};
+    EXPECT_GE(r.x, kScreen.x - 1e-3f);
+    EXPECT_GE(r.y, kScreen.y - 1e-3f);
+    EXPECT_LE(r.x + r.width, kScreen.width + 1e-3f);
+    EXPECT_LE(r.y + r.height, kScreen.height + 1e-3f);
+    for (const Rect& o : panels) EXPECT_FALSE(LabelLayout::Overlap(r, o)) << "label " << i << " covers a panel";
+    for (const Rect& t : taken) EXPECT_FALSE(LabelLayout::Overlap(r, t)) << "label " << i << " covers another";
+    taken.push_back(r);
+  }
+  EXPECT_GT(placed, 100) << "the screen takes many";
+  EXPECT_LT(placed, 600) << "and not all";
 }
 
 }  // namespace
