@@ -8,6 +8,7 @@ namespace engine {
 namespace {
 
 constexpr float kUnknownDistance = std::numeric_limits<float>::infinity();
+constexpr std::size_t kNoCorner = std::numeric_limits<std::size_t>::max();
 // Moves are made in steps of at most this; walks have been tuned with these steps.
 constexpr float kMaxMoveStep = 0.5f;
 // How near a rebuilt tile a point or a path may come and still keep the agent's plan: a
@@ -41,6 +42,10 @@ struct NavCrowd::Agent {
   // The straight path still to walk, ending on the goal.
   std::vector<Corner> corners;
   size_t nextCorner = 0;
+  // A copy of the corner walked to, kept in the agent: a frame's step reads the corner list
+  // only when it reaches a corner. Holds corners[aheadIndex] unless aheadIndex is kNoCorner.
+  Corner ahead;
+  size_t aheadIndex = kNoCorner;
   // The polygon the agent stands on while it stands where it was put or where it arrived;
   // 0 while it walks, when the next plan looks it up.
   dtPolyRef polygon = 0;
@@ -159,6 +164,7 @@ void NavCrowd::SetState(int id, const AgentState& state) {
   agent->hasPath = state.hasPath;
   agent->arrived = state.arrived;
   agent->corners.clear();
+  agent->aheadIndex = kNoCorner;
   for (std::size_t i = 0; i < state.corners.size(); ++i)
     agent->corners.push_back({state.corners[i], state.lengthsAfter[i]});
   agent->nextCorner = state.nextCorner;
@@ -265,6 +271,7 @@ void NavCrowd::ForgetPath(Agent& agent) {
   agent.remaining = kUnknownDistance;
   agent.corners.clear();
   agent.nextCorner = 0;
+  agent.aheadIndex = kNoCorner;
 }
 
 dtPolyRef NavCrowd::StartPolygon(const Agent& agent) const {
@@ -314,11 +321,18 @@ void NavCrowd::StoreCorners(Agent& agent, Vec3 goal) {
 
 // Walks the corners for speed * dt; corners passed within the step cost no speed. The
 // steps are cut at kMaxMoveStep, which fixes the arithmetic of every position on the way.
+void NavCrowd::LookAhead(Agent& agent) {
+  if (agent.aheadIndex == agent.nextCorner) return;
+  agent.ahead = agent.corners[agent.nextCorner];
+  agent.aheadIndex = agent.nextCorner;
+}
+
 void NavCrowd::Advance(Agent& agent, float dt) {
   const Vec3 start = agent.position;
   float budget = agent.speed * dt;
   while (budget > 0.0f && agent.nextCorner < agent.corners.size()) {
-    const Vec3 corner = agent.corners[agent.nextCorner].point;
+    LookAhead(agent);
+    const Vec3 corner = agent.ahead.point;
     const float distance = PlanarDistance(agent.position, corner);
     const float step = std::min({distance, budget, kMaxMoveStep});
     const bool reaches = step >= distance;
@@ -332,7 +346,8 @@ void NavCrowd::Advance(Agent& agent, float dt) {
     agent.velocity = {};
     return;
   }
-  const Agent::Corner& next = agent.corners[agent.nextCorner];
+  LookAhead(agent);
+  const Agent::Corner& next = agent.ahead;
   agent.remaining = PlanarDistance(agent.position, next.point) + next.lengthAfter;
   agent.velocity = (agent.position - start) / dt;
 }

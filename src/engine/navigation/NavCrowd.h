@@ -96,6 +96,8 @@ class NavCrowd {
   void Plan(Agent& agent);
   [[nodiscard]] dtPolyRef StartPolygon(const Agent& agent) const;
   static void Advance(Agent& agent, float dt);
+  // Brings the agent's copy of the corner it walks to up to date.
+  static void LookAhead(Agent& agent);
   void StoreCorners(Agent& agent, Vec3 goal);
 
   NavMesh& mesh_;

@@ -81,15 +81,16 @@ void NavMeshAgent::SetWalkState(const NavCrowd::AgentState& state) {
 void NavMeshAgent::Sync(float dt) {
   if (id_ < 0) return;
   const Vec3 p = system_->crowd().Position(id_);
-  const Vec3 current = transform().position();
-  if (p.x != current.x || p.z != current.z) transform().SetPosition({p.x, current.y, p.z});
+  Transform& self = transform();
+  const Vec3 current = self.position();
+  if (p.x != current.x || p.z != current.z) self.SetPosition({p.x, current.y, p.z});
   if (!updateRotation) return;
   const Vec3 v = system_->crowd().Velocity(id_);
   if (v.x * v.x + v.z * v.z < 1e-4f) return;
   const Quat target = Quat::LookRotation({v.x, 0, v.z});
-  const float angle = Quat::AngleBetween(transform().rotation(), target);
+  const float angle = Quat::AngleBetween(self.rotation(), target);
   const float t = angle > 1e-3f ? std::min(1.0f, angularSpeed * dt / angle) : 1.0f;
-  transform().SetRotation(Quat::Slerp(transform().rotation(), target, t));
+  self.SetRotation(Quat::Slerp(self.rotation(), target, t));
 }
 
 }  // namespace engine

@@ -46,8 +46,9 @@ void NavMeshController::Update() {
     // Standing on the target already (every frame after the first): nothing to write.
     const engine::Quat facing = goal->transform.rotation();
     const engine::Vec3 spot = goal->transform.position();
-    if (transform().rotation() != facing) transform().SetRotation(facing);
-    if (transform().position() != spot) transform().SetPosition(spot);
+    engine::Transform& self = transform();
+    if (self.rotation() != facing) self.SetRotation(facing);
+    if (self.position() != spot) self.SetPosition(spot);
     // The agent is stopped short of the target (arrival counts from 0.1 away) and would pull
     // the employee back there every frame: put it on the target, once per navigation.
     if (!snapped_) {
@@ -71,14 +72,15 @@ bool NavMeshController::Arrived() const {
 }
 
 void NavMeshController::TurnTowardsTarget(const engine::Transform& goal) {
-  const engine::Vec3 from = transform().position();
+  engine::Transform& self = transform();
+  const engine::Vec3 from = self.position();
   const engine::Vec3 to = goal.position();
   // Only the heading about the vertical axis; standing on the target there is none.
   const engine::Vec3 flat{to.x - from.x, 0.0f, to.z - from.z};
   if (flat.x * flat.x + flat.z * flat.z < 1e-8f) return;
   const engine::Quat look = engine::Quat::LookRotation(flat);
   const float t = std::min(1.0f, kTurnRate * time().deltaTime);
-  transform().SetRotation(engine::Quat::Slerp(transform().rotation(), look, t));
+  self.SetRotation(engine::Quat::Slerp(self.rotation(), look, t));
 }
 
 }  // namespace cubiklo

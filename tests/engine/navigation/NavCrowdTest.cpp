@@ -96,6 +96,45 @@ TEST_F(NavCrowdTest, ArrivesAtEachTargetInTurnAndStops) {
   }
 }
 
+// An agent given another walk halfway to a corner walks the new one from where it stands,
+// step for step like an agent that starts there: nothing of the old walk is kept.
+struct NewWalkCase {
+  const char* what;
+  void (*give)(NavCrowd& crowd, int id, int twin);
+};
+
+TEST_F(NavCrowdTest, AWalkGivenMidwayIsWalkedAsIfStartedThere) {
+  const NewWalkCase cases[] = {
+      {"a new destination",
+       [](NavCrowd& crowd, int id, int twin) {
+         crowd.SetDestination(id, SeatOf(1, 4));
+         crowd.SetDestination(twin, SeatOf(1, 4));
+       }},
+      {"the twin's saved walk put back",
+       [](NavCrowd& crowd, int id, int twin) {
+         crowd.SetDestination(twin, SeatOf(4, 1));
+         crowd.Update(kStep);
+         crowd.SetState(id, *crowd.State(twin));
+       }},
+  };
+  for (const NewWalkCase& c : cases) {
+    NavCrowd crowd{mesh_};
+    const int id = crowd.AddAgent(kDoor, kSpeed, 0.1f);
+    crowd.SetDestination(id, SeatOf(4, 4));
+    for (int frame = 0; frame < 10; ++frame) crowd.Update(kStep);
+    ASSERT_GT(crowd.RemainingDistance(id), 1.0f) << c.what;
+    const int twin = crowd.AddAgent(crowd.Position(id), kSpeed, 0.1f);
+    c.give(crowd, id, twin);
+    for (int frame = 0; frame < 120; ++frame) {
+      crowd.Update(kStep);
+      const Vec3 a = crowd.Position(id);
+      const Vec3 b = crowd.Position(twin);
+      ASSERT_LT(Planar(a, b), 1e-4f) << c.what << ", frame " << frame;
+      ASSERT_NEAR(crowd.RemainingDistance(id), crowd.RemainingDistance(twin), 1e-4f) << c.what << ", frame " << frame;
+    }
+  }
+}
+
 TEST_F(NavCrowdTest, PathIsPlannedOnTheNextUpdateWithItsFullLength) {
   const int id = crowd_.AddAgent(kDoor, kSpeed, 0.1f);
   crowd_.SetDestination(id, SeatOf(4, 4));
